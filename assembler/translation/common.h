@@ -1,0 +1,33 @@
+// Shared pieces of the translation: the instruction set table's records and the
+// operand values of the line being coded.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace translation {
+
+// One line of Instr_Set.txt: subset # mnemonic # format # layout1..layout6 // comment @@ note
+struct InstructionEntry {
+    std::string subset;
+    std::string mnemonic;
+    std::string format;
+    std::string layout1;
+    std::string layout2;
+    std::string layout3;
+    std::string layout4;
+    std::string layout5;
+    std::string layout6;
+    std::string comment;
+    std::string note;
+};
+
+// The operand values of the line being coded. Register selectors: 1 = rs2imm, 2 = rs1, 3 = rd.
+struct Operands {
+    int32_t rs2imm = 0;
+    int32_t rs1 = 0;
+    int32_t rd = 0;
+    int32_t scale = 0;
+};
+
+}  // namespace translation

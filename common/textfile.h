@@ -1,0 +1,52 @@
+// Reading and writing the 8-bit text files both programs use (code files, tables,
+// settings): Windows-1251 or UTF-8 on disk, UTF-8 std::string in memory.
+//
+// Reading: bytes that are valid UTF-8 and hold any byte above 127 are UTF-8,
+// anything else is Windows-1251. Line ends CR LF, LF or CR alone; a last line
+// without a line end counts.
+// Writing: Windows-1251 with CR LF after every line, or UTF-8 when the text holds
+// a character Windows-1251 cannot represent. The file is written beside the
+// target and renamed over it, so a failed write leaves the old file whole.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace common {
+
+// True when the bytes are well-formed UTF-8 (no overlongs, no surrogates).
+bool IsValidUtf8(std::string_view bytes);
+
+// Windows-1251 bytes to UTF-8.
+std::string Cp1251ToUtf8(std::string_view bytes);
+
+// UTF-8 to Windows-1251; false (and `out` unspecified) when a character has no
+// Windows-1251 byte or the text is not valid UTF-8.
+bool Utf8ToCp1251(std::string_view text, std::string& out);
+
+// The file's bytes as UTF-8 text, by the rule above.
+std::string DecodeText(std::string_view bytes);
+
+// Cuts a text into lines at CR LF, LF or CR.
+std::vector<std::string> SplitLines(std::string_view text);
+
+// The bytes of a text file with these lines, each followed by CR LF.
+std::string EncodeLines(const std::vector<std::string>& lines);
+
+// Reads a whole text file into lines. On failure returns false and sets `error`
+// to a message naming the file.
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, std::string& error);
+
+// Reads a file's raw bytes; false with a message naming the file on failure.
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error);
+
+// Writes the lines as a text file, replacing the target only when the whole file
+// has been written. On failure returns false, sets `error`, and the target is untouched.
+bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines,
+                    std::string& error);
+
+// Number of characters (code points) in a UTF-8 text.
+std::size_t CharCount(std::string_view text);
+
+}  // namespace common
