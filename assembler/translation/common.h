@@ -22,6 +22,13 @@ struct InstructionEntry {
     std::string note;
 };
 
+// Entries are numbered 1..count in file order (entry n is line n of the file).
+struct InstructionSetTable {
+    static constexpr int Capacity = 150;
+    InstructionEntry entries[Capacity];
+    int32_t count = 0;
+};
+
 // The operand values of the line being coded. Register selectors: 1 = rs2imm, 2 = rs1, 3 = rd.
 struct Operands {
     int32_t rs2imm = 0;

@@ -1,0 +1,26 @@
+// The instruction set table: reading Instr_Set.txt and looking instructions up.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "assembler/translation/common.h"
+
+namespace translation {
+
+// Fills the table from the lines of Instr_Set.txt. Lines past the table's capacity and lines
+// of more than nine fields are refused; a message for each refusal is appended to `messages`
+// (the caller shows them).
+void LoadInstructionSet(InstructionSetTable& table, const std::vector<std::string>& lines,
+                        std::vector<std::string>& messages);
+
+// Number (1..count) of the first entry whose mnemonic equals `mnemonic` exactly; 0 when none.
+int FindInstruction(const InstructionSetTable& table, const std::string& mnemonic);
+
+// Entry n, 1 <= n <= count.
+const InstructionEntry& Entry(const InstructionSetTable& table, int n);
+
+// 4 when the last two characters of the entry's field 9 are "11", otherwise 2.
+int EntryByteLength(const InstructionSetTable& table, int n);
+
+}  // namespace translation
