@@ -37,4 +37,14 @@ struct Operands {
     int32_t scale = 0;
 };
 
+// Number syntax of the assembler.
+// True when the text is one or more digits 0..9, after one leading "-" when allowMinus is set
+// and the text begins with "-". A lone "-" is not a number.
+bool IsDecimal(const std::string& text, bool allowMinus);
+// A leading "0X" is ignored; true when what remains is not empty and holds only 0..9, A..F, a..f.
+bool IsHexDigits(const std::string& text);
+
+// Upper-cases the letters a to z; every other character (Cyrillic included) stays as it is.
+std::string UpperCase(const std::string& text);
+
 }  // namespace translation
