@@ -1,0 +1,19 @@
+// The executor: carries out one instruction of the current core. Fetches and decodes
+// the instruction at the core's PC, refuses what may not run, computes by the mnemonic,
+// writes the result back and moves the PC on. ECALL ends the core normally; a fault
+// ends it abnormally with a fault text in ErrorText.
+#pragma once
+
+#include "simulator/machine/machine.h"
+
+namespace machine {
+
+void ExecuteInstruction(Machine& m);
+
+// Compares the low BitMode bits of a and b as unsigned numbers.
+bool UnsignedLess(const Machine& m, int64_t a, int64_t b);
+
+// Fills a decode slot from the decoder's record: the operation, W form, RV64I-only flag.
+void FillSlot(DecodedSlot& slot, DecodedInstruction decoded, uint32_t word, int mode);
+
+}  // namespace machine

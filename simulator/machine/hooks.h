@@ -1,0 +1,46 @@
+// The machine's seams to the outside world. The windows implement them to show the
+// machine; the headless runner implements them differently. The machine never uses a
+// hook's result, and a null pointer means "nobody is watching".
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace machine {
+
+enum class CoreState : int;
+
+// Display hooks: called after the change has been made.
+class MachineDisplay {
+public:
+    virtual ~MachineDisplay() = default;
+    virtual void RegisterChanged(int core, int reg, int64_t value) = 0;
+    virtual void PcChanged(int core, int64_t value) = 0;
+    virtual void StateChanged(int core, CoreState state) = 0;
+    // RefreshMemoryContents: RAM changed (a completed write, the end of a load).
+    virtual void MemoryChanged() = 0;
+    // The width switched: core windows take the new layout.
+    virtual void BitModeChanged() = 0;
+    // Lines were appended to the execution report, or it was cleared.
+    virtual void ReportChanged() = 0;
+};
+
+// Modal message boxes. A headless implementation prints and answers at once.
+class MessageBoxes {
+public:
+    virtual ~MessageBoxes() = default;
+    virtual void Error(std::string_view text) = 0;
+    virtual void Warning(std::string_view text) = 0;
+    virtual void Information(std::string_view text) = 0;
+    virtual bool Confirm(std::string_view text) = 0;
+    virtual void Plain(std::string_view text) = 0;
+};
+
+// "Process pending user-interface events", called by the run loop after every cycle.
+class EventPump {
+public:
+    virtual ~EventPump() = default;
+    virtual void ProcessEvents() = 0;
+};
+
+}  // namespace machine

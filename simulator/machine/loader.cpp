@@ -1,0 +1,77 @@
+#include "simulator/machine/loader.h"
+
+#include <algorithm>
+
+namespace machine {
+namespace {
+
+// UTF-8 to code points; a malformed byte stands for itself.
+std::u32string Chars(const std::string& s) {
+    std::u32string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+        if (i + static_cast<size_t>(extra) >= s.size()) extra = 0;
+        char32_t c = extra == 0 ? b : b & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out += c;
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return out;
+}
+
+std::string DoesNotFit(size_t lineNumber) {
+    return "Программа не помещается в ОЗУ (" + std::to_string(RamSize) +
+           " байт): загрузка остановлена на строке " + std::to_string(lineNumber) + ".";
+}
+
+}  // namespace
+
+int HexDigitValue(char32_t c) {
+    if (c >= U'0' && c <= U'9') return static_cast<int>(c - U'0');
+    if (c >= U'A' && c <= U'F') return static_cast<int>(c - U'A') + 10;
+    return 0;
+}
+
+bool LoadCode(Machine& m, const std::vector<std::string>& prog) {
+    int loadingCore = 0;
+    SetStart(m, 0, 0);
+    int64_t loadAddress = 0;
+    for (size_t n = 0; n < prog.size(); ++n) {
+        const std::string& raw = prog[n];
+        if (raw == "#++") {
+            if (loadingCore == CoreCount - 1) {
+                ShowError(m, kNoCoresLeft);
+                return false;
+            }
+            ++loadingCore;
+            SetStart(m, loadingCore, loadAddress);
+            continue;
+        }
+        std::u32string line = Chars(raw);
+        const size_t hash = line.find(U'#');
+        if (hash != std::u32string::npos) line.erase(hash == 0 ? 0 : hash - 1);
+        if (line.empty()) continue;
+        line.insert(line.begin(), U' ');
+        const auto blanks = std::count(line.begin(), line.end(), U' ');
+        for (long k = 0; k < blanks; ++k) {
+            if (line.size() < 2) break;
+            if (loadAddress >= RamSize) {
+                ShowError(m, DoesNotFit(n + 1));
+                if (m.display) m.display->MemoryChanged();
+                return false;
+            }
+            const char32_t h = line[line.size() - 2];
+            const char32_t l = line[line.size() - 1];
+            m.RAM[static_cast<size_t>(loadAddress)] =
+                static_cast<uint8_t>(HexDigitValue(h) * 16 + HexDigitValue(l));
+            ++loadAddress;
+            line.erase(line.size() >= 3 ? line.size() - 3 : 0);
+        }
+    }
+    if (m.display) m.display->MemoryChanged();
+    return true;
+}
+
+}  // namespace machine

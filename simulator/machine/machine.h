@@ -1,0 +1,138 @@
+// The simulated machine's state: RAM, cores with their registers, PC, state and start
+// address, the width BitMode, the working variables the executor and run control share,
+// and the operations through which every other module reads and changes that state.
+// Every change shows through the display hooks (hooks.h) when a display is attached.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "simulator/machine/decode.h"
+#include "simulator/machine/hooks.h"
+#include "simulator/machine/report.h"
+
+namespace machine {
+
+constexpr int RamSize = 4096;
+constexpr int CoreCount = 1;
+constexpr int MaxCores = 5;
+constexpr int LargestWidth = 64;
+static_assert(CoreCount >= 1 && CoreCount <= MaxCores);
+
+enum class CoreState : int { NoProgram = 0, ReadyToStart = 1, Running = 2, NormalEnd = 3, AbnormalEnd = 4 };
+
+struct StateLook {
+    uint32_t rgb;
+    const char* caption;
+};
+// Colour of the state circle and its caption in the core state help window.
+StateLook StateLookOf(CoreState state);
+const char* StateName(CoreState state);  // "NoProgram", "ReadyToStart", ...
+
+enum class ReadKind { Signed, Unsigned };
+
+// Fault texts of ErrorText.
+inline constexpr std::string_view kOutOfMemory = "out of memory!";
+inline constexpr std::string_view kWrongWidth = "неверная разрядность инструкции";
+inline constexpr std::string_view kInvalidCode = "неверный код инструкции";
+
+struct Core {
+    int64_t x[32] = {};  // x[0] stays 0
+    int64_t PC = 0;
+    CoreState state = CoreState::NoProgram;
+    int64_t StartAddress = -1;
+};
+
+// The operation an instruction performs, chosen once from its (shortened) mnemonic text.
+enum class Op : uint8_t {
+    Invalid, ADD, SUB, SLL, SLT, SLTU, XOR, SRL, SRA, OR, AND,
+    LB, LH, LW, LD, LBU, LHU, LWU, SB, SH, SW, SD,
+    BEQ, BNE, BLT, BGE, BLTU, BGEU, JAL, JALR, LUI, AUIPC, ECALL,
+};
+
+// The working values of the instruction being executed; kept until the next one.
+struct ExecutionRecord {
+    int64_t Pc = 0;
+    int64_t NextPc = 0;
+    std::string_view Format;
+    std::string_view Mnemonic;  // the decoder's mnemonic, shortened (ADDIW runs as ADD)
+    std::string_view Text;
+    int RegA = 0;
+    int RegB = 0;
+    int64_t Imm = 0;
+    int64_t Operand1 = 0;
+    int64_t Operand2 = 0;
+    int64_t Result = 0;
+    bool Jump = false;
+    int64_t JumpOffset = 0;
+    bool WordOp = false;
+    bool Only64 = false;
+    // What the report needs to show the instruction again.
+    uint32_t Word = 0;
+    bool Valid32 = false;
+    uint8_t DecodeMode = 32;
+};
+
+// A decoded instruction remembered per RAM address; valid while the word and BitMode match.
+struct DecodedSlot {
+    uint32_t word = 0;
+    uint8_t mode = 0;  // 0: empty
+    Op op = Op::Invalid;
+    bool wordOp = false;
+    bool only64 = false;
+    char format = 0;             // first letter of the format; 0 when invalid
+    uint8_t lengthAfterW = 0;    // mnemonic length once a W form's final "W" is dropped
+    uint8_t lengthToRun = 0;     // ... and once format I's final "I" is dropped
+    DecodedInstruction decoded;
+};
+
+struct Machine {
+    std::array<uint8_t, RamSize> RAM{};
+    std::array<Core, CoreCount> cores{};
+    int BitMode = 32;
+    int CurrentCore = 0;
+    std::string_view ErrorText;
+    bool AbnormalFlag = false;
+
+    ExecutionRecord record;
+    ExecutionReport report;
+    bool ClearFlag = true;
+    std::array<bool, CoreCount> ReportFlag = [] {
+        std::array<bool, CoreCount> flags{};
+        flags.fill(true);
+        return flags;
+    }();
+
+    // Seams; null means nobody is watching.
+    MachineDisplay* display = nullptr;
+    MessageBoxes* messages = nullptr;
+    EventPump* events = nullptr;
+
+    // Decode once, execute many: one slot per RAM address.
+    std::array<DecodedSlot, RamSize> decodeCache{};
+    DecodedSlot scratch;  // instructions that are not remembered (16-bit, at the end of RAM)
+};
+
+inline int CellSize(const Machine& m) { return m.BitMode / 8; }
+
+void ClearRam(Machine& m);
+int64_t ReadMem(Machine& m, int32_t address, int size, ReadKind kind);
+void WriteMem(Machine& m, int32_t address, int size, int64_t value);
+int64_t GetValue(Machine& m, int core, int reg);
+void SetValue(Machine& m, int core, int reg, int64_t value);
+inline int64_t GetPC(const Machine& m, int core) { return m.cores[core].PC; }
+void SetPC(Machine& m, int core, int64_t value);
+void SetState(Machine& m, int core, CoreState state);
+void SetStart(Machine& m, int core, int64_t address);
+void EndNormally(Machine& m);
+void EndAbnormally(Machine& m);
+void SetBitMode(Machine& m, int width);
+
+// Message boxes through the seam (nothing happens without one).
+void ShowError(Machine& m, std::string_view text);
+void ShowWarning(Machine& m, std::string_view text);
+void ShowPlain(Machine& m, std::string_view text);
+
+}  // namespace machine

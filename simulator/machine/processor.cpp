@@ -1,0 +1,129 @@
+#include "simulator/machine/processor.h"
+
+#include "simulator/machine/do_op.h"
+
+namespace machine {
+namespace {
+
+bool Active(CoreState s) { return s == CoreState::ReadyToStart || s == CoreState::Running; }
+
+void ReportChanged(Machine& m) {
+    if (m.display) m.display->ReportChanged();
+}
+
+}  // namespace
+
+void ClearProgram(Machine& m) {
+    for (int core = 0; core < CoreCount; ++core) SetState(m, core, CoreState::NoProgram);
+    for (int core = 0; core < CoreCount; ++core) SetStart(m, core, -1);
+}
+
+void ResetPC(Machine& m) {
+    for (int core = 0; core < CoreCount; ++core) {
+        const int64_t start = m.cores[static_cast<size_t>(core)].StartAddress;
+        if (start == -1) {
+            SetState(m, core, CoreState::NoProgram);
+        } else {
+            SetPC(m, core, start);
+            SetState(m, core, CoreState::ReadyToStart);
+        }
+    }
+}
+
+bool NoProgramLoaded(const Machine& m) {
+    for (const Core& c : m.cores) {
+        if (c.state != CoreState::NoProgram) return false;
+    }
+    return true;
+}
+
+bool AnyCoreActive(const Machine& m) {
+    for (const Core& c : m.cores) {
+        if (Active(c.state)) return true;
+    }
+    return false;
+}
+
+void StopCores(Machine& m) {
+    for (int core = 0; core < CoreCount; ++core) {
+        if (m.cores[static_cast<size_t>(core)].state == CoreState::Running) {
+            SetState(m, core, CoreState::AbnormalEnd);
+        }
+    }
+}
+
+void ReportInstruction(Machine& m, char separator) {
+    const ExecutionRecord& r = m.record;
+    ReportRecord rec;
+    rec.Pc = r.Pc;
+    rec.NextPc = r.NextPc;
+    rec.Operand1 = r.Operand1;
+    rec.Operand2 = r.Operand2;
+    rec.Result = r.Result;
+    rec.Word = r.Word;
+    rec.Valid32 = r.Valid32;
+    rec.Jump = r.Jump;
+    rec.DecodeMode = r.DecodeMode;
+    rec.CellSize = static_cast<uint8_t>(CellSize(m));
+    rec.Separator = separator;
+    m.report.AppendInstruction(rec);
+}
+
+void StepAll(Machine& m) {
+    bool reportChanged = false;
+    if (m.ClearFlag) {
+        m.report.Clear();
+        reportChanged = true;
+    }
+    int lastReported = 0;
+    for (int core = CoreCount - 1; core >= 0; --core) {
+        if (m.ReportFlag[static_cast<size_t>(core)] && Active(m.cores[static_cast<size_t>(core)].state)) {
+            lastReported = core;
+            break;
+        }
+    }
+    for (int core = 0; core < CoreCount; ++core) {
+        m.CurrentCore = core;
+        m.AbnormalFlag = false;
+        if (m.cores[static_cast<size_t>(core)].state == CoreState::ReadyToStart) {
+            SetState(m, core, CoreState::Running);
+        }
+        if (m.cores[static_cast<size_t>(core)].state != CoreState::Running) continue;
+        ExecuteInstruction(m);
+        if (m.AbnormalFlag) {
+            m.report.AppendLine("##### ядро " + std::to_string(core) + ": " + std::string(m.ErrorText));
+            reportChanged = true;
+        }
+        if (m.ReportFlag[static_cast<size_t>(core)]) {
+            ReportInstruction(m, core == lastReported ? '=' : '-');
+            reportChanged = true;
+        }
+    }
+    if (reportChanged) ReportChanged(m);
+}
+
+void RunProgram(Machine& m) {
+    if (NoProgramLoaded(m)) {
+        ShowWarning(m, kNoProgram);
+        return;
+    }
+    for (;;) {
+        const bool any = AnyCoreActive(m);
+        if (any) StepAll(m);
+        if (m.events) m.events->ProcessEvents();
+        if (!any) break;
+    }
+}
+
+void SetUpMachine(Machine& m) {
+    for (int core = 0; core < CoreCount; ++core) {
+        for (int r = 1; r <= 31; ++r) SetValue(m, core, r, 0);
+        SetPC(m, core, 0);
+    }
+    m.report.Clear();
+    m.report.AppendLine(kReportTitle);
+    ReportChanged(m);
+    ClearProgram(m);
+}
+
+}  // namespace machine

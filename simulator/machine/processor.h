@@ -1,0 +1,26 @@
+// Run control: starts, steps, runs and stops the program in RAM, one instruction per
+// execution cycle on every ReadyToStart or Running core, in core order, and writes the
+// execution report after each instruction.
+#pragma once
+
+#include "simulator/machine/machine.h"
+
+namespace machine {
+
+inline constexpr const char* kReportTitle = "Отчет о выполнении инструкций";
+inline constexpr const char* kNoProgram = "Нет программы!";
+
+void ClearProgram(Machine& m);
+void ResetPC(Machine& m);
+bool NoProgramLoaded(const Machine& m);
+void StopCores(Machine& m);
+void StepAll(Machine& m);
+void RunProgram(Machine& m);
+// Appends the lines of the instruction just executed and its separator.
+void ReportInstruction(Machine& m, char separator);
+void SetUpMachine(Machine& m);
+
+// True while some core is ReadyToStart or Running.
+bool AnyCoreActive(const Machine& m);
+
+}  // namespace machine

@@ -1,0 +1,92 @@
+#include "simulator/machine/report.h"
+
+#include "common/textfile.h"
+#include "simulator/machine/decode.h"
+#include "simulator/machine/hex.h"
+
+namespace machine {
+
+std::vector<std::string> InstructionLines(const ReportRecord& r) {
+    DecodedInstruction d;
+    if (r.Valid32) {
+        d = DecodeInstruction(WordBits(r.Word), r.DecodeMode);
+    } else {
+        d.Text = "???";
+    }
+    std::vector<std::string> lines;
+    lines.push_back("PC=" + HexMin(r.Pc, 4) + ", инструкция " + d.Text);
+    if (d.Text == "???") return lines;
+    const int w = r.CellSize;
+    if (d.Format != "U") {
+        std::string line = "операнд1: " + HexBytes(w, r.Operand1) + " = " + std::to_string(r.Operand1);
+        if (d.Format == "J") line += " (PC)";
+        lines.push_back(std::move(line));
+    }
+    lines.push_back("операнд2: " + HexBytes(w, r.Operand2) + " = " + std::to_string(r.Operand2));
+    if (!r.Jump) {
+        lines.push_back("результат=" + HexBytes(w, r.Result) + " = " + std::to_string(r.Result));
+    } else if (r.Result == 0) {
+        lines.push_back("переход не происходит");
+    } else {
+        std::string line = "переход на адрес " + HexMin(r.NextPc, 4);
+        if (d.Format == "B") line += " (PC+" + HexBytes(w, r.Result) + ")";
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+void ExecutionReport::Clear() {
+    lines_.clear();
+    pending_.clear();
+    lastLineChars_ = 0;
+}
+
+void ExecutionReport::Emit(std::string line) {
+    lastLineChars_ = common::CharCount(line);
+    if (sink_) {
+        sink_(line);
+    } else {
+        lines_.push_back(std::move(line));
+    }
+}
+
+void ExecutionReport::Render(const ReportRecord& record) {
+    for (auto& line : InstructionLines(record)) Emit(std::move(line));
+    Emit(std::string(lastLineChars_, record.Separator));
+}
+
+void ExecutionReport::Flush() {
+    for (const auto& record : pending_) Render(record);
+    pending_.clear();
+}
+
+void ExecutionReport::AppendLine(std::string line) {
+    Flush();
+    Emit(std::move(line));
+}
+
+void ExecutionReport::AppendInstruction(const ReportRecord& record) {
+    if (sink_) {
+        Render(record);
+    } else {
+        pending_.push_back(record);
+    }
+}
+
+const std::vector<std::string>& ExecutionReport::Lines() {
+    Flush();
+    return lines_;
+}
+
+size_t ExecutionReport::LineCount() { return Lines().size(); }
+
+void ExecutionReport::SetSink(Sink sink) {
+    Flush();
+    sink_ = std::move(sink);
+    if (sink_) {
+        for (const auto& line : lines_) sink_(line);
+        lines_.clear();
+    }
+}
+
+}  // namespace machine

@@ -1,0 +1,63 @@
+// The execution report: the step-by-step account of what every instruction read,
+// computed and where it jumped. A list of text lines, only ever cleared or appended to.
+//
+// Instruction lines are kept as records and turned into text only when someone reads
+// them, so that a run pays for a text only when it is shown. With a sink attached,
+// every line goes to the sink at once and nothing is kept (a report streamed to a file).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace machine {
+
+// What the report needs of one executed instruction to write its lines.
+struct ReportRecord {
+    int64_t Pc = 0;
+    int64_t NextPc = 0;
+    int64_t Operand1 = 0;
+    int64_t Operand2 = 0;
+    int64_t Result = 0;
+    uint32_t Word = 0;      // the 32-bit instruction word; decoded again when rendered
+    bool Valid32 = false;   // false: the word was not a 32-bit instruction (text "???")
+    bool Jump = false;
+    uint8_t DecodeMode = 32;  // BitMode when the word was decoded
+    uint8_t CellSize = 4;     // bytes shown in the hexadecimal fields
+    char Separator = '=';     // '=' after the last reported core, '-' otherwise
+};
+
+class ExecutionReport {
+public:
+    using Sink = std::function<void(std::string_view line)>;
+
+    void Clear();
+    void AppendLine(std::string line);
+    // The lines of one instruction followed by its separator.
+    void AppendInstruction(const ReportRecord& record);
+
+    // Every line, rendering what is still kept as records.
+    const std::vector<std::string>& Lines();
+    size_t LineCount();
+
+    // Sends every line to `sink` from now on (the lines kept so far first); nothing is kept.
+    // An empty sink returns to keeping lines.
+    void SetSink(Sink sink);
+
+private:
+    void Emit(std::string line);
+    void Render(const ReportRecord& record);
+    void Flush();
+
+    std::vector<std::string> lines_;
+    std::vector<ReportRecord> pending_;
+    Sink sink_;
+    size_t lastLineChars_ = 0;
+};
+
+// The lines ReportInstruction writes for one record (without the separator).
+std::vector<std::string> InstructionLines(const ReportRecord& record);
+
+}  // namespace machine
