@@ -1,0 +1,346 @@
+#include "assembler/translation/preprocess.h"
+
+#include <cstdint>
+
+#include "assembler/translation/assembler.h"
+#include "assembler/translation/instruction_set.h"
+
+namespace translation {
+
+namespace {
+
+bool Contains(const std::string& text, const char* piece) {
+    return text.find(piece) != std::string::npos;
+}
+
+bool StartsWith(const std::string& text, const char* piece) { return text.rfind(piece, 0) == 0; }
+
+std::string RemoveLeadingBlanksAndTabs(const std::string& text) {
+    std::size_t start = text.find_first_not_of(" \t");
+    return start == std::string::npos ? std::string() : text.substr(start);
+}
+
+std::string RemoveBlanksAndTabs(const std::string& text) {
+    std::string result;
+    for (char c : text) {
+        if (c != ' ' && c != '\t') result += c;
+    }
+    return result;
+}
+
+std::string TrimTrailingBlanks(const std::string& text) {
+    std::size_t end = text.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+void ReplaceAll(std::string& text, char from, char to) {
+    for (char& c : text) {
+        if (c == from) c = to;
+    }
+}
+
+bool IsLoad(const std::string& mnemonic) {
+    return mnemonic == "LB" || mnemonic == "LH" || mnemonic == "LW" || mnemonic == "LD" ||
+           mnemonic == "LBU" || mnemonic == "LHU" || mnemonic == "LWU";
+}
+
+bool IsStore(const std::string& mnemonic) {
+    return mnemonic == "SB" || mnemonic == "SH" || mnemonic == "SW" || mnemonic == "SD";
+}
+
+// offset(base): base between the "(" and the first ")" after it (empty when none follows),
+// offset before the "(".
+void SplitAddress(const std::string& operand, std::string& base, std::string& offset) {
+    std::size_t open = operand.find('(');
+    std::size_t close = operand.find(')', open + 1);
+    offset = operand.substr(0, open);
+    base = close == std::string::npos ? std::string() : operand.substr(open + 1, close - open - 1);
+}
+
+// The value of an LI constant that passed its syntax check; false when it does not fit in
+// 32 bits (hexadecimal up to 0XFFFFFFFF, decimal -2147483648..2147483647).
+bool ConstantValue(const std::string& constant, int32_t& value) {
+    uint64_t magnitude = 0;
+    if (StartsWith(constant, "0X")) {
+        for (std::size_t i = 2; i < constant.size(); ++i) {
+            char c = constant[i];
+            int digit = c <= '9' ? c - '0' : (c >= 'a' ? c - 'a' + 10 : c - 'A' + 10);
+            magnitude = magnitude * 16 + static_cast<uint64_t>(digit);
+            if (magnitude > 0xFFFFFFFFu) return false;
+        }
+        value = static_cast<int32_t>(static_cast<uint32_t>(magnitude));
+        return true;
+    }
+    bool negative = constant[0] == '-';
+    for (std::size_t i = negative ? 1 : 0; i < constant.size(); ++i) {
+        magnitude = magnitude * 10 + static_cast<uint64_t>(constant[i] - '0');
+        if (magnitude > 2147483648u) return false;
+    }
+    if (!negative && magnitude > 2147483647u) return false;
+    int64_t signedValue = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+    value = static_cast<int32_t>(signedValue);
+    return true;
+}
+
+// Step 9 of preprocessing: the LI's first instruction line of two goes to the PreprocessedText
+// at once; what is left for the line itself stands in the fields.
+void EmitLI(Assembler& assembler, LineFields& fields) {
+    ++assembler.pseudoOpTable.PseudoOpUses[1];
+    ReplaceAll(fields.op1, '_', ' ');
+    if (!fields.op2.empty()) {
+        assembler.PreprocessedText.push_back(fields.label + fields.op1);
+        ReplaceAll(fields.op2, '_', ' ');
+        fields.label.clear();
+        std::size_t blank = fields.op2.find(' ');
+        fields.mnemonic = fields.op2.substr(0, blank);
+        fields.op1 = blank == std::string::npos ? std::string() : fields.op2.substr(blank + 1);
+        fields.op2.clear();
+    } else {
+        fields.mnemonic.clear();
+    }
+}
+
+std::string AssembleLine(const LineFields& fields) {
+    std::string mnemonic = fields.mnemonic;
+    // An expansion that ends in an operand is followed by the marker's own blank only, so that
+    // pass 2 sees exactly one blank after the last operand.
+    if (!mnemonic.empty() && !(fields.expansion && !Contains(mnemonic, "#"))) mnemonic += ' ';
+    std::string op1 = fields.op1;
+    std::string op2 = fields.op2;
+    if (!op1.empty() && !op2.empty()) op1 += ", ";
+    if (!op2.empty() && !fields.op3.empty()) op2 += ", ";
+    return fields.label + mnemonic + op1 + op2 + fields.op3;
+}
+
+void PreprocessLine(Assembler& assembler, const std::string& sourceLine, int i) {
+    SubstitutionTable& substitutions = assembler.substitutionTable;
+    PseudoOpTable& pseudoOps = assembler.pseudoOpTable;
+
+    std::string text = sourceLine.substr(0, sourceLine.find('#'));
+    LineFields fields = SplitSourceLine(UpperCase(text));
+    fields.mnemonic = RemoveBlanksAndTabs(fields.mnemonic);
+    fields.op1 = RemoveBlanksAndTabs(fields.op1);
+    fields.op2 = RemoveBlanksAndTabs(fields.op2);
+    fields.op3 = RemoveBlanksAndTabs(fields.op3);
+
+    for (int k = 1; k <= substitutions.count; ++k) {
+        ApplySubstitution(substitutions, k, fields.op1);
+        ApplySubstitution(substitutions, k, fields.op2);
+        ApplySubstitution(substitutions, k, fields.op3);
+        ApplySubstitution(substitutions, k, fields.mnemonic);
+    }
+
+    if (StartsWith(fields.mnemonic, "L")) {
+        if (fields.mnemonic == "LI") ExpandLI(assembler, fields, i);
+        if (IsLoad(fields.mnemonic) && Contains(fields.op2, "(")) {
+            std::string base;
+            std::string offset;
+            SplitAddress(fields.op2, base, offset);
+            fields.op2 = base;
+            fields.op3 = offset;
+        }
+    }
+    if (IsStore(fields.mnemonic) && Contains(fields.op2, "(")) {
+        std::string base;
+        std::string offset;
+        SplitAddress(fields.op2, base, offset);
+        fields.op2 = fields.op1;
+        fields.op1 = base;
+        fields.op3 = offset;
+    }
+
+    for (int k = 1; k <= substitutions.count; ++k) {
+        ApplySubstitution(substitutions, k, fields.op1);
+        ApplySubstitution(substitutions, k, fields.op2);
+        ApplySubstitution(substitutions, k, fields.op3);
+    }
+
+    if (fields.mnemonic == "LI") EmitLI(assembler, fields);
+
+    for (int k = 2; k <= pseudoOps.count; ++k) {
+        if (fields.mnemonic == pseudoOps.rows[k].name) ExpandPseudoOp(pseudoOps, k, fields);
+    }
+
+    std::string line = AssembleLine(fields);
+    if (!line.empty()) assembler.PreprocessedText.push_back(line + LineMarker + std::to_string(i));
+}
+
+// The source line number of a marked line: the text after "Line" and its blank, up to the
+// next ";" or the end; "-1" when the line has no marker.
+std::string MarkerLineNumber(const std::string& line) {
+    std::size_t at = line.find("Line");
+    if (at == std::string::npos) return "-1";
+    std::size_t start = at + 4;
+    if (start < line.size() && line[start] == ' ') ++start;
+    std::size_t end = line.find(';', start);
+    return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+}  // namespace
+
+LineFields SplitSourceLine(const std::string& line) {
+    LineFields fields;
+    std::string text = RemoveLeadingBlanksAndTabs(line);
+    std::size_t colon = text.find(':');
+    if (colon != std::string::npos) {
+        fields.label = text.substr(0, colon + 1);
+        text = text.substr(colon + 1);
+    }
+    text = RemoveLeadingBlanksAndTabs(text);
+    std::size_t blank = text.find(' ');
+    if (blank == std::string::npos) {
+        fields.mnemonic = text;
+        return fields;
+    }
+    fields.mnemonic = text.substr(0, blank);
+    std::string operands = text.substr(blank + 1);
+    std::size_t comma = operands.find(',');
+    if (comma == std::string::npos) {
+        fields.op1 = operands;
+        return fields;
+    }
+    fields.op1 = operands.substr(0, comma);
+    std::string rest = operands.substr(comma + 1);
+    std::size_t second = rest.find(',');
+    if (second == std::string::npos) {
+        fields.op2 = rest;
+    } else {
+        fields.op2 = rest.substr(0, second);
+        fields.op3 = rest.substr(second + 1);
+    }
+    return fields;
+}
+
+void ApplySubstitution(SubstitutionTable& table, int k, std::string& field) {
+    field = RemoveBlanksAndTabs(field);
+    if (field == table.rows[k].find) {
+        field = table.rows[k].replace;
+        ++table.SubstitutionUses[k];
+    }
+}
+
+void ExpandLI(Assembler& assembler, LineFields& fields, int lineNumber) {
+    std::string rd = fields.op1;
+    std::string constant = fields.op2;
+    if (!constant.empty() && (constant.back() == 'H' || constant.back() == 'h')) {
+        constant.pop_back();
+        constant = "0X" + constant;
+    }
+    bool valid = StartsWith(constant, "0X") ? IsHexDigits(constant) : IsDecimal(constant, true);
+    int32_t v = 0;
+    if (!valid || !ConstantValue(constant, v)) {
+        ReportError(assembler, constant, std::to_string(lineNumber), 5);
+        v = 0;
+    }
+
+    uint32_t bits = static_cast<uint32_t>(v);
+    int32_t lo = static_cast<int32_t>(bits & 0xFFFu);
+    uint32_t hi = bits >> 12;
+    if (bits & 0x800u) {
+        hi = (hi + 1) & 0xFFFFFu;
+        lo -= 4096;
+    }
+
+    std::string first;
+    std::string second;
+    if (hi == 0) {
+        first = "ADDI_" + rd + ",_X0,_" + std::to_string(lo) + "_#_LI";
+    } else if (lo == 0) {
+        first = "LUI_" + rd + ",_" + std::to_string(hi) + "_#_LI";
+    } else {
+        first = "LUI_" + rd + ",_" + std::to_string(hi) + "_#_LI_1" + "_#_Line_" +
+                std::to_string(lineNumber);
+        second = "ADDI_" + rd + ",_" + rd + ",_" + std::to_string(lo) + "_#_LI_2";
+    }
+    fields.op1 = first;
+    fields.op2 = second;
+}
+
+void ExpandPseudoOp(PseudoOpTable& table, int k, LineFields& fields) {
+    ++table.PseudoOpUses[k];
+    const std::string& rule = table.rows[k].rule;
+    std::string result;
+    for (std::size_t i = 0; i < rule.size(); ++i) {
+        char next = i + 1 < rule.size() ? rule[i + 1] : '\0';
+        if (rule[i] == '@' && next >= '1' && next <= '3') {
+            result += next == '1' ? fields.op1 : (next == '2' ? fields.op2 : fields.op3);
+            ++i;
+        } else {
+            result += rule[i];
+        }
+    }
+    fields.mnemonic = TrimTrailingBlanks(result);
+    fields.op1.clear();
+    fields.op2.clear();
+    fields.op3.clear();
+    fields.expansion = true;
+}
+
+void Preprocess(Assembler& assembler) {
+    assembler.PreprocessedText.clear();
+    assembler.ErrorList.clear();
+    assembler.window->ClearErrorList();
+    for (int32_t& uses : assembler.substitutionTable.SubstitutionUses) uses = 0;
+    for (int32_t& uses : assembler.pseudoOpTable.PseudoOpUses) uses = 0;
+
+    for (std::size_t i = 0; i < assembler.SourceText.size(); ++i) {
+        PreprocessLine(assembler, assembler.SourceText[i], static_cast<int>(i + 1));
+    }
+
+    assembler.window->ShowSubstitutionTable(assembler.substitutionTable);
+    assembler.window->ShowPseudoOpTable(assembler.pseudoOpTable);
+}
+
+void ClearLabelTable(LabelTable& table) {
+    table.count = 0;
+    table.refused = 0;
+}
+
+std::string Pass1Line(Assembler& assembler, const std::string& line) {
+    assembler.CurrentLineNumber = MarkerLineNumber(line);
+    std::string text = line;
+
+    std::size_t colon = text.find(':');
+    if (colon != std::string::npos) {
+        LabelTable& labels = assembler.labelTable;
+        if (labels.count < LabelTable::LabelSize) {
+            labels.entries[labels.count] = {text.substr(0, colon), assembler.PC, line};
+            ++labels.count;
+        } else if (++labels.refused == 1) {
+            assembler.window->MessageBox("LabelSize is too small! (" +
+                                         std::to_string(LabelTable::LabelSize) + ")");
+        }
+        text = text.substr(colon + 1);
+    }
+    if (StartsWith(text, " #")) return {};
+
+    std::size_t blank = text.find(' ');
+    std::string mnemonic = text.substr(0, blank);
+    std::string rest = blank == std::string::npos ? std::string() : text.substr(blank + 1);
+
+    // An empty mnemonic names no instruction, even though blank lines of the instruction set
+    // file make entries with an empty mnemonic.
+    int number = mnemonic.empty() ? 0 : FindInstruction(assembler.instructionSetTable, mnemonic);
+    if (number == 0) ReportError(assembler, mnemonic, assembler.CurrentLineNumber, 1);
+
+    std::string result = std::to_string(number) + " " + rest + "; PC=" + std::to_string(assembler.PC);
+    assembler.PC += number == 0 ? 4 : EntryByteLength(assembler.instructionSetTable, number);
+    return result;
+}
+
+void RunPass1(Assembler& assembler) {
+    assembler.Pass1Text.clear();
+    assembler.ErrorFlag = false;
+    assembler.FirstErrorLine = -1;
+    assembler.PC = 0;
+    ClearLabelTable(assembler.labelTable);
+    for (const std::string& line : assembler.PreprocessedText) {
+        assembler.LastErrorText.clear();
+        std::string result = Pass1Line(assembler, line);
+        if (result.empty()) continue;
+        if (!assembler.LastErrorText.empty()) result = "???? " + result;
+        assembler.Pass1Text.push_back(result);
+    }
+}
+
+}  // namespace translation

@@ -1,0 +1,133 @@
+#include "assembler/translation/tables.h"
+
+#include <filesystem>
+
+#include "assembler/translation/assembler.h"
+#include "common/textfile.h"
+
+namespace translation {
+
+namespace {
+
+void SetPseudoOpHeaderRows(PseudoOpTable& table) {
+    table.rows[0] = {"ПСЕВ.ОП.", "ТЕКСТ", "ПРАВИЛО"};
+    table.rows[1] = {"LI", "RD, const", "F(const)"};
+    table.count = 1;
+    table.PseudoOpUses[1] = 0;
+}
+
+// The lines of a table file; on failure an error box ("File not found" for a missing file).
+bool ReadTableFile(Assembler& assembler, const std::string& path,
+                   std::vector<std::string>& lines) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        assembler.window->ErrorBox("File not found");
+        return false;
+    }
+    std::string error;
+    if (!common::ReadTextLines(path, lines, error)) {
+        assembler.window->ErrorBox(error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+SubstitutionRow SubstitutionRowOf(const std::string& line) {
+    std::size_t eq = line.find('=');
+    if (eq == std::string::npos) return {"", line};
+    return {line.substr(0, eq), line.substr(eq + 1)};
+}
+
+PseudoOpRow PseudoOpRowOf(const std::string& line) {
+    // Positions as in the file format: p the first blank, q the first "=>" (npos when absent).
+    std::size_t p = line.find(' ');
+    std::size_t q = line.find("=>");
+    PseudoOpRow row;
+    row.name = p == std::string::npos ? "" : line.substr(0, p);
+    if (q == std::string::npos) {
+        row.rule = line.size() > 1 ? line.substr(1) : "";
+    } else {
+        row.rule = line.substr(q + 2);
+        if (p != std::string::npos && p < q) row.text = line.substr(p + 1, q - p - 1);
+    }
+    return row;
+}
+
+bool IsValidRule(const std::string& rule) {
+    for (std::size_t at = rule.find('@'); at != std::string::npos; at = rule.find('@', at + 1)) {
+        if (at + 1 >= rule.size()) return false;
+        char c = rule[at + 1];
+        if (c != '1' && c != '2' && c != '3') return false;
+    }
+    return true;
+}
+
+void LoadSubstitutionTable(Assembler& assembler, const std::vector<std::string>& lines) {
+    SubstitutionTable& table = assembler.substitutionTable;
+    table.rows[0] = {"НАЙТИ", "ЗАМЕНИТЬ"};
+    table.count = 0;
+    bool overflow = false;
+    for (const std::string& line : lines) {
+        if (table.count == SubstitutionTable::VocSize) {
+            overflow = true;
+            continue;
+        }
+        ++table.count;
+        table.rows[table.count] = SubstitutionRowOf(UpperCase(line));
+        table.SubstitutionUses[table.count] = 0;
+    }
+    if (overflow) assembler.window->MessageBox("VocSize is too small!");
+    assembler.window->ShowSubstitutionTable(table);
+}
+
+void LoadPseudoOpTable(Assembler& assembler, const std::vector<std::string>& lines) {
+    PseudoOpTable& table = assembler.pseudoOpTable;
+    SetPseudoOpHeaderRows(table);
+    bool overflow = false;
+    std::vector<std::string> refused;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (table.count == PseudoOpTable::PseudoSize) {
+            overflow = true;
+            continue;
+        }
+        PseudoOpRow row = PseudoOpRowOf(UpperCase(lines[i]));
+        if (!IsValidRule(row.rule)) {
+            refused.push_back("pseudo.txt, строка " + std::to_string(i + 1) +
+                              ": после \"@\" должна стоять цифра 1, 2 или 3; строка пропущена");
+            continue;
+        }
+        ++table.count;
+        table.rows[table.count] = row;
+        table.PseudoOpUses[table.count] = 0;
+    }
+    for (const std::string& message : refused) assembler.window->MessageBox(message);
+    if (overflow) assembler.window->MessageBox("PseudoSize is too small!");
+    assembler.window->ShowPseudoOpTable(table);
+}
+
+bool LoadSubstitutionFile(Assembler& assembler, const std::string& path) {
+    std::vector<std::string> lines;
+    if (!ReadTableFile(assembler, path, lines)) {
+        assembler.substitutionTable.rows[0] = {"НАЙТИ", "ЗАМЕНИТЬ"};
+        assembler.substitutionTable.count = 0;
+        assembler.window->ShowSubstitutionTable(assembler.substitutionTable);
+        return false;
+    }
+    LoadSubstitutionTable(assembler, lines);
+    return true;
+}
+
+bool LoadPseudoOpFile(Assembler& assembler, const std::string& path) {
+    std::vector<std::string> lines;
+    if (!ReadTableFile(assembler, path, lines)) {
+        SetPseudoOpHeaderRows(assembler.pseudoOpTable);
+        assembler.window->ShowPseudoOpTable(assembler.pseudoOpTable);
+        return false;
+    }
+    LoadPseudoOpTable(assembler, lines);
+    return true;
+}
+
+}  // namespace translation
