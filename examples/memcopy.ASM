@@ -1,5 +1,6 @@
 # Fills four words at 1024 with 17, 34, 51, 68, copies them to 1280
 # and adds up the copy with loads of every width: X10 = 170.
+# expect: NormalEnd x10=170 x11=170 x9=68 x6=1280
         ADDI X5, X0, 1024
         ADDI X7, X0, 4
         ADDI X8, X0, 0

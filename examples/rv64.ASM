@@ -1,4 +1,6 @@
 # A 64-bit program (run it in RV64I mode).
+# run: --rv64
+# expect: NormalEnd x5=1099511627776 x6=3 x8=1099511627776 x9=4294967295 x11=4 x12=-2147483648 x13=-3 x14=1
         ADDI X5, X0, 1
         SLLI X5, X5, 40         # 2^40
         ADDI X7, X0, 3
