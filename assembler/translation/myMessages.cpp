@@ -10,14 +10,22 @@ namespace {
 
 // English, then Russian, message after message.
 const char* const Messages[2 * MessageCount] = {
-    "operation @ not found",        "операция @ не найдена",
-    "Error in operation mnemonics", "Ошибки в мнемонике операций",
-    "Error in operands",            "Ошибки в операндах",
-    "invalid register name @",      "недопустимое имя регистра @",
-    "invalid const: @",             "недопустимая const: @",
-    "incorrect branch to @",        "неправильный переход на @",
-    "no @ found",                   "не найдено: @",
-    "@ operands expected",          "ожидалось @ операнда",
+    "operation @ not found",
+    "операция @ не найдена",
+    "Error in operation mnemonics",
+    "Ошибки в мнемонике операций",
+    "Error in operands",
+    "Ошибки в операндах",
+    "invalid register name @",
+    "недопустимое имя регистра @",
+    "invalid const: @",
+    "недопустимая const: @",
+    "incorrect branch to @",
+    "неправильный переход на @",
+    "no @ found",
+    "не найдено: @",
+    "@ operands expected",
+    "ожидалось @ операнда",
 };
 
 }  // namespace

@@ -13,7 +13,9 @@ bool Contains(const std::string& text, const char* piece) {
     return text.find(piece) != std::string::npos;
 }
 
-bool StartsWith(const std::string& text, const char* piece) { return text.rfind(piece, 0) == 0; }
+bool StartsWith(const std::string& text, const char* piece) {
+    return text.rfind(piece, 0) == 0;
+}
 
 std::string RemoveLeadingBlanksAndTabs(const std::string& text) {
     std::size_t start = text.find_first_not_of(" \t");
@@ -77,7 +79,8 @@ bool ConstantValue(const std::string& constant, int32_t& value) {
         if (magnitude > 2147483648u) return false;
     }
     if (!negative && magnitude > 2147483647u) return false;
-    int64_t signedValue = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+    int64_t signedValue =
+        negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
     value = static_cast<int32_t>(signedValue);
     return true;
 }
@@ -323,7 +326,8 @@ std::string Pass1Line(Assembler& assembler, const std::string& line) {
     int number = mnemonic.empty() ? 0 : FindInstruction(assembler.instructionSetTable, mnemonic);
     if (number == 0) ReportError(assembler, mnemonic, assembler.CurrentLineNumber, 1);
 
-    std::string result = std::to_string(number) + " " + rest + "; PC=" + std::to_string(assembler.PC);
+    std::string result =
+        std::to_string(number) + " " + rest + "; PC=" + std::to_string(assembler.PC);
     assembler.PC += number == 0 ? 4 : EntryByteLength(assembler.instructionSetTable, number);
     return result;
 }

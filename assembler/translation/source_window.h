@@ -13,7 +13,7 @@ struct PseudoOpTable;
 struct LabelTable;
 
 class SourceWindow {
-public:
+  public:
     virtual ~SourceWindow() = default;
 
     // Line n (from 1) of the source editor exactly as typed; empty when there is no line n.
@@ -44,7 +44,7 @@ public:
 
 // Does nothing; has no source lines and answers No to every question.
 class NullSourceWindow final : public SourceWindow {
-public:
+  public:
     std::string SourceLine(int) override { return {}; }
     void AppendErrorLine(const std::string&) override {}
     void ClearErrorList() override {}

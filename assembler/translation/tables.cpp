@@ -17,8 +17,7 @@ void SetPseudoOpHeaderRows(PseudoOpTable& table) {
 }
 
 // The lines of a table file; on failure an error box ("File not found" for a missing file).
-bool ReadTableFile(Assembler& assembler, const std::string& path,
-                   std::vector<std::string>& lines) {
+bool ReadTableFile(Assembler& assembler, const std::string& path, std::vector<std::string>& lines) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
         assembler.window->ErrorBox("File not found");

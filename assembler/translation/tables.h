@@ -20,7 +20,7 @@ struct SubstitutionRow {
 
 struct SubstitutionTable {
     static constexpr int VocSize = 40;
-    SubstitutionRow rows[VocSize + 1];      // row 0 is the header, rows 1..count are in use
+    SubstitutionRow rows[VocSize + 1];  // row 0 is the header, rows 1..count are in use
     int32_t count = 0;
     int32_t SubstitutionUses[VocSize + 1] = {};  // per row 1..VocSize, from the last preprocessing
 };

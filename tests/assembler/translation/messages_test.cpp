@@ -36,7 +36,7 @@ TEST(MessageText, BothLanguages) {
 }
 
 class ReportErrorTest : public ::testing::Test {
-protected:
+  protected:
     TestAssembler t;
     Assembler& a = t.assembler;
 };
@@ -65,7 +65,9 @@ TEST_F(ReportErrorTest, PlaceholderAndBackslashes) {
     };
     const std::vector<Case> cases = {
         {"li x5", "", 5, {"Ошибка в строке 1:", "li x5", "недопустимая const: \"\"", "----------"}},
-        {"lw x1, 0(x2) \\ x", "3", 8,
+        {"lw x1, 0(x2) \\ x",
+         "3",
+         8,
          {"Ошибка в строке 1:", "lw x1, 0(x2) ", " x", "ожидалось \"3\" операнда", "----------"}},
         {"foo", "", 2, {"Ошибка в строке 1:", "foo", "Ошибки в мнемонике операций", "----------"}},
     };

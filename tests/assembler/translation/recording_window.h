@@ -10,7 +10,7 @@
 namespace translation {
 
 class RecordingWindow final : public SourceWindow {
-public:
+  public:
     std::vector<std::string> source;  // the editor's lines
     std::vector<std::string> errorList;
     std::vector<int> goToLines;

@@ -18,8 +18,9 @@ TEST(SubstitutionRowOf, CutsAtTheFirstEqualsSign) {
         std::string replace;
     };
     const Case cases[] = {
-        {"ZERO=X0", "ZERO", "X0"}, {"A=B=C", "A", "B=C"},   {"NOEQUALS", "", "NOEQUALS"},
-        {"", "", ""},              {" SP = X2 ", " SP ", " X2 "}, {"=X5", "", "X5"},
+        {"ZERO=X0", "ZERO", "X0"},     {"A=B=C", "A", "B=C"},
+        {"NOEQUALS", "", "NOEQUALS"},  {"", "", ""},
+        {" SP = X2 ", " SP ", " X2 "}, {"=X5", "", "X5"},
     };
     for (const Case& c : cases) {
         SubstitutionRow row = SubstitutionRowOf(c.line);
@@ -53,7 +54,7 @@ TEST(PseudoOpRowOf, NameTextAndRule) {
 }
 
 class TablesTest : public ::testing::Test {
-protected:
+  protected:
     TestAssembler t;
     Assembler& a = t.assembler;
     SubstitutionTable& subs = t.assembler.substitutionTable;
