@@ -66,8 +66,8 @@ std::string RegisterBits(const Operands& ops, int selector) {
 std::string EncodeR(const InstructionEntry& entry, const Operands& ops) {
     SelectorOrder selectors{{SelectRs2Imm, SelectRs1, SelectRd}, 3};
     std::string word;
-    for (const std::string* field : {&entry.layout1, &entry.layout2, &entry.layout3,
-                                     &entry.layout4, &entry.layout5, &entry.layout6}) {
+    for (const std::string* field : {&entry.layout1, &entry.layout2, &entry.layout3, &entry.layout4,
+                                     &entry.layout5, &entry.layout6}) {
         word += *field == "x" ? RegisterBits(ops, selectors.Take()) : *field;
     }
     return word;
@@ -83,8 +83,8 @@ std::string EncodeI(const InstructionEntry& entry, const Operands& ops) {
         word = SignedBits(ops.rs2imm, 12);
     }
     SelectorOrder selectors{{SelectRs1, SelectRd, 0}, 2};
-    for (const std::string* field : {&entry.layout3, &entry.layout4, &entry.layout5,
-                                     &entry.layout6}) {
+    for (const std::string* field :
+         {&entry.layout3, &entry.layout4, &entry.layout5, &entry.layout6}) {
         word += *field == "x" ? RegisterBits(ops, selectors.Take()) : *field;
     }
     return word;
@@ -104,8 +104,8 @@ std::string EncodeSB(const InstructionEntry& entry, const Operands& ops) {
     SelectorOrder selectors = branch ? SelectorOrder{{SelectRs1, SelectRd, 0}, 2}
                                      : SelectorOrder{{SelectRd, SelectRs1, 0}, 2};
     std::string word = high;
-    for (const std::string* field : {&entry.layout2, &entry.layout3, &entry.layout4,
-                                     &entry.layout5, &entry.layout6}) {
+    for (const std::string* field :
+         {&entry.layout2, &entry.layout3, &entry.layout4, &entry.layout5, &entry.layout6}) {
         if (*field == "x") {
             word += RegisterBits(ops, selectors.Take());
         } else if (*field == "c2") {
@@ -129,7 +129,9 @@ std::string EncodeUJ(const InstructionEntry& entry, const Operands& ops) {
     return part + RegisterBits(ops, SelectRd) + entry.layout6;
 }
 
-std::string EncodeFixed(const InstructionEntry& entry) { return entry.layout1; }
+std::string EncodeFixed(const InstructionEntry& entry) {
+    return entry.layout1;
+}
 
 std::string EncodeInstruction(const InstructionEntry& entry, const Operands& ops) {
     if (entry.mnemonic == "C.LUI" || entry.mnemonic == "C.ADDI16SP") {

@@ -6,11 +6,15 @@ namespace translation {
 
 namespace {
 
-std::string Question(std::size_t count) { return std::string(count, '?'); }
+std::string Question(std::size_t count) {
+    return std::string(count, '?');
+}
 
 // Only the access widths of the word, double-word and quad-word forms are scales; anything
 // else (0 above all) never reaches a division.
-bool IsScale(int scale) { return scale == 4 || scale == 8 || scale == 16; }
+bool IsScale(int scale) {
+    return scale == 4 || scale == 8 || scale == 16;
+}
 
 std::string EncodeCR(const InstructionEntry& e, const Operands& ops) {
     const int first = e.format.size() == 3 ? SelectRs1 : SelectRd;

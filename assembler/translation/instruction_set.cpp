@@ -44,10 +44,9 @@ void LoadInstructionSet(InstructionSetTable& table, const std::vector<std::strin
         if (table.count == InstructionSetTable::Capacity) {
             const std::size_t refused = lines.size() - i;
             messages.push_back("Instr_Set.txt: таблица команд вмещает " +
-                               std::to_string(InstructionSetTable::Capacity) +
-                               " строк; строки с " + std::to_string(lineNumber) + " по " +
-                               std::to_string(lines.size()) + " (" + std::to_string(refused) +
-                               ") не прочитаны");
+                               std::to_string(InstructionSetTable::Capacity) + " строк; строки с " +
+                               std::to_string(lineNumber) + " по " + std::to_string(lines.size()) +
+                               " (" + std::to_string(refused) + ") не прочитаны");
             return;
         }
         InstructionEntry& entry = table.entries[table.count];

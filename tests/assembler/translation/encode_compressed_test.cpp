@@ -15,6 +15,7 @@ using translation::EncodeInstruction;
 using translation::ImmediateMarker;
 using translation::Operands;
 using translation::RegisterField;
+using translation_test::Bits;
 using translation_test::EntryFromLine;
 using translation_test::HexOfBits;
 using translation_test::Ops;
@@ -34,9 +35,9 @@ TEST(CompressedHelpers, RegisterFieldByMarker) {
         std::string field;
     };
     const std::vector<Case> cases = {
-        {5, "x", "00101"},   {0, "x", "00000"},     {5, "x!=0", "00101"}, {0, "x!=0", "?????"},
-        {31, "x=0", "00000"}, {8, "z", "000"},      {15, "z", "111"},     {7, "z", "???"},
-        {16, "z", "???"},    {-1, "z", "???"},      {32, "x", "?????"},   {5, "00101", "?????"},
+        {5, "x", "00101"},    {0, "x", "00000"}, {5, "x!=0", "00101"}, {0, "x!=0", "?????"},
+        {31, "x=0", "00000"}, {8, "z", "000"},   {15, "z", "111"},     {7, "z", "???"},
+        {16, "z", "???"},     {-1, "z", "???"},  {32, "x", "?????"},   {5, "00101", "?????"},
         {5, "", "?????"},
     };
     for (const Case& c : cases) {
@@ -50,7 +51,8 @@ TEST(CompressedHelpers, ImmediateMarker) {
     EXPECT_EQ(ImmediateMarker("000100", "c2!=0"), "000100");
     EXPECT_EQ(ImmediateMarker("010101", "c2=0"), "000000");
     EXPECT_EQ(ImmediateMarker("010101", "c2"), "010101");
-    EXPECT_EQ(ImmediateMarker("??????", "c2=0"), "??????");  // a value that did not fit stays marked
+    // A value that did not fit stays marked.
+    EXPECT_EQ(ImmediateMarker("??????", "c2=0"), "??????");
     EXPECT_EQ(ImmediateMarker("", "c2!=0"), "");
 }
 
@@ -122,11 +124,11 @@ TEST(EncodeCompressed, Words) {
 }
 
 TEST(EncodeCompressed, BrokenRulesShowAsQuestionMarksInTheirOwnBits) {
-    EXPECT_EQ(EncodeInstruction(EntryFromLine(kSub), Ops(7, 0, 9)), "100011???00001" "01");
+    EXPECT_EQ(EncodeInstruction(EntryFromLine(kSub), Ops(7, 0, 9)), Bits("100011 ??? 00 001 01"));
     EXPECT_EQ(EncodeInstruction(EntryFromLine(kAddi16sp), Ops(3, 0, 32, 16)),
-              "011" "0" "?????" "00001" "01");
-    EXPECT_EQ(EncodeInstruction(EntryFromLine(kSlli), Ops(1, 0, -1)), "000?0000111111" "10");
-    EXPECT_EQ(EncodeInstruction(EntryFromLine(kSlli), Ops(1, 0, 32)), "000?00001?????" "10");
+              Bits("011 0 ????? 00001 01"));
+    EXPECT_EQ(EncodeInstruction(EntryFromLine(kSlli), Ops(1, 0, -1)), Bits("000 ? 00001 11111 10"));
+    EXPECT_EQ(EncodeInstruction(EntryFromLine(kSlli), Ops(1, 0, 32)), Bits("000 ? 00001 ????? 10"));
 }
 
 TEST(EncodeCompressed, ScaledOffsetsForEveryWidth) {
@@ -140,17 +142,18 @@ TEST(EncodeCompressed, ScaledOffsetsForEveryWidth) {
     };
     const std::vector<Case> cases = {
         // CI': f3 | offset[5] | rd | offset[4:2|7:6], [4:3|8:6], [4|9:6] | op
-        {kLwsp, 0b10100100, 4, "010" "1" "01001" "00110" "10"},
-        {"A # C.LDSP # CI' # 011 # # x!=0 # # # 10", 0b101001000, 8, "011" "0" "01001" "01101" "10"},
-        {"A # C.LQSP # CI' # 001 # # x!=0 # # # 10", 0b1010010000, 16, "001" "0" "01001" "11010" "10"},
+        {kLwsp, 0b10100100, 4, Bits("010 1 01001 00110 10")},
+        {"A # C.LDSP # CI' # 011 # # x!=0 # # # 10", 0b101001000, 8, Bits("011 0 01001 01101 10")},
+        {"A # C.LQSP # CI' # 001 # # x!=0 # # # 10", 0b1010010000, 16,
+         Bits("001 0 01001 11010 10")},
         // CSS: f3 | offset[5:2|7:6], [5:3|8:6], [5:4|9:6] | rs2 | op
-        {kSwsp, 0b10100100, 4, "110" "100110" "01001" "10"},
-        {"A # C.SDSP # CSS # 111 # # x # # # 10", 0b101001000, 8, "111" "001101" "01001" "10"},
-        {"A # C.SQSP # CSS # 101 # # x # # # 10", 0b1010010000, 16, "101" "011010" "01001" "10"},
+        {kSwsp, 0b10100100, 4, Bits("110 100110 01001 10")},
+        {"A # C.SDSP # CSS # 111 # # x # # # 10", 0b101001000, 8, Bits("111 001101 01001 10")},
+        {"A # C.SQSP # CSS # 101 # # x # # # 10", 0b1010010000, 16, Bits("101 011010 01001 10")},
         // CL/CS: f3 | offset[5:3], [5:3], [5:4|8] | rs1' | offset[2|6], [7:6], [7:6] | rd' | op
-        {kLw, 0b1100100, 4, "010" "100" "000" "11" "001" "00"},
-        {"A # C.LD # CL # 011 # # # # # 00", 0b10101000, 8, "011" "101" "000" "10" "001" "00"},
-        {"A # C.LQ # CL # 001 # # # # # 00", 0b101010000, 16, "001" "011" "000" "01" "001" "00"},
+        {kLw, 0b1100100, 4, Bits("010 100 000 11 001 00")},
+        {"A # C.LD # CL # 011 # # # # # 00", 0b10101000, 8, Bits("011 101 000 10 001 00")},
+        {"A # C.LQ # CL # 001 # # # # # 00", 0b101010000, 16, Bits("001 011 000 01 001 00")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.line) + " offset " + std::to_string(c.offset));
@@ -160,11 +163,14 @@ TEST(EncodeCompressed, ScaledOffsetsForEveryWidth) {
 
 TEST(EncodeCompressed, ScaleThatIsNoAccessWidthNeverDivides) {
     // A line whose scale was never set (0) must not divide by zero: the offset bits are marked.
-    EXPECT_EQ(EncodeInstruction(EntryFromLine(kLw), Ops(9, 8, 4, 0)), "010???000??001" "00");
-    EXPECT_EQ(EncodeInstruction(EntryFromLine(kLwsp), Ops(1, 0, 8, 0)), "010?00001?????" "10");
-    EXPECT_EQ(EncodeInstruction(EntryFromLine(kSwsp), Ops(1, 0, 8, -1)), "110??????00001" "10");
+    EXPECT_EQ(EncodeInstruction(EntryFromLine(kLw), Ops(9, 8, 4, 0)),
+              Bits("010 ??? 000 ?? 001 00"));
+    EXPECT_EQ(EncodeInstruction(EntryFromLine(kLwsp), Ops(1, 0, 8, 0)),
+              Bits("010 ? 00001 ????? 10"));
+    EXPECT_EQ(EncodeInstruction(EntryFromLine(kSwsp), Ops(1, 0, 8, -1)),
+              Bits("110 ?????? 00001 10"));
     EXPECT_EQ(EncodeInstruction(EntryFromLine(kAddi16sp), Ops(2, 0, INT32_MIN, 0)),
-              "011?00010?????" "01");
+              Bits("011 ? 00010 ????? 01"));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ using translation::Operands;
 using translation::RegisterBits;
 using translation::SignedBits;
 using translation::UnsignedBits;
+using translation_test::Bits;
 using translation_test::EntryFromLine;
 using translation_test::HexOfBits;
 using translation_test::Ops;
@@ -85,7 +86,8 @@ const char* const kSrai = "RV32I # SRAI # I # 0100000 # # x # 101 # x # 0010011"
 const char* const kSlli7 = "RV32I # SLLI # I # 0000000 # # x # 001 # x # 0010011";
 const char* const kSlli6 = "RV32I # SLLI # I # 000000 # # x # 001 # x # 0010011";
 const char* const kSlliw = "RV64I # SLLIW # I # 0000000 # # x # 001 # x # 0011011";
-const char* const kEcall = "RV32I # ECALL # NO # 00000000000000000000000001110011 # # # # # 1110011";
+const char* const kEcall =
+    "RV32I # ECALL # NO # 00000000000000000000000001110011 # # # # # 1110011";
 
 struct EncodeCase {
     const char* what;
@@ -135,9 +137,9 @@ TEST(EncodeInstruction, BaseFormats) {
 
 TEST(EncodeInstruction, OutOfRangeValuesGiveQuestionMarksNotWrongBits) {
     EXPECT_EQ(EncodeInstruction(EntryFromLine(kBeq), Ops(1, 2, 4096)),
-              "???????" "00010" "00001" "000" "?????" "1100011");
+              Bits("??????? 00010 00001 000 ????? 1100011"));
     EXPECT_EQ(EncodeInstruction(EntryFromLine(kSlli7), Ops(1, 1, 32)),
-              "0000000" "?????" "00001" "001" "00001" "0010011");
+              Bits("0000000 ????? 00001 001 00001 0010011"));
     EXPECT_EQ(EncodeInstruction(EntryFromLine(kJal), Ops(1, 0, -1048578)),
               std::string(20, '?') + "00001" + "1101111");
 }
@@ -145,14 +147,14 @@ TEST(EncodeInstruction, OutOfRangeValuesGiveQuestionMarksNotWrongBits) {
 TEST(EncodeInstruction, SelectorsFollowTheOrderOfTheXFields) {
     // R: the x fields take rs2imm, rs1, rd in turn, wherever they stand; a fourth has no operand.
     EXPECT_EQ(EncodeInstruction(EntryFromLine("A # R1 # R # x # 11 # x # x # x # 0"), Ops(3, 2, 1)),
-              "00001" "11" "00010" "00011" "?????" "0");
+              Bits("00001 11 00010 00011 ????? 0"));
     // I: rs1 then rd; S: rd then rs1; B: rs1 then rd.
     EXPECT_EQ(EncodeInstruction(EntryFromLine("A # I1 # I # # # x # x # x # 1"), Ops(3, 2, 0)),
-              "000000000000" "00010" "00011" "?????" "1");
+              Bits("000000000000 00010 00011 ????? 1"));
     EXPECT_EQ(EncodeInstruction(EntryFromLine("A # S1 # S # # x # x # x # c2 # 1"), Ops(3, 2, 0)),
-              "0000000" "00011" "00010" "?????" "00000" "1");
+              Bits("0000000 00011 00010 ????? 00000 1"));
     EXPECT_EQ(EncodeInstruction(EntryFromLine("A # B1 # B # # x # c2 # x # # 1"), Ops(3, 2, 0)),
-              "0000000" "00010" "00000" "00011" "1");
+              Bits("0000000 00010 00000 00011 1"));
 }
 
 TEST(EncodeInstruction, MalformedEntriesNeverCrash) {

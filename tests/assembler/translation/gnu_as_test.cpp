@@ -25,8 +25,8 @@ using translation_test::Ops;
 
 struct GnuCase {
     const char* mnemonic;
-    Operands ops;      // as the operand reader leaves them for the line
-    const char* gnu;   // the same instruction for the GNU assembler
+    Operands ops;     // as the operand reader leaves them for the line
+    const char* gnu;  // the same instruction for the GNU assembler
     bool only32 = false;
 };
 
@@ -153,8 +153,7 @@ std::vector<std::string> AssembleWithGnu(const fs::path& dir, const std::string&
         for (const GnuCase* c : cases) {
             // Base instructions must stay 32-bit: the assembler would compress some of them.
             const bool compressed = std::string(c->mnemonic).compare(0, 2, "C.") == 0;
-            out << (compressed ? "\t.option rvc\n" : "\t.option norvc\n") << "\t" << c->gnu
-                << "\n";
+            out << (compressed ? "\t.option rvc\n" : "\t.option norvc\n") << "\t" << c->gnu << "\n";
         }
     }
     const std::string assemble = "riscv64-unknown-elf-as -march=" + march + " -mno-relax -o '" +
@@ -177,7 +176,8 @@ std::vector<std::string> AssembleWithGnu(const fs::path& dir, const std::string&
         const std::size_t length = (static_cast<unsigned char>(bytes[at]) & 3u) == 3u ? 4 : 2;
         std::string hex;
         for (std::size_t k = length; k-- > 0;) {
-            const auto byte = at + k < bytes.size() ? static_cast<unsigned char>(bytes[at + k]) : 0u;
+            const auto byte =
+                at + k < bytes.size() ? static_cast<unsigned char>(bytes[at + k]) : 0u;
             hex += "0123456789ABCDEF"[byte >> 4];
             hex += "0123456789ABCDEF"[byte & 15u];
             hex += ' ';
@@ -195,7 +195,8 @@ TEST(GnuAssembler, EveryShippedEntryEncodesLikeTheGnuAssembler) {
     }
     std::vector<std::string> lines;
     std::string error;
-    ASSERT_TRUE(common::ReadTextLines(std::string(SOURCE_DIR) + "/data/Instr_Set.txt", lines, error))
+    ASSERT_TRUE(
+        common::ReadTextLines(std::string(SOURCE_DIR) + "/data/Instr_Set.txt", lines, error))
         << error;
     translation::InstructionSetTable table;
     std::vector<std::string> messages;
@@ -228,7 +229,8 @@ TEST(GnuAssembler, EveryShippedEntryEncodesLikeTheGnuAssembler) {
         for (std::size_t i = 0; i < cases->size(); ++i) {
             const GnuCase& c = *(*cases)[i];
             const int n = translation::FindInstruction(table, c.mnemonic);
-            const std::string bits = translation::EncodeInstruction(translation::Entry(table, n), c.ops);
+            const std::string bits =
+                translation::EncodeInstruction(translation::Entry(table, n), c.ops);
             EXPECT_EQ(bits.find('?'), std::string::npos) << c.mnemonic << ": " << bits;
             EXPECT_EQ(translation_test::HexOfBits(bits), (*gnu)[i]) << c.gnu << " (" << bits << ")";
         }

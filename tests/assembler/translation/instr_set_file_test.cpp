@@ -209,7 +209,7 @@ bool Overlap(const Shape& a, const Shape& b) {
     return true;
 }
 
-TEST(OverlapCheck, FindsSharedEncodingsAndRespectsExcludedValues) {
+TEST(OverlapCheck, FindsSharedEncodingsAndHonoursExcludedValues) {
     using translation_test::EntryFromLine;
     const Shape add = ShapeOf(EntryFromLine("A # ADD # R # 0000000 # x # x # 000 # x # 0110011"));
     const Shape addi = ShapeOf(EntryFromLine("A # ADDI # I # # # x # 000 # x # 0010011"));
@@ -226,17 +226,17 @@ TEST(OverlapCheck, FindsSharedEncodingsAndRespectsExcludedValues) {
 }
 
 const char* const kPromised[] = {
-    "LUI",        "AUIPC",  "JAL",    "JALR",       "BEQ",    "BNE",    "BLT",    "BGE",
-    "BLTU",       "BGEU",   "LB",     "LH",         "LW",     "LBU",    "LHU",    "SB",
-    "SH",         "SW",     "ADDI",   "SLTI",       "SLTIU",  "XORI",   "ORI",    "ANDI",
-    "SLLI",       "SRLI",   "SRAI",   "ADD",        "SUB",    "SLL",    "SLT",    "SLTU",
-    "XOR",        "SRL",    "SRA",    "OR",         "AND",    "FENCE",  "ECALL",  "EBREAK",
-    "LWU",        "LD",     "SD",     "ADDIW",      "SLLIW",  "SRLIW",  "SRAIW",  "ADDW",
-    "SUBW",       "SLLW",   "SRLW",   "SRAW",       "C.ADDI4SPN", "C.LW", "C.LD", "C.SW",
-    "C.SD",       "C.NOP",  "C.ADDI", "C.JAL",      "C.ADDIW", "C.LI",  "C.ADDI16SP", "C.LUI",
-    "C.SRLI",     "C.SRAI", "C.ANDI", "C.SUB",      "C.XOR",  "C.OR",   "C.AND",  "C.SUBW",
-    "C.ADDW",     "C.J",    "C.BEQZ", "C.BNEZ",     "C.SLLI", "C.LWSP", "C.LDSP", "C.SWSP",
-    "C.SDSP",     "C.JR",   "C.MV",   "C.EBREAK",   "C.JALR", "C.ADD",
+    "LUI",    "AUIPC",  "JAL",    "JALR",     "BEQ",        "BNE",    "BLT",        "BGE",
+    "BLTU",   "BGEU",   "LB",     "LH",       "LW",         "LBU",    "LHU",        "SB",
+    "SH",     "SW",     "ADDI",   "SLTI",     "SLTIU",      "XORI",   "ORI",        "ANDI",
+    "SLLI",   "SRLI",   "SRAI",   "ADD",      "SUB",        "SLL",    "SLT",        "SLTU",
+    "XOR",    "SRL",    "SRA",    "OR",       "AND",        "FENCE",  "ECALL",      "EBREAK",
+    "LWU",    "LD",     "SD",     "ADDIW",    "SLLIW",      "SRLIW",  "SRAIW",      "ADDW",
+    "SUBW",   "SLLW",   "SRLW",   "SRAW",     "C.ADDI4SPN", "C.LW",   "C.LD",       "C.SW",
+    "C.SD",   "C.NOP",  "C.ADDI", "C.JAL",    "C.ADDIW",    "C.LI",   "C.ADDI16SP", "C.LUI",
+    "C.SRLI", "C.SRAI", "C.ANDI", "C.SUB",    "C.XOR",      "C.OR",   "C.AND",      "C.SUBW",
+    "C.ADDW", "C.J",    "C.BEQZ", "C.BNEZ",   "C.SLLI",     "C.LWSP", "C.LDSP",     "C.SWSP",
+    "C.SDSP", "C.JR",   "C.MV",   "C.EBREAK", "C.JALR",     "C.ADD",
 };
 
 TEST(ShippedInstructionSet, LoadsCleanlyAndListsEveryInstruction) {
@@ -250,10 +250,10 @@ TEST(ShippedInstructionSet, LoadsCleanlyAndListsEveryInstruction) {
         if (n == 0) continue;
         const InstructionEntry& e = translation::Entry(table, n);
         const bool compressed = e.mnemonic.compare(0, 2, "C.") == 0;
-        const bool base64 = std::set<std::string>{"LWU", "LD", "SD", "ADDIW", "SLLIW", "SRLIW",
-                                                  "SRAIW", "ADDW", "SUBW", "SLLW", "SRLW",
-                                                  "SRAW"}
-                                .count(e.mnemonic) != 0;
+        const bool base64 =
+            std::set<std::string>{"LWU",   "LD",   "SD",   "ADDIW", "SLLIW", "SRLIW",
+                                  "SRAIW", "ADDW", "SUBW", "SLLW",  "SRLW",  "SRAW"}
+                .count(e.mnemonic) != 0;
         if (!compressed) {
             EXPECT_EQ(e.subset, base64 ? "RV64I" : "RV32I") << mnemonic;
         }
@@ -283,7 +283,8 @@ TEST(ShippedInstructionSet, EveryEntryEncodesToAWholeInstructionOfItsShape) {
         const int rd = e.mnemonic == "C.ADDI16SP" ? 2 : 9;
         const std::string bits =
             translation::EncodeInstruction(e, translation_test::Ops(rd, 8, 16, 16));
-        EXPECT_EQ(bits.size(), 8u * static_cast<std::size_t>(translation::EntryByteLength(table, n)))
+        EXPECT_EQ(bits.size(),
+                  8u * static_cast<std::size_t>(translation::EntryByteLength(table, n)))
             << e.mnemonic << ": " << bits;
         EXPECT_EQ(shape.bits.size(), bits.size()) << e.mnemonic;
         for (std::size_t i = 0; i < bits.size() && i < shape.bits.size(); ++i) {

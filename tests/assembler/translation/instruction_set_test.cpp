@@ -153,8 +153,9 @@ TEST(LoadInstructionSet, LoadingAgainStartsFromEntryOne) {
 TEST(EntryByteLength, DecidedByTheEndOfFieldNine) {
     InstructionSetTable table;
     std::vector<std::string> messages;
-    LoadInstructionSet(table, {"A # ADD # R # # # # # # 0110011", "A # C.ADDI # CI # # # # # # 01",
-                               "A # X # NO # # # # # # 1", "A # Y # NO"},
+    LoadInstructionSet(table,
+                       {"A # ADD # R # # # # # # 0110011", "A # C.ADDI # CI # # # # # # 01",
+                        "A # X # NO # # # # # # 1", "A # Y # NO"},
                        messages);
     EXPECT_EQ(EntryByteLength(table, 1), 4);
     EXPECT_EQ(EntryByteLength(table, 2), 2);

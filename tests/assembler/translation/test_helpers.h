@@ -35,6 +35,15 @@ inline std::string HexOfBits(std::string bits) {
     return hex;
 }
 
+// A bit text written with blanks between its fields, without them.
+inline std::string Bits(const std::string& spaced) {
+    std::string packed;
+    for (char c : spaced) {
+        if (c != ' ') packed += c;
+    }
+    return packed;
+}
+
 inline translation::Operands Ops(int rd, int rs1, int rs2imm, int scale = 0) {
     translation::Operands ops;
     ops.rd = rd;
