@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace translation {
 
@@ -40,6 +41,14 @@ class SourceWindow {
     virtual void WarningBox(const std::string& text) = 0;
     virtual void InformationBox(const std::string& text) = 0;
     virtual bool ConfirmationBox(const std::string& text) = 0;
+
+    // The code window and the error indicator of a full compilation. Windowless programs may
+    // leave them as they are: they do nothing.
+    virtual void ShowCodeWindow() {}
+    // The CodeListing changed; `lines` is the whole new listing.
+    virtual void ShowCodeListing(const std::vector<std::string>& lines) { (void)lines; }
+    // The indicator turns red (errors) or green (none).
+    virtual void SetErrorIndicator(bool errors) { (void)errors; }
 };
 
 // Does nothing; has no source lines and answers No to every question.

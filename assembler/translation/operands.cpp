@@ -1,0 +1,426 @@
+#include "assembler/translation/operands.h"
+
+#include <algorithm>
+
+#include "assembler/translation/assembler.h"
+
+namespace translation {
+
+namespace {
+
+constexpr const char* RegisterNamePiece = "имя регистра";
+constexpr const char* ConstPiece = "const";
+
+bool StartsWith(const std::string& text, const char* piece) {
+    return text.rfind(piece, 0) == 0;
+}
+
+bool EndsWith(const std::string& text, const std::string& piece) {
+    return text.size() >= piece.size() &&
+           text.compare(text.size() - piece.size(), piece.size(), piece) == 0;
+}
+
+void DropTrailingBlank(std::string& text) {
+    if (!text.empty() && text.back() == ' ') text.pop_back();
+}
+
+void Report(Assembler& assembler, const std::string& piece, MessageId id) {
+    ReportError(assembler, piece, assembler.CurrentLineNumber, id);
+}
+
+bool LineFailed(const Assembler& assembler) {
+    return !assembler.LastErrorText.empty();
+}
+
+int32_t Clamp32(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+// The value of a number text that passed its syntax check: "0X" and up to eight hex digits
+// give the 32-bit pattern they spell (0XFFFFFFFF is -1); a decimal text gives its value, held
+// at +-2^40 when it is larger, so that it still breaks every bound. False for a hex text of
+// more than eight digits, which has no 32-bit value.
+bool NumberValue(const std::string& constant, int64_t& value) {
+    constexpr int64_t Limit = int64_t{1} << 40;
+    if (StartsWith(constant, "0X")) {
+        if (constant.size() - 2 > 8) return false;
+        uint32_t bits = 0;
+        for (std::size_t i = 2; i < constant.size(); ++i) {
+            char c = constant[i];
+            uint32_t digit = c <= '9'   ? static_cast<uint32_t>(c - '0')
+                             : c >= 'a' ? static_cast<uint32_t>(c - 'a' + 10)
+                                        : static_cast<uint32_t>(c - 'A' + 10);
+            bits = bits * 16 + digit;
+        }
+        value = static_cast<int32_t>(bits);
+        return true;
+    }
+    bool negative = constant[0] == '-';
+    int64_t magnitude = 0;
+    for (std::size_t i = negative ? 1 : 0; i < constant.size(); ++i) {
+        magnitude = std::min(magnitude * 10 + (constant[i] - '0'), Limit);
+    }
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+// A constant as the readers take it: one trailing blank dropped, the "H" form turned into the
+// "0X" form.
+std::string NormalizedConstant(std::string constant) {
+    DropTrailingBlank(constant);
+    if (!constant.empty() && constant.back() == 'H') {
+        constant.pop_back();
+        constant = "0X" + constant;
+    }
+    return constant;
+}
+
+bool IsNumberText(const std::string& constant) {
+    return StartsWith(constant, "0X") ? IsHexDigits(constant) : IsDecimal(constant, true);
+}
+
+// ---- compressed lines ----
+
+enum class RegisterRule { Any, NotX0, Compressed, X2Only, NotX0NorX2 };
+
+RegisterRule RuleOfMarker(const std::string& marker) {
+    if (marker == "x!=0") return RegisterRule::NotX0;
+    if (marker == "z") return RegisterRule::Compressed;
+    return RegisterRule::Any;
+}
+
+bool Obeys(int reg, RegisterRule rule) {
+    switch (rule) {
+        case RegisterRule::Any: return true;
+        case RegisterRule::NotX0: return reg != 0;
+        case RegisterRule::Compressed: return reg >= 8 && reg <= 15;
+        case RegisterRule::X2Only: return reg == 2;
+        case RegisterRule::NotX0NorX2: return reg != 0 && reg != 2;
+    }
+    return true;
+}
+
+// ReadRegister, then the format's rule for the register (message 4 with the operand).
+int ReadRegisterByRule(Assembler& assembler, std::string& text, RegisterRule rule) {
+    std::string token = text.substr(0, text.find(','));
+    int reg = ReadRegister(assembler, text);
+    if (!LineFailed(assembler) && !Obeys(reg, rule)) Report(assembler, token, 4);
+    return reg;
+}
+
+struct ImmediateRule {
+    int64_t low;
+    int64_t high;
+    int64_t multiple;  // the value must be a multiple of it
+    bool nonZero;
+    bool upper = false;  // C.LUI: 0XFFFE0..0XFFFFF stand for -32..-1
+};
+
+// All of `text` as an immediate of a compressed line, checked against the rule.
+int32_t ReadImmediate(Assembler& assembler, std::string text, const ImmediateRule& rule) {
+    if (text.empty() || text == " ") {
+        Report(assembler, ConstPiece, 7);
+        return 0;
+    }
+    std::string constant = NormalizedConstant(text);
+    int64_t value = 0;
+    if (!IsNumberText(constant) || !NumberValue(constant, value)) {
+        Report(assembler, constant, 5);
+        return 0;
+    }
+    if (rule.upper && value >= 0xFFFE0 && value <= 0xFFFFF) value -= 0x100000;
+    if (value < rule.low) {
+        Report(assembler, constant + "<" + std::to_string(rule.low), 5);
+    } else if (value > rule.high) {
+        Report(assembler, constant + ">" + std::to_string(rule.high), 5);
+    } else if (value % rule.multiple != 0) {
+        Report(assembler, constant + " % " + std::to_string(rule.multiple), 5);
+    } else if (rule.nonZero && value == 0) {
+        Report(assembler, constant, 5);
+    }
+    return Clamp32(value);
+}
+
+// A name inside "(...)" has not been through the substitution table: apply its rows here as
+// preprocessing applies them to whole operands (SP becomes X2).
+std::string Substituted(const Assembler& assembler, std::string name) {
+    const SubstitutionTable& table = assembler.substitutionTable;
+    for (int k = 1; k <= table.count; ++k) {
+        if (name == table.rows[k].find) name = table.rows[k].replace;
+    }
+    return name;
+}
+
+// The last operand as offset(base): the base register into `base` by its rule, then the
+// offset (empty means 0), 0 to `maxOffset` in steps of `scale`, into `offset`.
+void ReadAddress(Assembler& assembler, std::string& text, RegisterRule baseRule,
+                 int32_t maxOffset, int32_t scale, int32_t& base, int32_t& offset) {
+    std::string operand = text;
+    text.clear();
+    DropTrailingBlank(operand);
+    std::size_t open = operand.find('(');
+    if (open == std::string::npos) {
+        Report(assembler, RegisterNamePiece, 7);
+        return;
+    }
+    std::size_t close = operand.find(')', open + 1);
+    std::string baseText =
+        close == std::string::npos ? std::string() : operand.substr(open + 1, close - open - 1);
+    baseText = Substituted(assembler, baseText);
+    base = ReadRegisterByRule(assembler, baseText, baseRule);
+    if (LineFailed(assembler)) return;
+    std::string offsetText = operand.substr(0, open);
+    offset = offsetText.empty() ? 0 : ReadImmediate(assembler, offsetText, {0, maxOffset, scale, false});
+}
+
+// All of `text` as a branch or jump target: an even offset from low to high.
+int32_t ReadTarget(Assembler& assembler, std::string& text, int32_t pc, int32_t low, int32_t high) {
+    std::string target = text;
+    text.clear();
+    int32_t offset = BranchOffset(assembler, target, pc);
+    if (offset == 1 || offset % 2 != 0 || offset < low || offset > high) Report(assembler, target, 6);
+    return offset;
+}
+
+// Checks the operand count of a compressed line: `required` operands, where 0 means an empty
+// operand text.
+bool CountIs(Assembler& assembler, int count, const std::string& text, int required) {
+    bool ok = required == 0 ? count == 1 && (text.empty() || text == " ") : count == required;
+    if (!ok) Report(assembler, std::to_string(required), 8);
+    return ok;
+}
+
+}  // namespace
+
+int ReadRegister(Assembler& assembler, std::string& text) {
+    std::size_t comma = text.find(',');
+    std::string token = text.substr(0, comma);
+    if (token.empty() || token == " ") {
+        Report(assembler, RegisterNamePiece, 7);
+        return 0;
+    }
+    bool valid = false;
+    int value = -1;
+    if (text[0] == 'X') {
+        std::string name;
+        if (comma != std::string::npos) {
+            name = text.substr(1, comma - 1);
+            text = text.substr(comma + 1);
+            if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+        } else {
+            name = text.substr(1);
+            DropTrailingBlank(name);
+            text.clear();
+        }
+        if ((name.size() == 1 || name.size() == 2) && IsDecimal(name, false)) {
+            value = std::stoi(name);
+            valid = value < 32;
+        }
+    }
+    if (!valid) {
+        Report(assembler, token, 4);
+        return -1;
+    }
+    return value;
+}
+
+int32_t ReadConstant(Assembler& assembler, std::string& text, ConstantKind kind) {
+    std::string constant = text;
+    text.clear();
+    if (constant.empty() || constant == " ") {
+        Report(assembler, ConstPiece, 7);
+        return 0;
+    }
+    constant = NormalizedConstant(constant);
+    bool hex = StartsWith(constant, "0X");
+    int64_t value = 0;
+    bool valid = IsNumberText(constant);
+    if (!valid) Report(assembler, constant, 5);
+    // A hex text of more than eight digits has no 32-bit value; its digit count is reported below.
+    if (valid && !NumberValue(constant, value)) value = 0;
+
+    const int64_t low = kind == ConstantKind::I ? -2048 : 0;
+    const int64_t high = kind == ConstantKind::I ? 2047 : 1048575;
+    const std::size_t maxDigits = kind == ConstantKind::I ? 3 : 5;
+    if (hex) {
+        if (constant.size() - 2 > maxDigits) {
+            Report(assembler, constant + " > " + std::string(maxDigits, 'F'), 5);
+        }
+        if (kind == ConstantKind::I && (value & ~int64_t{0x7FF}) != 0) value -= 4096;
+    } else if (value < low) {
+        Report(assembler, constant + "<" + std::to_string(low), 5);
+    } else if (value > high) {
+        Report(assembler, constant + ">" + std::to_string(high), 5);
+    }
+    return Clamp32(value);
+}
+
+int32_t LabelAddress(const LabelTable& labels, const std::string& name) {
+    int32_t address = 1;
+    for (int k = 0; k < labels.count; ++k) {
+        if (labels.entries[k].name == name) address = labels.entries[k].address;
+    }
+    return address;
+}
+
+int32_t BranchOffset(const Assembler& assembler, const std::string& target, int32_t pc) {
+    if (pc == 1) return 1;
+    std::string name = target;
+    DropTrailingBlank(name);
+    int32_t address = LabelAddress(assembler.labelTable, name);
+    if (address != 1) return address - pc;
+    if (!IsDecimal(name, true)) return 1;
+    int64_t value = 0;
+    NumberValue(name, value);
+    if (value < INT32_MIN || value > INT32_MAX) return 1;
+    return static_cast<int32_t>(value);
+}
+
+void ReadOperands(Assembler& assembler, const std::string& format, int count, std::string& text,
+                  int32_t pc) {
+    const bool r = format == "R", i = format == "I", s = format == "S", b = format == "B",
+               u = format == "U", j = format == "J";
+    if (!(r || i || s || b || u || j)) return;
+    const int required = u || j ? 2 : 3;
+    if (count != required) {
+        Report(assembler, std::to_string(required), 8);
+        return;
+    }
+    Operands& ops = assembler.operands;
+    auto readTarget = [&] {
+        std::string target = text;
+        text.clear();
+        ops.rs2imm = BranchOffset(assembler, target, pc);
+        if (ops.rs2imm == 1) Report(assembler, target, 6);
+    };
+
+    if (s) {
+        ops.rs1 = ReadRegister(assembler, text);
+        if (LineFailed(assembler)) return;
+        ops.rd = ReadRegister(assembler, text);
+        if (LineFailed(assembler)) return;
+        ops.rs2imm = ReadConstant(assembler, text, ConstantKind::I);
+        return;
+    }
+    ops.rd = ReadRegister(assembler, text);
+    if (LineFailed(assembler)) return;
+    if (u || j) {
+        ops.rs1 = 0;
+        if (u) ops.rs2imm = ReadConstant(assembler, text, ConstantKind::U);
+        if (j) readTarget();
+        return;
+    }
+    ops.rs1 = ReadRegister(assembler, text);
+    if (LineFailed(assembler)) return;
+    if (r) ops.rs2imm = ReadRegister(assembler, text);
+    if (i) ops.rs2imm = ReadConstant(assembler, text, ConstantKind::I);
+    if (b) readTarget();
+}
+
+bool IsCompressedFormat(const std::string& format) {
+    return StartsWith(format, "CR") || format == "CI" || format == "CI'" || format == "CSS" ||
+           format == "CIW" || format == "CL" || format == "CS" || format == "CA" ||
+           format == "CB" || format == "CB'" || format == "CJ";
+}
+
+int32_t CompressedScale(const std::string& mnemonic) {
+    if (mnemonic == "C.ADDI16SP") return 16;
+    std::string name = StartsWith(mnemonic, "C.") ? mnemonic.substr(2) : mnemonic;
+    if (StartsWith(name, "F")) name = name.substr(1);  // C.FLD, C.FSWSP, ...
+    if (EndsWith(name, "SP")) name.resize(name.size() - 2);
+    if (name == "LD" || name == "SD") return 8;
+    if (name == "LQ" || name == "SQ") return 16;
+    return 4;
+}
+
+void ReadCompressedOperands(Assembler& assembler, const InstructionEntry& entry, int count,
+                            std::string& text, int32_t pc) {
+    Operands& ops = assembler.operands;
+    ops.scale = CompressedScale(entry.mnemonic);
+    const std::string& format = entry.format;
+    const std::string& mnemonic = entry.mnemonic;
+    auto failed = [&] { return LineFailed(assembler); };
+
+    if (mnemonic == "C.LUI" || mnemonic == "C.ADDI16SP") {
+        if (!CountIs(assembler, count, text, 2)) return;
+        const bool lui = mnemonic == "C.LUI";
+        ops.rd = ReadRegisterByRule(assembler, text,
+                                    lui ? RegisterRule::NotX0NorX2 : RegisterRule::X2Only);
+        if (failed()) return;
+        ImmediateRule rule = lui ? ImmediateRule{-32, 31, 1, true, true}
+                                 : ImmediateRule{-512, 496, 16, true};
+        ops.rs2imm = ReadImmediate(assembler, text, rule);
+        text.clear();
+        return;
+    }
+
+    if (StartsWith(format, "CR")) {
+        // A three-letter CR format (CRJ) takes its register in rs1, plain CR in rd.
+        const bool first = entry.layout4 != "x=0";
+        const bool second = entry.layout5 != "x=0";
+        if (!CountIs(assembler, count, text, (first ? 1 : 0) + (second ? 1 : 0))) return;
+        if (first) {
+            int reg = ReadRegisterByRule(assembler, text, RuleOfMarker(entry.layout4));
+            (format.size() == 3 ? ops.rs1 : ops.rd) = reg;
+            if (failed()) return;
+        }
+        if (second) ops.rs2imm = ReadRegisterByRule(assembler, text, RuleOfMarker(entry.layout5));
+    } else if (format == "CI") {
+        const bool reg = entry.layout4 != "x=0";
+        const bool imm = entry.layout5 != "c2=0";
+        if (!CountIs(assembler, count, text, (reg ? 1 : 0) + (imm ? 1 : 0))) return;
+        if (reg) {
+            ops.rd = ReadRegisterByRule(assembler, text, RuleOfMarker(entry.layout4));
+            if (failed()) return;
+        }
+        if (imm) {
+            const bool nonZero = entry.layout5 == "c2!=0";
+            ImmediateRule rule = mnemonic == "C.SLLI" ? ImmediateRule{0, 31, 1, nonZero}
+                                                      : ImmediateRule{-32, 31, 1, nonZero};
+            ops.rs2imm = ReadImmediate(assembler, text, rule);
+        }
+    } else if (format == "CI'" || format == "CSS") {
+        if (!CountIs(assembler, count, text, 2)) return;
+        ops.rd = ReadRegisterByRule(assembler, text, RuleOfMarker(entry.layout3));
+        if (failed()) return;
+        ReadAddress(assembler, text, RegisterRule::X2Only, 63 * ops.scale, ops.scale, ops.rs1,
+                    ops.rs2imm);
+    } else if (format == "CIW") {
+        if (!CountIs(assembler, count, text, 3)) return;
+        ops.rd = ReadRegisterByRule(assembler, text, RegisterRule::Compressed);
+        if (failed()) return;
+        ops.rs1 = ReadRegisterByRule(assembler, text, RegisterRule::X2Only);
+        if (failed()) return;
+        // The encoder takes the amount in words (nzuimm[9:2]).
+        ops.rs2imm = ReadImmediate(assembler, text, {4, 1020, 4, true}) / 4;
+    } else if (format == "CL" || format == "CS") {
+        if (!CountIs(assembler, count, text, 2)) return;
+        ops.rd = ReadRegisterByRule(assembler, text, RegisterRule::Compressed);
+        if (failed()) return;
+        ReadAddress(assembler, text, RegisterRule::Compressed, 31 * ops.scale, ops.scale, ops.rs1,
+                    ops.rs2imm);
+    } else if (format == "CA") {
+        if (!CountIs(assembler, count, text, 2)) return;
+        ops.rd = ReadRegisterByRule(assembler, text, RuleOfMarker(entry.layout3));
+        if (failed()) return;
+        ops.rs2imm = ReadRegisterByRule(assembler, text, RuleOfMarker(entry.layout5));
+    } else if (format == "CB") {
+        if (!CountIs(assembler, count, text, 2)) return;
+        ops.rs1 = ReadRegisterByRule(assembler, text, RuleOfMarker(entry.layout4));
+        if (failed()) return;
+        ops.rs2imm = ReadTarget(assembler, text, pc, -256, 254);
+    } else if (format == "CB'") {
+        if (!CountIs(assembler, count, text, 2)) return;
+        ops.rd = ReadRegisterByRule(assembler, text, RuleOfMarker(entry.layout4));
+        if (failed()) return;
+        ImmediateRule rule = mnemonic == "C.ANDI" ? ImmediateRule{-32, 31, 1, false}
+                                                  : ImmediateRule{0, 63, 1, true};
+        ops.rs2imm = ReadImmediate(assembler, text, rule);
+    } else if (format == "CJ") {
+        if (!CountIs(assembler, count, text, 1)) return;
+        ops.rs2imm = ReadTarget(assembler, text, pc, -2048, 2046);
+    }
+    text.clear();
+}
+
+}  // namespace translation
