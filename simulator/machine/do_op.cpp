@@ -1,5 +1,7 @@
 #include "simulator/machine/do_op.h"
 
+#include <bit>
+#include <cstring>
 #include <string_view>
 
 #include "simulator/machine/hex.h"
@@ -33,9 +35,12 @@ Op OpOf(std::string_view mnemonic) {
 int64_t SignExtend32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
 int64_t Wrap(uint64_t v) { return static_cast<int64_t>(v); }
 
+// The little-endian word at pc (pc <= RamSize - 4).
 uint32_t WordAt(const Machine& m, int64_t pc) {
-    const auto* p = &m.RAM[static_cast<size_t>(pc)];
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+    uint32_t word;
+    std::memcpy(&word, &m.RAM[static_cast<size_t>(pc)], 4);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap32(word);
+    return word;
 }
 
 // A fetch read: an address that is not even a 32-bit number is outside RAM too.
@@ -50,40 +55,36 @@ int64_t FetchRead(Machine& m, int64_t address, int size) {
 }
 
 // The general fetch: first byte, length, the bytes, their bit text.
-const DecodedSlot& SlowFetch(Machine& m, ExecutionRecord& r) {
-    const int64_t first = FetchRead(m, r.Pc, 1);
+[[gnu::noinline, gnu::cold]] const DecodedSlot& SlowFetch(Machine& m, int64_t pc) {
+    const int64_t first = FetchRead(m, pc, 1);
     std::string firstBits;
     for (char c : HexToBits(HexBytes(1, first))) {
         if (c != ' ') firstBits += c;
     }
     const int bytes = InstructionLength(BitField(firstBits, 0, 6)) / 8;
-    r.NextPc = r.Pc + bytes;
-    const int64_t value = SignExtend32(FetchRead(m, r.Pc, bytes));
+    const int64_t value = SignExtend32(FetchRead(m, pc, bytes));
     DecodedInstruction decoded = DecodeInstruction(HexToBits(HexBytes(bytes, value)), m.BitMode);
-    r.Word = static_cast<uint32_t>(value);
-    r.Valid32 = bytes == 4;
-    r.DecodeMode = static_cast<uint8_t>(m.BitMode);
-    FillSlot(m.scratch, std::move(decoded), r.Word, m.BitMode);
+    FillSlot(m.scratch, std::move(decoded), static_cast<uint32_t>(value), m.BitMode);
+    m.scratch.valid32 = bytes == 4;
+    m.scratch.length = static_cast<uint8_t>(bytes);
     return m.scratch;
 }
 
-const DecodedSlot& Fetch(Machine& m, ExecutionRecord& r) {
-    const int64_t pc = r.Pc;
-    if (pc >= 0 && pc <= RamSize - 4) {
-        const uint32_t word = WordAt(m, pc);
-        if ((word & 0x3) == 0x3 && (word & 0x1C) != 0x1C) {  // a 32-bit instruction
-            r.NextPc = pc + 4;
-            r.Word = word;
-            r.Valid32 = true;
-            r.DecodeMode = static_cast<uint8_t>(m.BitMode);
-            DecodedSlot& slot = m.decodeCache[static_cast<size_t>(pc)];
-            if (slot.word != word || slot.mode != m.BitMode) {
-                FillSlot(slot, DecodeInstruction(WordBits(word), m.BitMode), word, m.BitMode);
-            }
-            return slot;
-        }
-    }
-    return SlowFetch(m, r);
+[[gnu::noinline]] void Redecode(DecodedSlot& slot, uint32_t word, int mode) {
+    FillSlot(slot, DecodeInstruction(WordBits(word), mode), word, mode);
+}
+
+// The remembered decoding of the 32-bit instruction at pc; null when pc is not inside RAM
+// with four bytes to read, or its word is not a 32-bit instruction. Only 32-bit words
+// are ever remembered, so a matching word needs no further check.
+inline const DecodedSlot* CachedAt(Machine& m, int64_t pc) {
+    if (static_cast<uint64_t>(pc) > RamSize - 4) return nullptr;
+    const uint32_t word = WordAt(m, pc);
+    DecodedSlot& slot = m.decodeCache[static_cast<size_t>(pc)];
+    if (slot.word == word && slot.mode == m.BitMode) [[likely]] return &slot;
+    if ((word & 0x3) != 0x3 || (word & 0x1C) == 0x1C) return nullptr;
+    Redecode(slot, word, m.BitMode);
+    return &slot;
 }
 
 int64_t Load(Machine& m, int32_t address, int size, ReadKind kind) {
@@ -113,13 +114,18 @@ int32_t DataAddress(int64_t operand1, int64_t operand2) {
                                                       static_cast<uint64_t>(operand2)));
 }
 
-std::string OverflowWarning(std::string_view mnemonic, int64_t result) {
+[[gnu::noinline, gnu::cold]] void WarnOverflow(Machine& m, std::string_view mnemonic, int64_t result) {
     std::string hex = HexBytes(8, result);
     hex[hex.find('.')] = ')';
     const bool negative = (static_cast<uint64_t>(result) >> 31) & 1;
-    return std::string("Внимание!\n") + "В инструкции " + std::string(mnemonic) + " получено\n" +
-           "некорректное (для режима 32 бита) \"" + (negative ? "-" : "+") + "\" число:\n" + "(" +
-           hex;
+    ShowWarning(m, std::string("Внимание!\n") + "В инструкции " + std::string(mnemonic) + " получено\n" +
+                       "некорректное (для режима 32 бита) \"" + (negative ? "-" : "+") + "\" число:\n" +
+                       "(" + hex);
+}
+
+[[gnu::noinline, gnu::cold]] void RefuseWidth(Machine& m, const DecodedSlot& s) {
+    ShowError(m, "64-битная инструкция в 32-битном режиме\n" + s.decoded.Text);
+    m.ErrorText = kWrongWidth;
 }
 
 }  // namespace
@@ -128,8 +134,14 @@ void FillSlot(DecodedSlot& slot, DecodedInstruction decoded, uint32_t word, int 
     slot.word = word;
     slot.mode = static_cast<uint8_t>(mode);
     slot.decoded = std::move(decoded);
-    const std::string& mn = slot.decoded.Mnemonic;
-    slot.format = slot.decoded.Format.empty() ? 0 : slot.decoded.Format[0];
+    const DecodedInstruction& d = slot.decoded;
+    slot.valid32 = true;
+    slot.length = 4;
+    slot.regA = d.RegA;
+    slot.regB = d.RegB;
+    slot.imm = d.Imm;
+    const std::string& mn = d.Mnemonic;
+    slot.format = d.Format.empty() ? 0 : d.Format[0];
     slot.only64 = mn == "SD" || mn == "LD" || mn == "LWU";
     slot.wordOp = !mn.empty() && mn.back() == 'W' && mn != "SW" && mn != "LW";
     size_t length = mn.size();
@@ -140,7 +152,47 @@ void FillSlot(DecodedSlot& slot, DecodedInstruction decoded, uint32_t word, int 
     slot.lengthAfterW = static_cast<uint8_t>(length);
     if (slot.format == 'I' && length > 0 && mn[length - 1] == 'I') --length;
     slot.lengthToRun = static_cast<uint8_t>(length);
-    slot.op = slot.decoded.Text == "???" ? Op::Invalid : OpOf(std::string_view(mn).substr(0, length));
+    slot.op = d.Text == "???" ? Op::Invalid : OpOf(std::string_view(mn).substr(0, length));
+
+    // What executing it needs, worked out once.
+    slot.refused = mode == 32 && slot.only64;
+    slot.narrow = mode == 32 || slot.wordOp;
+    slot.shiftMask = slot.narrow ? 31 : 63;
+    slot.writesBack = slot.format != 'B' && slot.format != 'S';
+    slot.checksOverflow = mode == 32 && (slot.op == Op::ADD || slot.op == Op::SUB);
+    slot.operand1IsPc = false;
+    slot.operand2IsReg = false;
+    slot.source1 = slot.source2 = 0;
+    slot.operand2Imm = 0;
+    switch (slot.format) {
+        case 'R':  // x[rs1], x[rs2]; ECALL: x10, x0
+            slot.source1 = static_cast<uint8_t>(d.RegB);
+            slot.source2 = static_cast<uint8_t>(d.Imm);
+            slot.operand2IsReg = true;
+            break;
+        case 'I':
+        case 'S':
+            slot.source1 = static_cast<uint8_t>(d.RegB);
+            slot.operand2Imm = d.Imm;
+            break;
+        case 'U':
+            slot.operand1IsPc = true;
+            // RV64I sign-extends the upper immediate from bit 31.
+            slot.operand2Imm = mode == 64 ? static_cast<int32_t>(static_cast<uint32_t>(d.Imm << 12))
+                                          : d.Imm << 12;
+            break;
+        case 'B':
+            slot.source1 = static_cast<uint8_t>(d.RegA);
+            slot.source2 = static_cast<uint8_t>(d.RegB);
+            slot.operand2IsReg = true;
+            break;
+        default: break;
+    }
+    if (slot.op == Op::JAL) {
+        slot.operand1IsPc = true;
+        slot.operand2IsReg = false;
+        slot.operand2Imm = d.Imm;
+    }
 }
 
 bool UnsignedLess(const Machine& m, int64_t a, int64_t b) {
@@ -158,144 +210,115 @@ void ExecuteInstruction(Machine& m) {
     const int core = m.CurrentCore;
     int64_t* x = m.cores[static_cast<size_t>(core)].x;
     ExecutionRecord& r = m.record;
-    r.Pc = GetPC(m, core);
+    const int64_t pc = m.cores[static_cast<size_t>(core)].PC;
+    r.Pc = pc;
 
-    const DecodedSlot& s = Fetch(m, r);
-    const DecodedInstruction& d = s.decoded;
-    r.Format = d.Format;
-    r.Text = d.Text;
-    r.RegA = d.RegA;
-    r.RegB = d.RegB;
-    r.Imm = d.Imm;
-    r.Mnemonic = std::string_view(d.Mnemonic).substr(0, s.lengthAfterW);
-    r.WordOp = s.wordOp;
-    r.Only64 = s.only64;
+    const DecodedSlot* cached = CachedAt(m, pc);
+    const DecodedSlot& s = cached ? *cached : SlowFetch(m, pc);
+    r.Slot = &s;
+    int64_t nextPc = pc + s.length;
+    r.NextPc = nextPc;
+    r.MnemonicLength = s.lengthAfterW;
 
-    if (m.BitMode == 32 && r.Only64) {
-        ShowError(m, "64-битная инструкция в 32-битном режиме\n" + d.Text);
-        m.ErrorText = kWrongWidth;
-    }
-    if (s.op == Op::Invalid || !m.ErrorText.empty()) {
+    // Refused for its width, an invalid word, or a fetch that faulted.
+    if (s.refused || s.op == Op::Invalid || !m.ErrorText.empty()) [[unlikely]] {
+        if (s.refused) RefuseWidth(m, s);
         if (m.ErrorText.empty()) m.ErrorText = kInvalidCode;
         EndAbnormally(m);
-        SetPC(m, core, r.NextPc);
+        SetPC(m, core, nextPc);
         return;
     }
+    if (s.format == 'I') r.MnemonicLength = s.lengthToRun;
 
-    // Operands, by format.
-    switch (s.format) {
-        case 'R': r.Operand1 = x[r.RegB], r.Operand2 = x[r.Imm]; break;
-        case 'I':
-            r.Operand1 = x[r.RegB], r.Operand2 = r.Imm;
-            r.Mnemonic = r.Mnemonic.substr(0, s.lengthToRun);
-            break;
-        case 'U':
-            r.Operand1 = r.Pc;
-            // RV64I sign-extends the upper immediate from bit 31.
-            r.Operand2 = m.BitMode == 64 ? SignExtend32(r.Imm << 12) : r.Imm << 12;
-            break;
-        case 'S': r.Operand1 = x[r.RegB], r.Operand2 = r.Imm; break;
-        case 'B': r.Operand1 = x[r.RegA], r.Operand2 = x[r.RegB]; break;
-        default: break;
-    }
-    if (s.op == Op::JAL) r.Operand1 = r.Pc, r.Operand2 = r.Imm;
-
-    // The operation.
-    const bool narrow = m.BitMode == 32 || r.WordOp;
-    const int shiftMask = narrow ? 31 : 63;
-    const auto op1 = static_cast<uint64_t>(r.Operand1);
-    const auto op2 = static_cast<uint64_t>(r.Operand2);
-    r.Jump = false;
-    r.JumpOffset = 0;
+    // The working values live in locals and reach the record once, at the end.
+    int64_t operand1 = s.operand1IsPc ? pc : x[s.source1];
+    const int64_t operand2 = s.operand2IsReg ? x[s.source2] : s.operand2Imm;
+    const auto u1 = static_cast<uint64_t>(operand1);
+    const auto u2 = static_cast<uint64_t>(operand2);
+    const unsigned shift = static_cast<unsigned>(u2 & s.shiftMask);
+    int64_t result = 0;
+    bool jump = false;
+    int64_t jumpOffset = 0;
     switch (s.op) {
-        case Op::ADD: r.Result = Wrap(op1 + op2); break;
-        case Op::SUB: r.Result = Wrap(op1 - op2); break;
-        case Op::SLL: r.Result = Wrap(op1 << (op2 & shiftMask)); break;
-        case Op::SLT: r.Result = r.Operand1 < r.Operand2 ? 1 : 0; break;
-        case Op::SLTU: r.Result = UnsignedLess(m, r.Operand1, r.Operand2) ? 1 : 0; break;
-        case Op::XOR: r.Result = Wrap(op1 ^ op2); break;
-        case Op::OR: r.Result = Wrap(op1 | op2); break;
-        case Op::AND: r.Result = Wrap(op1 & op2); break;
+        case Op::ADD: result = Wrap(u1 + u2); break;
+        case Op::SUB: result = Wrap(u1 - u2); break;
+        case Op::SLL: result = Wrap(u1 << shift); break;
+        case Op::SLT: result = operand1 < operand2 ? 1 : 0; break;
+        case Op::SLTU: result = UnsignedLess(m, operand1, operand2) ? 1 : 0; break;
+        case Op::XOR: result = Wrap(u1 ^ u2); break;
+        case Op::OR: result = Wrap(u1 | u2); break;
+        case Op::AND: result = Wrap(u1 & u2); break;
         case Op::SRL:
-            if (narrow) r.Operand1 = Wrap(op1 & 0xFFFFFFFFu);
-            r.Result = Wrap(static_cast<uint64_t>(r.Operand1) >> (op2 & shiftMask));
+            // A 32-bit shift starts from the low word; the report shows Operand1 so.
+            if (s.narrow) operand1 = Wrap(u1 & 0xFFFFFFFFu);
+            result = Wrap(static_cast<uint64_t>(operand1) >> shift);
             break;
         case Op::SRA:
-            if (narrow) {
-                const auto low = static_cast<int32_t>(static_cast<uint32_t>(op1));
-                r.Result = static_cast<uint32_t>(low >> (op2 & shiftMask));
+            if (s.narrow) {
+                result = static_cast<uint32_t>(static_cast<int32_t>(static_cast<uint32_t>(u1)) >> shift);
             } else {
-                r.Result = r.Operand1 >> (op2 & shiftMask);
+                result = operand1 >> shift;
             }
             break;
-        case Op::LB: r.Result = Load(m, DataAddress(r.Operand1, r.Operand2), 1, ReadKind::Signed); break;
-        case Op::LH: r.Result = Load(m, DataAddress(r.Operand1, r.Operand2), 2, ReadKind::Signed); break;
-        case Op::LW: r.Result = Load(m, DataAddress(r.Operand1, r.Operand2), 4, ReadKind::Signed); break;
-        case Op::LD: r.Result = Load(m, DataAddress(r.Operand1, r.Operand2), 8, ReadKind::Signed); break;
-        case Op::LBU: r.Result = Load(m, DataAddress(r.Operand1, r.Operand2), 1, ReadKind::Unsigned); break;
-        case Op::LHU: r.Result = Load(m, DataAddress(r.Operand1, r.Operand2), 2, ReadKind::Unsigned); break;
-        case Op::LWU: r.Result = Load(m, DataAddress(r.Operand1, r.Operand2), 4, ReadKind::Unsigned); break;
-        case Op::SB:
-        case Op::SH:
-        case Op::SW:
-        case Op::SD: {
-            const int size = s.op == Op::SB ? 1 : s.op == Op::SH ? 2 : s.op == Op::SW ? 4 : 8;
-            r.Result = x[r.RegA];
-            Store(m, DataAddress(r.Operand1, r.Operand2), size, r.Result);
-            break;
-        }
-        case Op::BEQ:
-        case Op::BNE:
-        case Op::BLT:
-        case Op::BGE:
+        case Op::LB: result = Load(m, DataAddress(operand1, operand2), 1, ReadKind::Signed); break;
+        case Op::LH: result = Load(m, DataAddress(operand1, operand2), 2, ReadKind::Signed); break;
+        case Op::LW: result = Load(m, DataAddress(operand1, operand2), 4, ReadKind::Signed); break;
+        case Op::LD: result = Load(m, DataAddress(operand1, operand2), 8, ReadKind::Signed); break;
+        case Op::LBU: result = Load(m, DataAddress(operand1, operand2), 1, ReadKind::Unsigned); break;
+        case Op::LHU: result = Load(m, DataAddress(operand1, operand2), 2, ReadKind::Unsigned); break;
+        case Op::LWU: result = Load(m, DataAddress(operand1, operand2), 4, ReadKind::Unsigned); break;
+        case Op::SB: Store(m, DataAddress(operand1, operand2), 1, result = x[s.regA]); break;
+        case Op::SH: Store(m, DataAddress(operand1, operand2), 2, result = x[s.regA]); break;
+        case Op::SW: Store(m, DataAddress(operand1, operand2), 4, result = x[s.regA]); break;
+        case Op::SD: Store(m, DataAddress(operand1, operand2), 8, result = x[s.regA]); break;
+        case Op::BEQ: jump = true, jumpOffset = operand1 == operand2 ? s.imm : 0, result = jumpOffset; break;
+        case Op::BNE: jump = true, jumpOffset = operand1 != operand2 ? s.imm : 0, result = jumpOffset; break;
+        case Op::BLT: jump = true, jumpOffset = operand1 < operand2 ? s.imm : 0, result = jumpOffset; break;
+        case Op::BGE: jump = true, jumpOffset = operand1 >= operand2 ? s.imm : 0, result = jumpOffset; break;
         case Op::BLTU:
-        case Op::BGEU: {
-            bool taken = false;
-            switch (s.op) {
-                case Op::BEQ: taken = r.Operand1 == r.Operand2; break;
-                case Op::BNE: taken = r.Operand1 != r.Operand2; break;
-                case Op::BLT: taken = r.Operand1 < r.Operand2; break;
-                case Op::BGE: taken = r.Operand1 >= r.Operand2; break;
-                case Op::BLTU: taken = UnsignedLess(m, r.Operand1, r.Operand2); break;
-                default: taken = !UnsignedLess(m, r.Operand1, r.Operand2); break;
-            }
-            r.Jump = true;
-            if (taken) r.JumpOffset = r.Imm;
-            r.Result = r.JumpOffset;
+            jump = true, jumpOffset = UnsignedLess(m, operand1, operand2) ? s.imm : 0, result = jumpOffset;
             break;
-        }
+        case Op::BGEU:
+            jump = true, jumpOffset = !UnsignedLess(m, operand1, operand2) ? s.imm : 0, result = jumpOffset;
+            break;
         case Op::JAL:
-            r.Jump = true;
-            r.JumpOffset = r.Imm;
-            r.Result = r.NextPc;
+            jump = true;
+            jumpOffset = s.imm;
+            result = nextPc;
             break;
         case Op::JALR:
-            r.Jump = true;
-            r.JumpOffset = Wrap((op1 + op2) & ~uint64_t{1});
-            r.Result = r.NextPc;
+            jump = true;
+            jumpOffset = Wrap((u1 + u2) & ~uint64_t{1});
+            result = nextPc;
             break;
-        case Op::LUI: r.Result = r.Operand2; break;
-        case Op::AUIPC: r.Result = Wrap(op1 + op2); break;
-        case Op::ECALL: EndNormally(m); break;
+        case Op::LUI: result = operand2; break;
+        case Op::AUIPC: result = Wrap(u1 + u2); break;
+        case Op::ECALL:
+            result = r.Result;  // left as the previous instruction had it
+            EndNormally(m);
+            break;
         case Op::Invalid: break;
     }
 
     // Write-back.
-    if (s.format != 'B' && s.format != 'S') {
-        if (m.BitMode == 32 && (s.op == Op::ADD || s.op == Op::SUB) &&
-            r.Result != SignExtend32(r.Result)) {
-            ShowWarning(m, OverflowWarning(r.Mnemonic, r.Result));
-        }
-        if (narrow) r.Result = SignExtend32(r.Result);
-        if (r.RegA != 0) {
-            x[r.RegA] = r.Result;
-            if (m.display) m.display->RegisterChanged(core, r.RegA, r.Result);
+    if (s.writesBack) {
+        if (s.checksOverflow && result != SignExtend32(result)) WarnOverflow(m, r.Mnemonic(), result);
+        if (s.narrow) result = SignExtend32(result);
+        if (s.regA != 0) {
+            x[s.regA] = result;
+            if (m.display) m.display->RegisterChanged(core, s.regA, result);
         }
     }
 
-    if (r.JumpOffset != 0) r.NextPc = r.Pc + r.JumpOffset;
-    if (s.op == Op::JALR) r.NextPc = r.JumpOffset;
-    SetPC(m, core, r.NextPc);
+    if (jumpOffset != 0) nextPc = pc + jumpOffset;
+    if (s.op == Op::JALR) nextPc = jumpOffset;
+    r.Operand1 = operand1;
+    r.Operand2 = operand2;
+    r.Result = result;
+    r.Jump = jump;
+    r.JumpOffset = jumpOffset;
+    r.NextPc = nextPc;
+    SetPC(m, core, nextPc);
 }
 
 }  // namespace machine

@@ -52,12 +52,15 @@ ParsedHex ParseHex(std::string_view text) {
 
 std::string HexMin(int64_t value, int digits) {
     auto u = static_cast<uint64_t>(value);
-    std::string out;
+    char buf[16];
+    int n = 0;
     do {
-        out.insert(out.begin(), kDigits[u & 0xF]);
+        buf[n++] = kDigits[u & 0xF];
         u >>= 4;
     } while (u != 0);
-    while (static_cast<int>(out.size()) < digits) out.insert(out.begin(), '0');
+    while (n < digits && n < 16) buf[n++] = '0';
+    std::string out;
+    while (n > 0) out += buf[--n];
     return out;
 }
 

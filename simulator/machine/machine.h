@@ -52,40 +52,60 @@ enum class Op : uint8_t {
     BEQ, BNE, BLT, BGE, BLTU, BGEU, JAL, JALR, LUI, AUIPC, ECALL,
 };
 
+// A decoded instruction remembered per RAM address; valid while the word and BitMode match.
+// Everything that depends only on the word and the width is worked out once, here, so
+// that executing it again costs as little as possible. Hot fields come first.
+struct DecodedSlot {
+    uint32_t word = 0;
+    uint8_t mode = 0;            // BitMode it was decoded with; 0: empty
+    Op op = Op::Invalid;
+    char format = 0;             // first letter of the format; 0 when invalid
+    bool wordOp = false;         // a W form: a 32-bit operation of RV64I
+    bool only64 = false;         // exists only in RV64I
+    bool refused = false;        // only64 in 32-bit mode
+    bool valid32 = false;        // a 32-bit instruction word (only these can be valid)
+    uint8_t length = 4;          // bytes the fetch took: the PC moves on by this many
+    bool narrow = false;         // results are cut to 32 bits: 32-bit mode or a W form
+    bool writesBack = false;     // every format but B and S writes rd
+    bool checksOverflow = false; // ADD or SUB in 32-bit mode
+    bool operand1IsPc = false;   // U and JAL take the PC as Operand1
+    bool operand2IsReg = false;  // R and B take Operand2 from a register
+    uint8_t source1 = 0;         // register of Operand1
+    uint8_t source2 = 0;         // register of Operand2
+    uint8_t shiftMask = 31;
+    uint8_t lengthAfterW = 0;    // mnemonic length once a W form's final "W" is dropped
+    uint8_t lengthToRun = 0;     // ... and once format I's final "I" is dropped
+    int32_t regA = 0;
+    int32_t regB = 0;
+    int64_t imm = 0;
+    int64_t operand2Imm = 0;     // Operand2 when it is not a register (Imm, or Imm x 4096 for U)
+    DecodedInstruction decoded;
+};
+
 // The working values of the instruction being executed; kept until the next one.
+// The decoder's record is read through `Slot`, which stays valid until the next fetch.
 struct ExecutionRecord {
     int64_t Pc = 0;
     int64_t NextPc = 0;
-    std::string_view Format;
-    std::string_view Mnemonic;  // the decoder's mnemonic, shortened (ADDIW runs as ADD)
-    std::string_view Text;
-    int RegA = 0;
-    int RegB = 0;
-    int64_t Imm = 0;
+    const DecodedSlot* Slot = nullptr;
+    uint8_t MnemonicLength = 0;  // the mnemonic as it runs is the decoder's, shortened
     int64_t Operand1 = 0;
     int64_t Operand2 = 0;
     int64_t Result = 0;
     bool Jump = false;
     int64_t JumpOffset = 0;
-    bool WordOp = false;
-    bool Only64 = false;
-    // What the report needs to show the instruction again.
-    uint32_t Word = 0;
-    bool Valid32 = false;
-    uint8_t DecodeMode = 32;
-};
 
-// A decoded instruction remembered per RAM address; valid while the word and BitMode match.
-struct DecodedSlot {
-    uint32_t word = 0;
-    uint8_t mode = 0;  // 0: empty
-    Op op = Op::Invalid;
-    bool wordOp = false;
-    bool only64 = false;
-    char format = 0;             // first letter of the format; 0 when invalid
-    uint8_t lengthAfterW = 0;    // mnemonic length once a W form's final "W" is dropped
-    uint8_t lengthToRun = 0;     // ... and once format I's final "I" is dropped
-    DecodedInstruction decoded;
+    std::string_view Format() const { return Slot ? std::string_view(Slot->decoded.Format) : ""; }
+    std::string_view Text() const { return Slot ? std::string_view(Slot->decoded.Text) : ""; }
+    int RegA() const { return Slot ? Slot->regA : 0; }
+    int RegB() const { return Slot ? Slot->regB : 0; }
+    int64_t Imm() const { return Slot ? Slot->imm : 0; }
+    bool WordOp() const { return Slot && Slot->wordOp; }
+    bool Only64() const { return Slot && Slot->only64; }
+    // The decoder's mnemonic, shortened on the way (ADDIW runs as ADD).
+    std::string_view Mnemonic() const {
+        return Slot ? std::string_view(Slot->decoded.Mnemonic).substr(0, MnemonicLength) : "";
+    }
 };
 
 struct Machine {

@@ -7,8 +7,8 @@ namespace {
 
 bool Active(CoreState s) { return s == CoreState::ReadyToStart || s == CoreState::Running; }
 
-void ReportChanged(Machine& m) {
-    if (m.display) m.display->ReportChanged();
+inline void ReportChanged(Machine& m) {
+    if (m.display) [[unlikely]] m.display->ReportChanged();
 }
 
 }  // namespace
@@ -60,16 +60,17 @@ void ReportInstruction(Machine& m, char separator) {
     rec.Operand1 = r.Operand1;
     rec.Operand2 = r.Operand2;
     rec.Result = r.Result;
-    rec.Word = r.Word;
-    rec.Valid32 = r.Valid32;
+    rec.Word = r.Slot->word;
+    rec.Valid32 = r.Slot->valid32;
     rec.Jump = r.Jump;
-    rec.DecodeMode = r.DecodeMode;
+    rec.DecodeMode = r.Slot->mode;
     rec.CellSize = static_cast<uint8_t>(CellSize(m));
     rec.Separator = separator;
     m.report.AppendInstruction(rec);
 }
 
-void StepAll(Machine& m) {
+// One execution cycle; inlined into the run loop, which runs it millions of times.
+[[gnu::always_inline]] inline void Cycle(Machine& m) {
     bool reportChanged = false;
     if (m.ClearFlag) {
         m.report.Clear();
@@ -99,8 +100,10 @@ void StepAll(Machine& m) {
             reportChanged = true;
         }
     }
-    if (reportChanged) ReportChanged(m);
+    if (reportChanged && m.display) ReportChanged(m);
 }
+
+void StepAll(Machine& m) { Cycle(m); }
 
 void RunProgram(Machine& m) {
     if (NoProgramLoaded(m)) {
@@ -109,7 +112,7 @@ void RunProgram(Machine& m) {
     }
     for (;;) {
         const bool any = AnyCoreActive(m);
-        if (any) StepAll(m);
+        if (any) Cycle(m);
         if (m.events) m.events->ProcessEvents();
         if (!any) break;
     }

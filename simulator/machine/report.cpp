@@ -35,10 +35,9 @@ std::vector<std::string> InstructionLines(const ReportRecord& r) {
     return lines;
 }
 
-void ExecutionReport::Clear() {
+void ExecutionReport::ClearKept() {
     lines_.clear();
     pending_.clear();
-    lastLineChars_ = 0;
 }
 
 void ExecutionReport::Emit(std::string line) {

@@ -33,7 +33,10 @@ class ExecutionReport {
 public:
     using Sink = std::function<void(std::string_view line)>;
 
-    void Clear();
+    [[gnu::always_inline]] void Clear() {
+        if (!lines_.empty() || !pending_.empty()) ClearKept();
+        lastLineChars_ = 0;
+    }
     void AppendLine(std::string line);
     // The lines of one instruction followed by its separator.
     void AppendInstruction(const ReportRecord& record);
@@ -47,6 +50,7 @@ public:
     void SetSink(Sink sink);
 
 private:
+    void ClearKept();
     void Emit(std::string line);
     void Render(const ReportRecord& record);
     void Flush();

@@ -1,0 +1,78 @@
+// Speed of the simulated machine, headless, on a loop of about 10 million instructions,
+// and the peak memory of orvanta-cli streaming the whole report of that loop to a file.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "simulator/machine/hex.h"
+#include "simulator/machine/loader.h"
+#include "simulator/machine/machine.h"
+#include "simulator/machine/processor.h"
+
+namespace {
+
+using namespace machine;
+
+// LUI x5, 833 (x5 = 3411968); loop: ADDI x6, x6, 1; ADDI x5, x5, -1; BNE x5, x0, loop; ECALL.
+const std::vector<std::string> kLoop = {
+    "00 34 12 B7", "00 13 03 13", "FF F2 82 93", "FE 02 9C E3", "00 00 00 73",
+};
+constexpr int64_t kInstructions = 1 + 3 * 3411968 + 1;
+
+void RunLoop(benchmark::State& state, bool reportOn) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Machine m;
+        SetUpMachine(m);
+        m.ReportFlag[0] = reportOn;
+        ClearProgram(m);
+        LoadCode(m, kLoop);
+        ResetPC(m);
+        state.ResumeTiming();
+        RunProgram(m);
+        if (m.cores[0].state != CoreState::NormalEnd || m.cores[0].x[6] != 3411968) {
+            state.SkipWithError("the loop did not end as expected");
+        }
+        // The report a window would show after the run: the last instruction's lines.
+        benchmark::DoNotOptimize(m.report.Lines().size());
+    }
+    state.counters["instructions_per_second"] =
+        benchmark::Counter(static_cast<double>(kInstructions), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_RunReportOff(benchmark::State& state) { RunLoop(state, false); }
+void BM_RunDefaultFlags(benchmark::State& state) { RunLoop(state, true); }
+BENCHMARK(BM_RunReportOff)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_RunDefaultFlags)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// orvanta-cli --report FILE on the same loop; reports the child's peak resident memory.
+void BM_CliReportToFile(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() / ("machine_bench_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string cod = (dir / "loop.COD").string();
+    const std::string report = (dir / "report.txt").string();
+    {
+        std::ofstream out(cod, std::ios::binary);
+        for (const auto& line : kLoop) out << line << "\r\n";
+    }
+    const std::string command = std::string(ORVANTA_CLI) + " --report " + report + " " + cod + " > /dev/null";
+    for (auto _ : state) {
+        const int status = std::system(command.c_str());
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("orvanta-cli failed");
+    }
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    state.counters["peak_memory_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["report_MB"] = static_cast<double>(std::filesystem::file_size(report)) / 1e6;
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_CliReportToFile)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
