@@ -19,6 +19,9 @@ class RecordingWindow final : public SourceWindow {
     int substitutionShows = 0;
     int pseudoOpShows = 0;
     int labelShows = 0;
+    int codeWindowShows = 0;
+    std::vector<std::string> codeListing;  // as last shown
+    std::vector<bool> indicator;           // every colour given: true for red
 
     std::string SourceLine(int n) override {
         return n >= 1 && n <= static_cast<int>(source.size()) ? source[n - 1] : std::string();
@@ -35,6 +38,9 @@ class RecordingWindow final : public SourceWindow {
     void ErrorBox(const std::string& text) override { boxes.push_back("error: " + text); }
     void WarningBox(const std::string& text) override { boxes.push_back("warning: " + text); }
     void InformationBox(const std::string& text) override { boxes.push_back("info: " + text); }
+    void ShowCodeWindow() override { ++codeWindowShows; }
+    void ShowCodeListing(const std::vector<std::string>& lines) override { codeListing = lines; }
+    void SetErrorIndicator(bool errors) override { indicator.push_back(errors); }
     bool ConfirmationBox(const std::string& text) override {
         boxes.push_back("confirm: " + text);
         return true;
