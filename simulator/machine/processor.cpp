@@ -54,6 +54,7 @@ void StopCores(Machine& m) {
 
 void ReportInstruction(Machine& m, char separator) {
     const ExecutionRecord& r = m.record;
+    if (!r.Slot) return;  // nothing has run yet
     ReportRecord rec;
     rec.Pc = r.Pc;
     rec.NextPc = r.NextPc;
