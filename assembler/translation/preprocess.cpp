@@ -215,7 +215,7 @@ LineFields SplitSourceLine(const std::string& line) {
 }
 
 void ApplySubstitution(SubstitutionTable& table, int k, std::string& field) {
-    field = RemoveBlanksAndTabs(field);
+    if (field.find_first_of(" \t") != std::string::npos) field = RemoveBlanksAndTabs(field);
     if (field == table.rows[k].find) {
         field = table.rows[k].replace;
         ++table.SubstitutionUses[k];
