@@ -6,6 +6,7 @@
 #include "assembler/translation/encode.h"
 #include "assembler/translation/instruction_set.h"
 #include "assembler/translation/operands.h"
+#include "assembler/translation/preprocess.h"
 
 namespace translation {
 
@@ -13,17 +14,6 @@ namespace {
 
 constexpr const char* ErrorMark = "???? ";
 constexpr const char* NoErrors = "Ошибок нет";
-
-// The source line number of a line's marker: the text after "Line" and its blank, up to the
-// next ";" or the end; "-1" when there is no marker.
-std::string MarkerLineNumber(const std::string& text) {
-    std::size_t at = text.find("Line");
-    if (at == std::string::npos) return "-1";
-    std::size_t start = at + 4;
-    if (start < text.size() && text[start] == ' ') ++start;
-    std::size_t end = text.find(';', start);
-    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
 
 // A run of the digits 0..9 as a number; -1 when it is empty, holds anything else or does not
 // fit in 32 bits.

@@ -168,17 +168,6 @@ void PreprocessLine(Assembler& assembler, const std::string& sourceLine, int i) 
     if (!line.empty()) assembler.PreprocessedText.push_back(line + LineMarker + std::to_string(i));
 }
 
-// The source line number of a marked line: the text after "Line" and its blank, up to the
-// next ";" or the end; "-1" when the line has no marker.
-std::string MarkerLineNumber(const std::string& line) {
-    std::size_t at = line.find("Line");
-    if (at == std::string::npos) return "-1";
-    std::size_t start = at + 4;
-    if (start < line.size() && line[start] == ' ') ++start;
-    std::size_t end = line.find(';', start);
-    return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
-
 }  // namespace
 
 LineFields SplitSourceLine(const std::string& line) {
@@ -297,6 +286,15 @@ void Preprocess(Assembler& assembler) {
 void ClearLabelTable(LabelTable& table) {
     table.count = 0;
     table.refused = 0;
+}
+
+std::string MarkerLineNumber(const std::string& line) {
+    std::size_t at = line.find("Line");
+    if (at == std::string::npos) return "-1";
+    std::size_t start = at + 4;
+    if (start < line.size() && line[start] == ' ') ++start;
+    std::size_t end = line.find(';', start);
+    return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
 std::string Pass1Line(Assembler& assembler, const std::string& line) {

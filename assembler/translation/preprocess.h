@@ -71,6 +71,10 @@ void ClearLabelTable(LabelTable& table);
 // A mnemonic that is not found gives the number 0 and advances PC by 4.
 std::string Pass1Line(Assembler& assembler, const std::string& line);
 
+// The source line number of a marked line: the text after "Line" and its blank, up to the
+// next ";" or the end; "-1" when the line has no marker.
+std::string MarkerLineNumber(const std::string& line);
+
 // Pass 1 over the whole PreprocessedText: empties the Pass1Text, clears ErrorFlag,
 // FirstErrorLine, PC and the LabelTable, then runs Pass1Line on every line and appends its
 // result, marked "???? " when an error was reported for the line.

@@ -6,6 +6,7 @@
 
 #include "assembler/translation/common.h"
 #include "assembler/translation/instruction_set.h"
+#include "assembler/translation/passes.h"
 
 namespace translation_test {
 
@@ -17,23 +18,8 @@ inline translation::InstructionEntry EntryFromLine(const std::string& line) {
     return translation::Entry(table, 1);
 }
 
-// Hex pairs of a bit text the way the code listing prints them: blanks dropped, "0" put in
-// front up to a multiple of 4, any character but "1" a 0 bit, one blank after each pair.
-inline std::string HexOfBits(std::string bits) {
-    std::string packed;
-    for (char c : bits) {
-        if (c != ' ') packed += c;
-    }
-    while (packed.size() % 4 != 0) packed.insert(packed.begin(), '0');
-    std::string hex;
-    for (std::size_t i = 0; i < packed.size(); i += 4) {
-        int digit = 0;
-        for (std::size_t k = 0; k < 4; ++k) digit = digit * 2 + (packed[i + k] == '1' ? 1 : 0);
-        hex += "0123456789ABCDEF"[digit];
-        if ((i / 4) % 2 == 1) hex += ' ';
-    }
-    return hex;
-}
+// Hex pairs of a bit text the way the code listing prints them.
+inline std::string HexOfBits(const std::string& bits) { return translation::ListingHex(bits); }
 
 // A bit text written with blanks between its fields, without them.
 inline std::string Bits(const std::string& spaced) {
