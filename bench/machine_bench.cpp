@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "simulator/machine/hex.h"
@@ -27,7 +28,8 @@ constexpr int64_t kInstructions = 1 + 3 * 3411968 + 1;
 void RunLoop(benchmark::State& state, bool reportOn) {
     for (auto _ : state) {
         state.PauseTiming();
-        Machine m;
+        auto owned = std::make_unique<Machine>();
+        Machine& m = *owned;
         SetUpMachine(m);
         m.ReportFlag[0] = reportOn;
         ClearProgram(m);

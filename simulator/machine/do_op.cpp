@@ -205,9 +205,10 @@ bool UnsignedLess(const Machine& m, int64_t a, int64_t b) {
     return ua < ub;
 }
 
-void ExecuteInstruction(Machine& m) {
+void ExecuteInstruction(Machine& m) { ExecuteOn(m, m.CurrentCore); }
+
+void ExecuteOn(Machine& m, const int core) {
     m.ErrorText = {};
-    const int core = m.CurrentCore;
     int64_t* x = m.cores[static_cast<size_t>(core)].x;
     ExecutionRecord& r = m.record;
     const int64_t pc = m.cores[static_cast<size_t>(core)].PC;

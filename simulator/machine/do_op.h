@@ -10,6 +10,10 @@ namespace machine {
 
 void ExecuteInstruction(Machine& m);
 
+// ExecuteInstruction for a core known to the caller, which has made it the CurrentCore;
+// the run loop calls this, so that the core's place is known when it is compiled.
+void ExecuteOn(Machine& m, int core);
+
 // Compares the low BitMode bits of a and b as unsigned numbers.
 bool UnsignedLess(const Machine& m, int64_t a, int64_t b);
 

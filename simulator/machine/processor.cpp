@@ -91,7 +91,7 @@ void ReportInstruction(Machine& m, char separator) {
             SetState(m, core, CoreState::Running);
         }
         if (m.cores[static_cast<size_t>(core)].state != CoreState::Running) continue;
-        ExecuteInstruction(m);
+        ExecuteOn(m, core);
         if (m.AbnormalFlag) {
             m.report.AppendLine("##### ядро " + std::to_string(core) + ": " + std::string(m.ErrorText));
             reportChanged = true;
