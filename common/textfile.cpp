@@ -114,10 +114,14 @@ std::string Cp1251ToUtf8(std::string_view bytes) {
 
 bool Utf8ToCp1251(std::string_view text, std::string& out) {
     out.clear();
-    out.reserve(text.size());
+    out.reserve(text.size() + 2);
     std::size_t i = 0;
     char32_t c;
     while (i < text.size()) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {  // ASCII stands for itself
+            out += text[i++];
+            continue;
+        }
         unsigned char b;
         if (!NextUtf8(text, i, c) || !Cp1251Byte(c, b)) return false;
         out += static_cast<char>(b);

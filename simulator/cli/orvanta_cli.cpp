@@ -71,8 +71,10 @@ public:
         return f_ != nullptr;
     }
     void Line(std::string_view line) {
-        std::string bytes = common::EncodeLines({std::string(line)});
-        if (std::fwrite(bytes.data(), 1, bytes.size(), f_) != bytes.size()) failed_ = true;
+        // Every report text has a Windows-1251 code; anything else is kept as UTF-8.
+        if (!common::Utf8ToCp1251(line, bytes_)) bytes_.assign(line);
+        bytes_ += "\r\n";
+        if (std::fwrite(bytes_.data(), 1, bytes_.size(), f_) != bytes_.size()) failed_ = true;
     }
     bool Close() {
         const bool ok = !failed_ && std::fclose(f_) == 0;
@@ -94,6 +96,7 @@ private:
     std::string path_, temp_;
     std::FILE* f_ = nullptr;
     bool failed_ = false;
+    std::string bytes_;
 };
 
 std::string JsonString(std::string_view s) {

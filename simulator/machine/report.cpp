@@ -6,16 +6,11 @@
 
 namespace machine {
 
-std::vector<std::string> InstructionLines(const ReportRecord& r) {
-    DecodedInstruction d;
-    if (r.Valid32) {
-        d = DecodeInstruction(WordBits(r.Word), r.DecodeMode);
-    } else {
-        d.Text = "???";
-    }
+std::vector<std::string> InstructionLines(const ReportRecord& r, const DecodedInstruction& d) {
     std::vector<std::string> lines;
-    lines.push_back("PC=" + HexMin(r.Pc, 4) + ", инструкция " + d.Text);
-    if (d.Text == "???") return lines;
+    const std::string& text = r.Valid32 ? d.Text : "???";
+    lines.push_back("PC=" + HexMin(r.Pc, 4) + ", инструкция " + text);
+    if (text == "???") return lines;
     const int w = r.CellSize;
     if (d.Format != "U") {
         std::string line = "операнд1: " + HexBytes(w, r.Operand1) + " = " + std::to_string(r.Operand1);
@@ -49,8 +44,21 @@ void ExecutionReport::Emit(std::string line) {
     }
 }
 
+const DecodedInstruction& ExecutionReport::Decoded(uint32_t word, uint8_t mode) {
+    // Fibonacci hashing: the top six bits of the word times 2^32 / golden ratio.
+    DecodedText& entry = decodedTexts_[static_cast<uint32_t>(word * 2654435761u) >> 26];
+    if (entry.mode != mode || entry.word != word) {
+        entry.word = word;
+        entry.mode = mode;
+        entry.decoded = DecodeInstruction(WordBits(word), mode);
+    }
+    return entry.decoded;
+}
+
 void ExecutionReport::Render(const ReportRecord& record) {
-    for (auto& line : InstructionLines(record)) Emit(std::move(line));
+    static const DecodedInstruction kNone;
+    const DecodedInstruction& decoded = record.Valid32 ? Decoded(record.Word, record.DecodeMode) : kNone;
+    for (auto& line : InstructionLines(record, decoded)) Emit(std::move(line));
     Emit(std::string(lastLineChars_, record.Separator));
 }
 

@@ -6,11 +6,14 @@
 // every line goes to the sink at once and nothing is kept (a report streamed to a file).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "simulator/machine/decode.h"
 
 namespace machine {
 
@@ -55,13 +58,23 @@ private:
     void Render(const ReportRecord& record);
     void Flush();
 
+    // Words decoded for their text, remembered: a loop reports the same few words again and again.
+    struct DecodedText {
+        uint32_t word = 0;
+        uint8_t mode = 0;  // 0: empty
+        DecodedInstruction decoded;
+    };
+    const DecodedInstruction& Decoded(uint32_t word, uint8_t mode);
+
     std::vector<std::string> lines_;
     std::vector<ReportRecord> pending_;
+    std::array<DecodedText, 64> decodedTexts_{};
     Sink sink_;
     size_t lastLineChars_ = 0;
 };
 
-// The lines ReportInstruction writes for one record (without the separator).
-std::vector<std::string> InstructionLines(const ReportRecord& record);
+// The lines ReportInstruction writes for one record (without the separator), given the
+// decoding of its word (any record for a word that is not a 32-bit instruction).
+std::vector<std::string> InstructionLines(const ReportRecord& record, const DecodedInstruction& decoded);
 
 }  // namespace machine
