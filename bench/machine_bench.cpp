@@ -43,18 +43,23 @@ void RunLoop(benchmark::State& state, bool reportOn) {
         // The report a window would show after the run: the last instruction's lines.
         benchmark::DoNotOptimize(m.report.Lines().size());
     }
-    state.counters["instructions_per_second"] =
-        benchmark::Counter(static_cast<double>(kInstructions), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["instructions_per_second"] = benchmark::Counter(
+        static_cast<double>(kInstructions), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_RunReportOff(benchmark::State& state) { RunLoop(state, false); }
-void BM_RunDefaultFlags(benchmark::State& state) { RunLoop(state, true); }
+void BM_RunReportOff(benchmark::State& state) {
+    RunLoop(state, false);
+}
+void BM_RunDefaultFlags(benchmark::State& state) {
+    RunLoop(state, true);
+}
 BENCHMARK(BM_RunReportOff)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_RunDefaultFlags)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // orvanta-cli --report FILE on the same loop; reports the child's peak resident memory.
 void BM_CliReportToFile(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() / ("machine_bench_" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("machine_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::string cod = (dir / "loop.COD").string();
     const std::string report = (dir / "report.txt").string();
@@ -62,10 +67,12 @@ void BM_CliReportToFile(benchmark::State& state) {
         std::ofstream out(cod, std::ios::binary);
         for (const auto& line : kLoop) out << line << "\r\n";
     }
-    const std::string command = std::string(ORVANTA_CLI) + " --report " + report + " " + cod + " > /dev/null";
+    const std::string command =
+        std::string(ORVANTA_CLI) + " --report " + report + " " + cod + " > /dev/null";
     for (auto _ : state) {
         const int status = std::system(command.c_str());
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("orvanta-cli failed");
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            state.SkipWithError("orvanta-cli failed");
     }
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);

@@ -62,8 +62,8 @@ void FullCompilationOf1000Instructions(benchmark::State& state) {
             break;
         }
     }
-    state.counters["lines"] = benchmark::Counter(
-        1000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["lines"] = benchmark::Counter(1000.0 * static_cast<double>(state.iterations()),
+                                                 benchmark::Counter::kIsRate);
 }
 
 }  // namespace

@@ -47,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     translation::LoadSubstitutionTable(a, parts.size() > 1 ? Lines(parts[1]) : change);
     translation::LoadPseudoOpTable(a, parts.size() > 2 ? Lines(parts[2]) : pseudo);
     std::vector<std::string> messages;
-    translation::LoadInstructionSet(a.instructionSetTable, parts.size() > 3 ? Lines(parts[3]) : instructions,
-                                    messages);
+    translation::LoadInstructionSet(a.instructionSetTable,
+                                    parts.size() > 3 ? Lines(parts[3]) : instructions, messages);
     a.SourceText = Lines(parts[0]);
     translation::FullCompilation(a);
     return 0;

@@ -97,8 +97,8 @@ int UsageError(const std::string& message) {
 // the shipped copy when that file does not exist (with a note).
 std::string TablePath(const Options& options, const std::string& name,
                       const std::string& usualPlace) {
-    const fs::path wanted = options.tables.empty() ? fs::path(usualPlace) / name
-                                                   : fs::path(options.tables) / name;
+    const fs::path wanted =
+        options.tables.empty() ? fs::path(usualPlace) / name : fs::path(options.tables) / name;
     std::error_code error;
     if (fs::is_regular_file(wanted, error)) return wanted.string();
     const fs::path shipped = fs::path(QUILLET_DATA_DIR) / name;

@@ -91,11 +91,16 @@ RegisterRule RuleOfMarker(const std::string& marker) {
 
 bool Obeys(int reg, RegisterRule rule) {
     switch (rule) {
-        case RegisterRule::Any: return true;
-        case RegisterRule::NotX0: return reg != 0;
-        case RegisterRule::Compressed: return reg >= 8 && reg <= 15;
-        case RegisterRule::X2Only: return reg == 2;
-        case RegisterRule::NotX0NorX2: return reg != 0 && reg != 2;
+        case RegisterRule::Any:
+            return true;
+        case RegisterRule::NotX0:
+            return reg != 0;
+        case RegisterRule::Compressed:
+            return reg >= 8 && reg <= 15;
+        case RegisterRule::X2Only:
+            return reg == 2;
+        case RegisterRule::NotX0NorX2:
+            return reg != 0 && reg != 2;
     }
     return true;
 }
@@ -153,8 +158,8 @@ std::string Substituted(const Assembler& assembler, std::string name) {
 
 // The last operand as offset(base): the base register into `base` by its rule, then the
 // offset (empty means 0), 0 to `maxOffset` in steps of `scale`, into `offset`.
-void ReadAddress(Assembler& assembler, std::string& text, RegisterRule baseRule,
-                 int32_t maxOffset, int32_t scale, int32_t& base, int32_t& offset) {
+void ReadAddress(Assembler& assembler, std::string& text, RegisterRule baseRule, int32_t maxOffset,
+                 int32_t scale, int32_t& base, int32_t& offset) {
     std::string operand = text;
     text.clear();
     DropTrailingBlank(operand);
@@ -170,7 +175,8 @@ void ReadAddress(Assembler& assembler, std::string& text, RegisterRule baseRule,
     base = ReadRegisterByRule(assembler, baseText, baseRule);
     if (LineFailed(assembler)) return;
     std::string offsetText = operand.substr(0, open);
-    offset = offsetText.empty() ? 0 : ReadImmediate(assembler, offsetText, {0, maxOffset, scale, false});
+    offset =
+        offsetText.empty() ? 0 : ReadImmediate(assembler, offsetText, {0, maxOffset, scale, false});
 }
 
 // All of `text` as a branch or jump target: an even offset from low to high.
@@ -178,7 +184,8 @@ int32_t ReadTarget(Assembler& assembler, std::string& text, int32_t pc, int32_t 
     std::string target = text;
     text.clear();
     int32_t offset = BranchOffset(assembler, target, pc);
-    if (offset == 1 || offset % 2 != 0 || offset < low || offset > high) Report(assembler, target, 6);
+    if (offset == 1 || offset % 2 != 0 || offset < low || offset > high)
+        Report(assembler, target, 6);
     return offset;
 }
 
@@ -347,8 +354,8 @@ void ReadCompressedOperands(Assembler& assembler, const InstructionEntry& entry,
         ops.rd = ReadRegisterByRule(assembler, text,
                                     lui ? RegisterRule::NotX0NorX2 : RegisterRule::X2Only);
         if (failed()) return;
-        ImmediateRule rule = lui ? ImmediateRule{-32, 31, 1, true, true}
-                                 : ImmediateRule{-512, 496, 16, true};
+        ImmediateRule rule =
+            lui ? ImmediateRule{-32, 31, 1, true, true} : ImmediateRule{-512, 496, 16, true};
         ops.rs2imm = ReadImmediate(assembler, text, rule);
         text.clear();
         return;
@@ -413,8 +420,8 @@ void ReadCompressedOperands(Assembler& assembler, const InstructionEntry& entry,
         if (!CountIs(assembler, count, text, 2)) return;
         ops.rd = ReadRegisterByRule(assembler, text, RuleOfMarker(entry.layout4));
         if (failed()) return;
-        ImmediateRule rule = mnemonic == "C.ANDI" ? ImmediateRule{-32, 31, 1, false}
-                                                  : ImmediateRule{0, 63, 1, true};
+        ImmediateRule rule =
+            mnemonic == "C.ANDI" ? ImmediateRule{-32, 31, 1, false} : ImmediateRule{0, 63, 1, true};
         ops.rs2imm = ReadImmediate(assembler, text, rule);
     } else if (format == "CJ") {
         if (!CountIs(assembler, count, text, 1)) return;

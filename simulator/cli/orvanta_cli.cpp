@@ -27,7 +27,7 @@ constexpr const char* kUsage =
 
 // Message boxes go to standard error and never wait.
 class StderrMessages : public MessageBoxes {
-public:
+  public:
     void Error(std::string_view text) override { Print("error", text); }
     void Warning(std::string_view text) override { Print("warning", text); }
     void Information(std::string_view text) override { Print("information", text); }
@@ -37,7 +37,7 @@ public:
     }
     void Plain(std::string_view text) override { Print("message", text); }
 
-private:
+  private:
     static void Print(const char* kind, std::string_view text) {
         std::cerr << kind << ": " << text << '\n';
     }
@@ -45,7 +45,7 @@ private:
 
 // Stops the program after the cycle limit, as the stop command does.
 class CycleLimit : public EventPump {
-public:
+  public:
     CycleLimit(Machine& m, uint64_t limit) : m_(m), limit_(limit) {}
     void ProcessEvents() override {
         if (++cycles_ >= limit_ && AnyCoreActive(m_)) {
@@ -55,7 +55,7 @@ public:
     }
     bool hit = false;
 
-private:
+  private:
     Machine& m_;
     uint64_t limit_;
     uint64_t cycles_ = 0;
@@ -63,7 +63,7 @@ private:
 
 // The report streamed to a file: Windows-1251 with CR LF, renamed over the target when done.
 class ReportFile {
-public:
+  public:
     bool Open(const std::string& path) {
         path_ = path;
         temp_ = path + ".part";
@@ -92,7 +92,7 @@ public:
         }
     }
 
-private:
+  private:
     std::string path_, temp_;
     std::FILE* f_ = nullptr;
     bool failed_ = false;
@@ -133,7 +133,8 @@ int main(int argc, char** argv) {
             const std::string_view n = argv[++i];
             auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), maxCycles);
             if (ec != std::errc() || end != n.data() + n.size() || maxCycles == 0) {
-                std::cerr << "orvanta-cli: --max-cycles needs a positive whole number, not \"" << n << "\"\n";
+                std::cerr << "orvanta-cli: --max-cycles needs a positive whole number, not \"" << n
+                          << "\"\n";
                 return 2;
             }
         } else if (arg == "--report" && i + 1 < argc) {

@@ -20,7 +20,9 @@ int64_t SignedValue(std::string_view bits, int width) {
     return v;
 }
 
-std::string Reg(int n) { return "x" + std::to_string(n); }
+std::string Reg(int n) {
+    return "x" + std::to_string(n);
+}
 
 }  // namespace
 
@@ -29,9 +31,9 @@ int InstructionLength(std::string_view low7) {
     auto bit = [&](int k) { return low7.size() == 7 && low7[6 - k] == '1'; };
     if (!(bit(1) && bit(0))) return 16;
     if (!(bit(4) && bit(3) && bit(2))) return 32;
-    if (!bit(5)) return 48;     // 011111
-    if (!bit(6)) return 64;     // 0111111
-    return 0;                   // 1111111
+    if (!bit(5)) return 48;  // 011111
+    if (!bit(6)) return 64;  // 0111111
+    return 0;                // 1111111
 }
 
 std::string HexToBits(std::string_view hex) {
@@ -137,7 +139,7 @@ DecodedInstruction DecodeInstruction(std::string_view rawBits, int bitMode) {
         d.Text = d.Mnemonic + " " + Reg(rs2) + ", " + std::to_string(immS) + "(" + Reg(rs1) + ")";
     } else if (opcode == "1100011") {
         static const char* const names[8] = {"BEQ", "BNE", nullptr, nullptr,
-                                             "BLT", "BGE", "BLTU", "BGEU"};
+                                             "BLT", "BGE", "BLTU",  "BGEU"};
         if (!names[funct3]) return Invalid();
         d.Format = "B";
         d.Mnemonic = names[funct3];
@@ -174,17 +176,25 @@ DecodedInstruction DecodeInstruction(std::string_view rawBits, int bitMode) {
         d.Text = "ECALL (x10)";
     } else if (opcode == "0111011") {
         std::string m;
-        if (funct3 == 0) m = bit30 ? "SUBW" : "ADDW";
-        else if (funct3 == 1) m = "SLLW";
-        else if (funct3 == 5) m = bit30 ? "SRAW" : "SRLW";
-        else return Invalid();
+        if (funct3 == 0)
+            m = bit30 ? "SUBW" : "ADDW";
+        else if (funct3 == 1)
+            m = "SLLW";
+        else if (funct3 == 5)
+            m = bit30 ? "SRAW" : "SRLW";
+        else
+            return Invalid();
         registerRegister(m);
     } else if (opcode == "0011011") {
         std::string m;
-        if (funct3 == 0) m = "ADDIW";
-        else if (funct3 == 1) m = "SLLIW";
-        else if (funct3 == 5) m = bit30 ? "SRAIW" : "SRLIW";
-        else return Invalid();
+        if (funct3 == 0)
+            m = "ADDIW";
+        else if (funct3 == 1)
+            m = "SLLIW";
+        else if (funct3 == 5)
+            m = bit30 ? "SRAIW" : "SRLIW";
+        else
+            return Invalid();
         registerImmediate(m);
     }
     if (d.Text.empty()) return Invalid();

@@ -32,8 +32,12 @@ Op OpOf(std::string_view mnemonic) {
     return Op::Invalid;
 }
 
-int64_t SignExtend32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
-int64_t Wrap(uint64_t v) { return static_cast<int64_t>(v); }
+int64_t SignExtend32(int64_t v) {
+    return static_cast<int32_t>(static_cast<uint32_t>(v));
+}
+int64_t Wrap(uint64_t v) {
+    return static_cast<int64_t>(v);
+}
 
 // The little-endian word at pc (pc <= RamSize - 4).
 uint32_t WordAt(const Machine& m, int64_t pc) {
@@ -81,7 +85,8 @@ inline const DecodedSlot* CachedAt(Machine& m, int64_t pc) {
     if (static_cast<uint64_t>(pc) > RamSize - 4) return nullptr;
     const uint32_t word = WordAt(m, pc);
     DecodedSlot& slot = m.decodeCache[static_cast<size_t>(pc)];
-    if (slot.word == word && slot.mode == m.BitMode) [[likely]] return &slot;
+    if (slot.word == word && slot.mode == m.BitMode) [[likely]]
+        return &slot;
     if ((word & 0x3) != 0x3 || (word & 0x1C) == 0x1C) return nullptr;
     Redecode(slot, word, m.BitMode);
     return &slot;
@@ -103,24 +108,26 @@ int64_t Load(Machine& m, int32_t address, int size, ReadKind kind) {
 void Store(Machine& m, int32_t address, int size, int64_t value) {
     if (address >= 0 && address <= RamSize - size && !m.display) {
         auto v = static_cast<uint64_t>(value);
-        for (int k = 0; k < size; ++k, v >>= 8) m.RAM[static_cast<size_t>(address + k)] = static_cast<uint8_t>(v);
+        for (int k = 0; k < size; ++k, v >>= 8)
+            m.RAM[static_cast<size_t>(address + k)] = static_cast<uint8_t>(v);
         return;
     }
     WriteMem(m, address, size, value);
 }
 
 int32_t DataAddress(int64_t operand1, int64_t operand2) {
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(operand1) +
-                                                      static_cast<uint64_t>(operand2)));
+    return static_cast<int32_t>(
+        static_cast<uint32_t>(static_cast<uint64_t>(operand1) + static_cast<uint64_t>(operand2)));
 }
 
-[[gnu::noinline, gnu::cold]] void WarnOverflow(Machine& m, std::string_view mnemonic, int64_t result) {
+[[gnu::noinline, gnu::cold]] void WarnOverflow(Machine& m, std::string_view mnemonic,
+                                               int64_t result) {
     std::string hex = HexBytes(8, result);
     hex[hex.find('.')] = ')';
     const bool negative = (static_cast<uint64_t>(result) >> 31) & 1;
-    ShowWarning(m, std::string("Внимание!\n") + "В инструкции " + std::string(mnemonic) + " получено\n" +
-                       "некорректное (для режима 32 бита) \"" + (negative ? "-" : "+") + "\" число:\n" +
-                       "(" + hex);
+    ShowWarning(m, std::string("Внимание!\n") + "В инструкции " + std::string(mnemonic) +
+                       " получено\n" + "некорректное (для режима 32 бита) \"" +
+                       (negative ? "-" : "+") + "\" число:\n" + "(" + hex);
 }
 
 [[gnu::noinline, gnu::cold]] void RefuseWidth(Machine& m, const DecodedSlot& s) {
@@ -178,15 +185,16 @@ void FillSlot(DecodedSlot& slot, DecodedInstruction decoded, uint32_t word, int 
         case 'U':
             slot.operand1IsPc = true;
             // RV64I sign-extends the upper immediate from bit 31.
-            slot.operand2Imm = mode == 64 ? static_cast<int32_t>(static_cast<uint32_t>(d.Imm << 12))
-                                          : d.Imm << 12;
+            slot.operand2Imm =
+                mode == 64 ? static_cast<int32_t>(static_cast<uint32_t>(d.Imm << 12)) : d.Imm << 12;
             break;
         case 'B':
             slot.source1 = static_cast<uint8_t>(d.RegA);
             slot.source2 = static_cast<uint8_t>(d.RegB);
             slot.operand2IsReg = true;
             break;
-        default: break;
+        default:
+            break;
     }
     if (slot.op == Op::JAL) {
         slot.operand1IsPc = true;
@@ -205,7 +213,9 @@ bool UnsignedLess(const Machine& m, int64_t a, int64_t b) {
     return ua < ub;
 }
 
-void ExecuteInstruction(Machine& m) { ExecuteOn(m, m.CurrentCore); }
+void ExecuteInstruction(Machine& m) {
+    ExecuteOn(m, m.CurrentCore);
+}
 
 void ExecuteOn(Machine& m, const int core) {
     m.ErrorText = {};
@@ -241,14 +251,30 @@ void ExecuteOn(Machine& m, const int core) {
     bool jump = false;
     int64_t jumpOffset = 0;
     switch (s.op) {
-        case Op::ADD: result = Wrap(u1 + u2); break;
-        case Op::SUB: result = Wrap(u1 - u2); break;
-        case Op::SLL: result = Wrap(u1 << shift); break;
-        case Op::SLT: result = operand1 < operand2 ? 1 : 0; break;
-        case Op::SLTU: result = UnsignedLess(m, operand1, operand2) ? 1 : 0; break;
-        case Op::XOR: result = Wrap(u1 ^ u2); break;
-        case Op::OR: result = Wrap(u1 | u2); break;
-        case Op::AND: result = Wrap(u1 & u2); break;
+        case Op::ADD:
+            result = Wrap(u1 + u2);
+            break;
+        case Op::SUB:
+            result = Wrap(u1 - u2);
+            break;
+        case Op::SLL:
+            result = Wrap(u1 << shift);
+            break;
+        case Op::SLT:
+            result = operand1 < operand2 ? 1 : 0;
+            break;
+        case Op::SLTU:
+            result = UnsignedLess(m, operand1, operand2) ? 1 : 0;
+            break;
+        case Op::XOR:
+            result = Wrap(u1 ^ u2);
+            break;
+        case Op::OR:
+            result = Wrap(u1 | u2);
+            break;
+        case Op::AND:
+            result = Wrap(u1 & u2);
+            break;
         case Op::SRL:
             // A 32-bit shift starts from the low word; the report shows Operand1 so.
             if (s.narrow) operand1 = Wrap(u1 & 0xFFFFFFFFu);
@@ -256,31 +282,64 @@ void ExecuteOn(Machine& m, const int core) {
             break;
         case Op::SRA:
             if (s.narrow) {
-                result = static_cast<uint32_t>(static_cast<int32_t>(static_cast<uint32_t>(u1)) >> shift);
+                result =
+                    static_cast<uint32_t>(static_cast<int32_t>(static_cast<uint32_t>(u1)) >> shift);
             } else {
                 result = operand1 >> shift;
             }
             break;
-        case Op::LB: result = Load(m, DataAddress(operand1, operand2), 1, ReadKind::Signed); break;
-        case Op::LH: result = Load(m, DataAddress(operand1, operand2), 2, ReadKind::Signed); break;
-        case Op::LW: result = Load(m, DataAddress(operand1, operand2), 4, ReadKind::Signed); break;
-        case Op::LD: result = Load(m, DataAddress(operand1, operand2), 8, ReadKind::Signed); break;
-        case Op::LBU: result = Load(m, DataAddress(operand1, operand2), 1, ReadKind::Unsigned); break;
-        case Op::LHU: result = Load(m, DataAddress(operand1, operand2), 2, ReadKind::Unsigned); break;
-        case Op::LWU: result = Load(m, DataAddress(operand1, operand2), 4, ReadKind::Unsigned); break;
-        case Op::SB: Store(m, DataAddress(operand1, operand2), 1, result = x[s.regA]); break;
-        case Op::SH: Store(m, DataAddress(operand1, operand2), 2, result = x[s.regA]); break;
-        case Op::SW: Store(m, DataAddress(operand1, operand2), 4, result = x[s.regA]); break;
-        case Op::SD: Store(m, DataAddress(operand1, operand2), 8, result = x[s.regA]); break;
-        case Op::BEQ: jump = true, jumpOffset = operand1 == operand2 ? s.imm : 0, result = jumpOffset; break;
-        case Op::BNE: jump = true, jumpOffset = operand1 != operand2 ? s.imm : 0, result = jumpOffset; break;
-        case Op::BLT: jump = true, jumpOffset = operand1 < operand2 ? s.imm : 0, result = jumpOffset; break;
-        case Op::BGE: jump = true, jumpOffset = operand1 >= operand2 ? s.imm : 0, result = jumpOffset; break;
+        case Op::LB:
+            result = Load(m, DataAddress(operand1, operand2), 1, ReadKind::Signed);
+            break;
+        case Op::LH:
+            result = Load(m, DataAddress(operand1, operand2), 2, ReadKind::Signed);
+            break;
+        case Op::LW:
+            result = Load(m, DataAddress(operand1, operand2), 4, ReadKind::Signed);
+            break;
+        case Op::LD:
+            result = Load(m, DataAddress(operand1, operand2), 8, ReadKind::Signed);
+            break;
+        case Op::LBU:
+            result = Load(m, DataAddress(operand1, operand2), 1, ReadKind::Unsigned);
+            break;
+        case Op::LHU:
+            result = Load(m, DataAddress(operand1, operand2), 2, ReadKind::Unsigned);
+            break;
+        case Op::LWU:
+            result = Load(m, DataAddress(operand1, operand2), 4, ReadKind::Unsigned);
+            break;
+        case Op::SB:
+            Store(m, DataAddress(operand1, operand2), 1, result = x[s.regA]);
+            break;
+        case Op::SH:
+            Store(m, DataAddress(operand1, operand2), 2, result = x[s.regA]);
+            break;
+        case Op::SW:
+            Store(m, DataAddress(operand1, operand2), 4, result = x[s.regA]);
+            break;
+        case Op::SD:
+            Store(m, DataAddress(operand1, operand2), 8, result = x[s.regA]);
+            break;
+        case Op::BEQ:
+            jump = true, jumpOffset = operand1 == operand2 ? s.imm : 0, result = jumpOffset;
+            break;
+        case Op::BNE:
+            jump = true, jumpOffset = operand1 != operand2 ? s.imm : 0, result = jumpOffset;
+            break;
+        case Op::BLT:
+            jump = true, jumpOffset = operand1 < operand2 ? s.imm : 0, result = jumpOffset;
+            break;
+        case Op::BGE:
+            jump = true, jumpOffset = operand1 >= operand2 ? s.imm : 0, result = jumpOffset;
+            break;
         case Op::BLTU:
-            jump = true, jumpOffset = UnsignedLess(m, operand1, operand2) ? s.imm : 0, result = jumpOffset;
+            jump = true, jumpOffset = UnsignedLess(m, operand1, operand2) ? s.imm : 0,
+            result = jumpOffset;
             break;
         case Op::BGEU:
-            jump = true, jumpOffset = !UnsignedLess(m, operand1, operand2) ? s.imm : 0, result = jumpOffset;
+            jump = true, jumpOffset = !UnsignedLess(m, operand1, operand2) ? s.imm : 0,
+            result = jumpOffset;
             break;
         case Op::JAL:
             jump = true;
@@ -292,18 +351,24 @@ void ExecuteOn(Machine& m, const int core) {
             jumpOffset = Wrap((u1 + u2) & ~uint64_t{1});
             result = nextPc;
             break;
-        case Op::LUI: result = operand2; break;
-        case Op::AUIPC: result = Wrap(u1 + u2); break;
+        case Op::LUI:
+            result = operand2;
+            break;
+        case Op::AUIPC:
+            result = Wrap(u1 + u2);
+            break;
         case Op::ECALL:
             result = r.Result;  // left as the previous instruction had it
             EndNormally(m);
             break;
-        case Op::Invalid: break;
+        case Op::Invalid:
+            break;
     }
 
     // Write-back.
     if (s.writesBack) {
-        if (s.checksOverflow && result != SignExtend32(result)) WarnOverflow(m, r.Mnemonic(), result);
+        if (s.checksOverflow && result != SignExtend32(result))
+            WarnOverflow(m, r.Mnemonic(), result);
         if (s.narrow) result = SignExtend32(result);
         if (s.regA != 0) {
             x[s.regA] = result;

@@ -12,7 +12,7 @@ enum class CoreState : int;
 
 // Display hooks: called after the change has been made.
 class MachineDisplay {
-public:
+  public:
     virtual ~MachineDisplay() = default;
     virtual void RegisterChanged(int core, int reg, int64_t value) = 0;
     virtual void PcChanged(int core, int64_t value) = 0;
@@ -27,7 +27,7 @@ public:
 
 // Modal message boxes. A headless implementation prints and answers at once.
 class MessageBoxes {
-public:
+  public:
     virtual ~MessageBoxes() = default;
     virtual void Error(std::string_view text) = 0;
     virtual void Warning(std::string_view text) = 0;
@@ -38,7 +38,7 @@ public:
 
 // "Process pending user-interface events", called by the run loop after every cycle.
 class EventPump {
-public:
+  public:
     virtual ~EventPump() = default;
     virtual void ProcessEvents() = 0;
 };

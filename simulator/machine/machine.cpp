@@ -4,22 +4,32 @@ namespace machine {
 
 StateLook StateLookOf(CoreState state) {
     switch (state) {
-        case CoreState::NoProgram: return {0xC0C0C0, "нет программы"};
-        case CoreState::ReadyToStart: return {0xFFFF00, "готово к старту"};
-        case CoreState::Running: return {0x008000, "выполняет программу"};
-        case CoreState::NormalEnd: return {0x00FFFF, "нормальное завершение"};
-        case CoreState::AbnormalEnd: return {0x800000, "аварийное завершение"};
+        case CoreState::NoProgram:
+            return {0xC0C0C0, "нет программы"};
+        case CoreState::ReadyToStart:
+            return {0xFFFF00, "готово к старту"};
+        case CoreState::Running:
+            return {0x008000, "выполняет программу"};
+        case CoreState::NormalEnd:
+            return {0x00FFFF, "нормальное завершение"};
+        case CoreState::AbnormalEnd:
+            return {0x800000, "аварийное завершение"};
     }
     return {0, ""};
 }
 
 const char* StateName(CoreState state) {
     switch (state) {
-        case CoreState::NoProgram: return "NoProgram";
-        case CoreState::ReadyToStart: return "ReadyToStart";
-        case CoreState::Running: return "Running";
-        case CoreState::NormalEnd: return "NormalEnd";
-        case CoreState::AbnormalEnd: return "AbnormalEnd";
+        case CoreState::NoProgram:
+            return "NoProgram";
+        case CoreState::ReadyToStart:
+            return "ReadyToStart";
+        case CoreState::Running:
+            return "Running";
+        case CoreState::NormalEnd:
+            return "NormalEnd";
+        case CoreState::AbnormalEnd:
+            return "AbnormalEnd";
     }
     return "";
 }
@@ -40,7 +50,9 @@ void ClearRam(Machine& m) {
 }
 
 namespace {
-bool InRam(int64_t address) { return address >= 0 && address < RamSize; }
+bool InRam(int64_t address) {
+    return address >= 0 && address < RamSize;
+}
 }  // namespace
 
 int64_t ReadMem(Machine& m, int32_t address, int size, ReadKind kind) {
@@ -117,7 +129,9 @@ void SetStart(Machine& m, int core, int64_t address) {
     m.cores[static_cast<size_t>(core)].StartAddress = address;
 }
 
-void EndNormally(Machine& m) { SetState(m, m.CurrentCore, CoreState::NormalEnd); }
+void EndNormally(Machine& m) {
+    SetState(m, m.CurrentCore, CoreState::NormalEnd);
+}
 
 void EndAbnormally(Machine& m) {
     SetState(m, m.CurrentCore, CoreState::AbnormalEnd);

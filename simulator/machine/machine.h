@@ -21,7 +21,13 @@ constexpr int MaxCores = 5;
 constexpr int LargestWidth = 64;
 static_assert(CoreCount >= 1 && CoreCount <= MaxCores);
 
-enum class CoreState : int { NoProgram = 0, ReadyToStart = 1, Running = 2, NormalEnd = 3, AbnormalEnd = 4 };
+enum class CoreState : int {
+    NoProgram = 0,
+    ReadyToStart = 1,
+    Running = 2,
+    NormalEnd = 3,
+    AbnormalEnd = 4
+};
 
 struct StateLook {
     uint32_t rgb;
@@ -47,9 +53,39 @@ struct Core {
 
 // The operation an instruction performs, chosen once from its (shortened) mnemonic text.
 enum class Op : uint8_t {
-    Invalid, ADD, SUB, SLL, SLT, SLTU, XOR, SRL, SRA, OR, AND,
-    LB, LH, LW, LD, LBU, LHU, LWU, SB, SH, SW, SD,
-    BEQ, BNE, BLT, BGE, BLTU, BGEU, JAL, JALR, LUI, AUIPC, ECALL,
+    Invalid,
+    ADD,
+    SUB,
+    SLL,
+    SLT,
+    SLTU,
+    XOR,
+    SRL,
+    SRA,
+    OR,
+    AND,
+    LB,
+    LH,
+    LW,
+    LD,
+    LBU,
+    LHU,
+    LWU,
+    SB,
+    SH,
+    SW,
+    SD,
+    BEQ,
+    BNE,
+    BLT,
+    BGE,
+    BLTU,
+    BGEU,
+    JAL,
+    JALR,
+    LUI,
+    AUIPC,
+    ECALL,
 };
 
 // A decoded instruction remembered per RAM address; valid while the word and BitMode match.
@@ -57,28 +93,28 @@ enum class Op : uint8_t {
 // that executing it again costs as little as possible. Hot fields come first.
 struct DecodedSlot {
     uint32_t word = 0;
-    uint8_t mode = 0;            // BitMode it was decoded with; 0: empty
+    uint8_t mode = 0;  // BitMode it was decoded with; 0: empty
     Op op = Op::Invalid;
-    char format = 0;             // first letter of the format; 0 when invalid
-    bool wordOp = false;         // a W form: a 32-bit operation of RV64I
-    bool only64 = false;         // exists only in RV64I
-    bool refused = false;        // only64 in 32-bit mode
-    bool valid32 = false;        // a 32-bit instruction word (only these can be valid)
-    uint8_t length = 4;          // bytes the fetch took: the PC moves on by this many
-    bool narrow = false;         // results are cut to 32 bits: 32-bit mode or a W form
-    bool writesBack = false;     // every format but B and S writes rd
-    bool checksOverflow = false; // ADD or SUB in 32-bit mode
-    bool operand1IsPc = false;   // U and JAL take the PC as Operand1
-    bool operand2IsReg = false;  // R and B take Operand2 from a register
-    uint8_t source1 = 0;         // register of Operand1
-    uint8_t source2 = 0;         // register of Operand2
+    char format = 0;              // first letter of the format; 0 when invalid
+    bool wordOp = false;          // a W form: a 32-bit operation of RV64I
+    bool only64 = false;          // exists only in RV64I
+    bool refused = false;         // only64 in 32-bit mode
+    bool valid32 = false;         // a 32-bit instruction word (only these can be valid)
+    uint8_t length = 4;           // bytes the fetch took: the PC moves on by this many
+    bool narrow = false;          // results are cut to 32 bits: 32-bit mode or a W form
+    bool writesBack = false;      // every format but B and S writes rd
+    bool checksOverflow = false;  // ADD or SUB in 32-bit mode
+    bool operand1IsPc = false;    // U and JAL take the PC as Operand1
+    bool operand2IsReg = false;   // R and B take Operand2 from a register
+    uint8_t source1 = 0;          // register of Operand1
+    uint8_t source2 = 0;          // register of Operand2
     uint8_t shiftMask = 31;
-    uint8_t lengthAfterW = 0;    // mnemonic length once a W form's final "W" is dropped
-    uint8_t lengthToRun = 0;     // ... and once format I's final "I" is dropped
+    uint8_t lengthAfterW = 0;  // mnemonic length once a W form's final "W" is dropped
+    uint8_t lengthToRun = 0;   // ... and once format I's final "I" is dropped
     int32_t regA = 0;
     int32_t regB = 0;
     int64_t imm = 0;
-    int64_t operand2Imm = 0;     // Operand2 when it is not a register (Imm, or Imm x 4096 for U)
+    int64_t operand2Imm = 0;  // Operand2 when it is not a register (Imm, or Imm x 4096 for U)
     DecodedInstruction decoded;
 };
 
@@ -135,14 +171,18 @@ struct Machine {
     DecodedSlot scratch;  // instructions that are not remembered (16-bit, at the end of RAM)
 };
 
-inline int CellSize(const Machine& m) { return m.BitMode / 8; }
+inline int CellSize(const Machine& m) {
+    return m.BitMode / 8;
+}
 
 void ClearRam(Machine& m);
 int64_t ReadMem(Machine& m, int32_t address, int size, ReadKind kind);
 void WriteMem(Machine& m, int32_t address, int size, int64_t value);
 int64_t GetValue(Machine& m, int core, int reg);
 void SetValue(Machine& m, int core, int reg, int64_t value);
-inline int64_t GetPC(const Machine& m, int core) { return m.cores[core].PC; }
+inline int64_t GetPC(const Machine& m, int core) {
+    return m.cores[core].PC;
+}
 void SetPC(Machine& m, int core, int64_t value);
 void SetState(Machine& m, int core, CoreState state);
 void SetStart(Machine& m, int core, int64_t address);

@@ -5,10 +5,13 @@
 namespace machine {
 namespace {
 
-bool Active(CoreState s) { return s == CoreState::ReadyToStart || s == CoreState::Running; }
+bool Active(CoreState s) {
+    return s == CoreState::ReadyToStart || s == CoreState::Running;
+}
 
 inline void ReportChanged(Machine& m) {
-    if (m.display) [[unlikely]] m.display->ReportChanged();
+    if (m.display) [[unlikely]]
+        m.display->ReportChanged();
 }
 
 }  // namespace
@@ -79,7 +82,8 @@ void ReportInstruction(Machine& m, char separator) {
     }
     int lastReported = 0;
     for (int core = CoreCount - 1; core >= 0; --core) {
-        if (m.ReportFlag[static_cast<size_t>(core)] && Active(m.cores[static_cast<size_t>(core)].state)) {
+        if (m.ReportFlag[static_cast<size_t>(core)] &&
+            Active(m.cores[static_cast<size_t>(core)].state)) {
             lastReported = core;
             break;
         }
@@ -93,7 +97,8 @@ void ReportInstruction(Machine& m, char separator) {
         if (m.cores[static_cast<size_t>(core)].state != CoreState::Running) continue;
         ExecuteOn(m, core);
         if (m.AbnormalFlag) {
-            m.report.AppendLine("##### ядро " + std::to_string(core) + ": " + std::string(m.ErrorText));
+            m.report.AppendLine("##### ядро " + std::to_string(core) + ": " +
+                                std::string(m.ErrorText));
             reportChanged = true;
         }
         if (m.ReportFlag[static_cast<size_t>(core)]) {
@@ -104,7 +109,9 @@ void ReportInstruction(Machine& m, char separator) {
     if (reportChanged && m.display) ReportChanged(m);
 }
 
-void StepAll(Machine& m) { Cycle(m); }
+void StepAll(Machine& m) {
+    Cycle(m);
+}
 
 void RunProgram(Machine& m) {
     if (NoProgramLoaded(m)) {

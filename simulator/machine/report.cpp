@@ -13,7 +13,8 @@ std::vector<std::string> InstructionLines(const ReportRecord& r, const DecodedIn
     if (text == "???") return lines;
     const int w = r.CellSize;
     if (d.Format != "U") {
-        std::string line = "операнд1: " + HexBytes(w, r.Operand1) + " = " + std::to_string(r.Operand1);
+        std::string line =
+            "операнд1: " + HexBytes(w, r.Operand1) + " = " + std::to_string(r.Operand1);
         if (d.Format == "J") line += " (PC)";
         lines.push_back(std::move(line));
     }
@@ -57,7 +58,8 @@ const DecodedInstruction& ExecutionReport::Decoded(uint32_t word, uint8_t mode) 
 
 void ExecutionReport::Render(const ReportRecord& record) {
     static const DecodedInstruction kNone;
-    const DecodedInstruction& decoded = record.Valid32 ? Decoded(record.Word, record.DecodeMode) : kNone;
+    const DecodedInstruction& decoded =
+        record.Valid32 ? Decoded(record.Word, record.DecodeMode) : kNone;
     for (auto& line : InstructionLines(record, decoded)) Emit(std::move(line));
     Emit(std::string(lastLineChars_, record.Separator));
 }
@@ -85,7 +87,9 @@ const std::vector<std::string>& ExecutionReport::Lines() {
     return lines_;
 }
 
-size_t ExecutionReport::LineCount() { return Lines().size(); }
+size_t ExecutionReport::LineCount() {
+    return Lines().size();
+}
 
 void ExecutionReport::SetSink(Sink sink) {
     Flush();

@@ -24,8 +24,8 @@ struct ReportRecord {
     int64_t Operand1 = 0;
     int64_t Operand2 = 0;
     int64_t Result = 0;
-    uint32_t Word = 0;      // the 32-bit instruction word; decoded again when rendered
-    bool Valid32 = false;   // false: the word was not a 32-bit instruction (text "???")
+    uint32_t Word = 0;     // the 32-bit instruction word; decoded again when rendered
+    bool Valid32 = false;  // false: the word was not a 32-bit instruction (text "???")
     bool Jump = false;
     uint8_t DecodeMode = 32;  // BitMode when the word was decoded
     uint8_t CellSize = 4;     // bytes shown in the hexadecimal fields
@@ -33,7 +33,7 @@ struct ReportRecord {
 };
 
 class ExecutionReport {
-public:
+  public:
     using Sink = std::function<void(std::string_view line)>;
 
     [[gnu::always_inline]] void Clear() {
@@ -52,7 +52,7 @@ public:
     // An empty sink returns to keeping lines.
     void SetSink(Sink sink);
 
-private:
+  private:
     void ClearKept();
     void Emit(std::string line);
     void Render(const ReportRecord& record);
@@ -75,6 +75,7 @@ private:
 
 // The lines ReportInstruction writes for one record (without the separator), given the
 // decoding of its word (any record for a word that is not a 32-bit instruction).
-std::vector<std::string> InstructionLines(const ReportRecord& record, const DecodedInstruction& decoded);
+std::vector<std::string> InstructionLines(const ReportRecord& record,
+                                          const DecodedInstruction& decoded);
 
 }  // namespace machine

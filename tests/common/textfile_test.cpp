@@ -9,7 +9,8 @@
 namespace {
 
 std::string TempPath(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("textfile_test_" + std::to_string(::getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("textfile_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     return (dir / name).string();
 }
@@ -100,7 +101,8 @@ TEST(TextFile, FailedWriteKeepsTheOldFileAndNamesIt) {
     std::vector<std::string> lines;
     EXPECT_FALSE(common::ReadTextLines(missing, lines, error));
     EXPECT_NE(error.find(missing), std::string::npos);
-    EXPECT_FALSE(common::ReadTextLines(std::filesystem::temp_directory_path().string(), lines, error));
+    EXPECT_FALSE(
+        common::ReadTextLines(std::filesystem::temp_directory_path().string(), lines, error));
 }
 
 }  // namespace

@@ -94,7 +94,8 @@ inline Final ParseJson(const std::string& json) {
     };
     f.state = text("state");
     f.error = text("error");
-    if (auto at = json.find("\"pc\": "); at != std::string::npos) f.pc = std::stoll(json.substr(at + 6));
+    if (auto at = json.find("\"pc\": "); at != std::string::npos)
+        f.pc = std::stoll(json.substr(at + 6));
     if (auto at = json.find("\"regs\": ["); at != std::string::npos) {
         std::istringstream list(json.substr(at + 9, json.find(']', at) - at - 9));
         std::string item;

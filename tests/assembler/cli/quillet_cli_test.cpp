@@ -62,8 +62,8 @@ TEST(QuilletCli, EveryExampleAssemblesToItsCodeFileAndRunsToItsExpectedRegisters
     for (const auto& e : all) {
         SCOPED_TRACE(e.name);
         const std::string cod = TempDir() + "/" + e.name + ".COD";
-        const auto assembled =
-            examples::RunCommand(kQuillet + " --tables " + kData + " -o " + cod + " " + e.asmPath + " 2>&1");
+        const auto assembled = examples::RunCommand(kQuillet + " --tables " + kData + " -o " + cod +
+                                                    " " + e.asmPath + " 2>&1");
         ASSERT_EQ(assembled.status, 0) << assembled.out;
         EXPECT_EQ(ReadBytes(cod), ReadBytes(e.codPath));
 
@@ -127,8 +127,10 @@ TEST(QuilletCli, ProgramsWithMistakesReportTheirLinesAndWriteNoCodeFile) {
 TEST(QuilletCli, ErrorBlocksAppearAsTheErrorListShowsThem) {
     const auto run = examples::RunCommand(kQuillet + " --tables " + kData + " -o " + TempDir() +
                                           "/x.COD " + kFixtures + "/li_error.ASM 2>&1");
-    EXPECT_NE(run.out.find("Ошибка в строке 4:\n        LI T0, 12Z\nнедопустимая const: \"12Z\"\n----------\n"),
-              std::string::npos)
+    EXPECT_NE(
+        run.out.find(
+            "Ошибка в строке 4:\n        LI T0, 12Z\nнедопустимая const: \"12Z\"\n----------\n"),
+        std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("Ошибки в операндах"), std::string::npos);
     EXPECT_EQ(run.out.find("Ошибок нет"), std::string::npos);
@@ -170,7 +172,8 @@ TEST(QuilletCli, ExitStatusesAndMessages) {
         {"--help", 0, "usage: quillet-cli"},
         {"/no/such/file.ASM", 2, "/no/such/file.ASM"},
         {"--tables " + kData + " -o /no/such/dir/x.COD " + good, 2, "/no/such/dir/x.COD"},
-        {"--tables " + kData + " " + WriteFile("empty.ASM", "# nothing\r\n"), 1, "Нечего сохранять!"},
+        {"--tables " + kData + " " + WriteFile("empty.ASM", "# nothing\r\n"), 1,
+         "Нечего сохранять!"},
         {"--tables " + kData + " --preprocessed --pass1 -o " + dir + "/g.COD " + good, 0,
          "ADDI X1, X0, 1 # Line 1\nECALL  # Line 2\n"},
         {"--tables " + kData + " --pass1 -o " + dir + "/g.COD " + good, 0, "  # Line 2; PC=4\n"},
@@ -186,7 +189,8 @@ TEST(QuilletCli, WritesBesideTheSourceInWindows1251WithCrLf) {
     const std::string dir = TempDir() + "/beside";
     fs::create_directories(dir);
     std::ofstream(dir + "/prog.asm", std::ios::binary) << "addi x1, x0, 1\nli x5, 0x12345678\n";
-    const auto run = examples::RunCommand(kQuillet + " --tables " + kData + " " + dir + "/prog.asm 2>&1");
+    const auto run =
+        examples::RunCommand(kQuillet + " --tables " + kData + " " + dir + "/prog.asm 2>&1");
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(ReadBytes(dir + "/prog.COD"),
               "00 10 00 93 # Line 1; PC=0\r\n"
@@ -204,7 +208,9 @@ TEST(QuilletCli, TablesComeFromTheWorkingDirectoryOrTheShippedCopies) {
     fs::remove(work + "/change.txt");
     auto run = examples::RunCommand(cd);
     EXPECT_EQ(run.status, 1) << run.out;  // ACC is no register without its substitution
-    EXPECT_NE(run.out.find("change.txt not found; using " + kData + "/change.txt"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("change.txt not found; using " + kData + "/change.txt"),
+              std::string::npos)
+        << run.out;
     EXPECT_NE(run.out.find("../info/Instr_Set.txt not found; using"), std::string::npos) << run.out;
 
     // change.txt of the working directory is read first.
@@ -215,7 +221,8 @@ TEST(QuilletCli, TablesComeFromTheWorkingDirectoryOrTheShippedCopies) {
     EXPECT_EQ(ReadBytes(work + "/prog.COD").substr(0, 12), "00 70 05 13 ");
 
     // --tables DIR takes all three from DIR.
-    run = examples::RunCommand("cd " + work + " && " + kQuillet + " --tables " + kData + " prog.ASM 2>&1");
+    run = examples::RunCommand("cd " + work + " && " + kQuillet + " --tables " + kData +
+                               " prog.ASM 2>&1");
     EXPECT_EQ(run.status, 1) << run.out;
     EXPECT_EQ(run.out.find("not found"), std::string::npos) << run.out;
 }

@@ -1,13 +1,14 @@
 // The operand readers: base formats driven directly with pass-2 operand texts, compressed
 // lines through a whole compilation with the shipped tables (ABI names, offset(base) and
 // labels included), each with the bytes it gives or the messages it reports.
+#include "assembler/translation/operands.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "assembler/translation/instruction_set.h"
-#include "assembler/translation/operands.h"
 #include "assembler/translation/passes.h"
 #include "common/textfile.h"
 #include "recording_window.h"
@@ -82,30 +83,59 @@ INSTANTIATE_TEST_SUITE_P(
         BaseCase{"I", 3, "X1, X2, 2047 ", 0, 1, 2, 2047, {}},
         BaseCase{"I", 3, "X1, X2, -2048 ", 0, 1, 2, -2048, {}},
         BaseCase{"I", 3, "X1, X2, 2048 ", 0, 1, 2, 2048, {"недопустимая const: \"2048>2047\""}},
-        BaseCase{"I", 3, "X1, X2, -2049 ", 0, 1, 2, -2049,
-                 {"недопустимая const: \"-2049<-2048\""}},
+        BaseCase{"I", 3, "X1, X2, -2049 ", 0, 1, 2, -2049, {"недопустимая const: \"-2049<-2048\""}},
         BaseCase{"I", 3, "X1, X2, 0XFFF ", 0, 1, 2, -1, {}},
         BaseCase{"I", 3, "X1, X2, FFFH ", 0, 1, 2, -1, {}},
         BaseCase{"I", 3, "X1, X2, 0X7FF ", 0, 1, 2, 2047, {}},
         BaseCase{"I", 3, "X1, X2, 0X800 ", 0, 1, 2, -2048, {}},
         BaseCase{"I", 3, "X1, X2, 0X0FFF ", 0, 1, 2, -1, {"недопустимая const: \"0X0FFF > FFF\""}},
         // Not a number and too long: two messages for one constant.
-        BaseCase{"I", 3, "X1, X2, 0X12G4 ", 0, 1, 2, 0,
+        BaseCase{"I",
+                 3,
+                 "X1, X2, 0X12G4 ",
+                 0,
+                 1,
+                 2,
+                 0,
                  {"недопустимая const: \"0X12G4\"", "недопустимая const: \"0X12G4 > FFF\""}},
         // Beyond 32 bits: reported against the bound, encoded with the nearest 32-bit value.
-        BaseCase{"I", 3, "X1, X2, 99999999999 ", 0, 1, 2, INT32_MAX,
+        BaseCase{"I",
+                 3,
+                 "X1, X2, 99999999999 ",
+                 0,
+                 1,
+                 2,
+                 INT32_MAX,
                  {"недопустимая const: \"99999999999>2047\""}},
-        BaseCase{"I", 3, "X1, X2, -99999999999 ", 0, 1, 2, INT32_MIN,
+        BaseCase{"I",
+                 3,
+                 "X1, X2, -99999999999 ",
+                 0,
+                 1,
+                 2,
+                 INT32_MIN,
                  {"недопустимая const: \"-99999999999<-2048\""}},
         BaseCase{"U", 2, "X1, 0XFFFFF ", 0, 1, 0, 1048575, {}},
         BaseCase{"U", 2, "X1, 1048575 ", 0, 1, 0, 1048575, {}},
-        BaseCase{"U", 2, "X1, 0X100000 ", 0, 1, 0, 1048576,
+        BaseCase{"U",
+                 2,
+                 "X1, 0X100000 ",
+                 0,
+                 1,
+                 0,
+                 1048576,
                  {"недопустимая const: \"0X100000 > FFFFF\""}},
-        BaseCase{"U", 2, "X1, 0X123456789 ", 0, 1, 0, 0,
+        BaseCase{"U",
+                 2,
+                 "X1, 0X123456789 ",
+                 0,
+                 1,
+                 0,
+                 0,
                  {"недопустимая const: \"0X123456789 > FFFFF\""}},
         BaseCase{"U", 2, "X1, -1 ", 0, 1, 0, -1, {"недопустимая const: \"-1<0\""}},
-        BaseCase{"U", 2, "X1, 1048576 ", 0, 1, 0, 1048576,
-                 {"недопустимая const: \"1048576>1048575\""}},
+        BaseCase{
+            "U", 2, "X1, 1048576 ", 0, 1, 0, 1048576, {"недопустимая const: \"1048576>1048575\""}},
         BaseCase{"S", 3, "X6, X5, 8 ", 0, 5, 6, 8, {}},
         BaseCase{"B", 3, "X1, X2, LOOP ", 20, 1, 2, -12, {}},
         BaseCase{"B", 3, "X1, X2, -12 ", 20, 1, 2, -12, {}},
@@ -113,7 +143,13 @@ INSTANTIATE_TEST_SUITE_P(
         BaseCase{"B", 3, "X1, X2, 1 ", 20, 1, 2, 1, {"неправильный переход на \"1 \""}},
         BaseCase{"B", 3, "X1, X2, LOOP ", 1, 1, 2, 1, {"неправильный переход на \"LOOP \""}},
         BaseCase{"B", 3, "X1, X2, 0X10 ", 20, 1, 2, 1, {"неправильный переход на \"0X10 \""}},
-        BaseCase{"B", 3, "X1, X2, 99999999999 ", 20, 1, 2, 1,
+        BaseCase{"B",
+                 3,
+                 "X1, X2, 99999999999 ",
+                 20,
+                 1,
+                 2,
+                 1,
                  {"неправильный переход на \"99999999999 \""}},
         BaseCase{"J", 2, "X1, LOOP ", 0, 1, 0, 8, {}},
         BaseCase{"J", 2, "X1, NOWHERE ", 0, 1, 0, 1, {"неправильный переход на \"NOWHERE \""}}));
@@ -131,8 +167,9 @@ TEST(CompressedScale, ByAccessWidth) {
     struct {
         const char* mnemonic;
         int32_t scale;
-    } cases[] = {{"C.LW", 4},   {"C.SWSP", 4},  {"C.LD", 8},      {"C.SDSP", 8},     {"C.FLD", 8},
-                 {"C.LQ", 16},  {"C.SQSP", 16}, {"C.ADDI16SP", 16}, {"C.ADDI4SPN", 4}, {"C.ADDI", 4}};
+    } cases[] = {{"C.LW", 4},       {"C.SWSP", 4}, {"C.LD", 8},    {"C.SDSP", 8},
+                 {"C.FLD", 8},      {"C.LQ", 16},  {"C.SQSP", 16}, {"C.ADDI16SP", 16},
+                 {"C.ADDI4SPN", 4}, {"C.ADDI", 4}};
     for (const auto& c : cases) EXPECT_EQ(CompressedScale(c.mnemonic), c.scale) << c.mnemonic;
 }
 
@@ -185,16 +222,11 @@ INSTANTIATE_TEST_SUITE_P(
     Table, CompressedOperands,
     ::testing::Values(
         // Bytes as the GNU assembler gives them for the same lines.
-        CompressedCase{"c.mv t0, t1", "82 9A", {}},
-        CompressedCase{"c.add x5, x6", "92 9A", {}},
-        CompressedCase{"c.jr ra", "80 82", {}},
-        CompressedCase{"c.jalr x5", "92 82", {}},
-        CompressedCase{"c.ebreak", "90 02", {}},
-        CompressedCase{"c.nop", "00 01", {}},
-        CompressedCase{"c.addi s0, 1", "04 05", {}},
-        CompressedCase{"c.li a0, -1", "55 7D", {}},
-        CompressedCase{"c.addiw a0, 5", "25 15", {}},
-        CompressedCase{"c.slli x5, 3", "02 8E", {}},
+        CompressedCase{"c.mv t0, t1", "82 9A", {}}, CompressedCase{"c.add x5, x6", "92 9A", {}},
+        CompressedCase{"c.jr ra", "80 82", {}}, CompressedCase{"c.jalr x5", "92 82", {}},
+        CompressedCase{"c.ebreak", "90 02", {}}, CompressedCase{"c.nop", "00 01", {}},
+        CompressedCase{"c.addi s0, 1", "04 05", {}}, CompressedCase{"c.li a0, -1", "55 7D", {}},
+        CompressedCase{"c.addiw a0, 5", "25 15", {}}, CompressedCase{"c.slli x5, 3", "02 8E", {}},
         CompressedCase{"c.lui x5, 1", "62 85", {}},
         CompressedCase{"c.lui x5, 0xfffff", "72 FD", {}},
         CompressedCase{"c.lui x5, -1", "72 FD", {}},
@@ -207,15 +239,12 @@ INSTANTIATE_TEST_SUITE_P(
         CompressedCase{"c.ldsp x1, 504(x2)", "70 FE", {}},
         CompressedCase{"c.swsp x1, 8(x2)", "C4 06", {}},
         CompressedCase{"c.sdsp x1, 8(sp)", "E4 06", {}},
-        CompressedCase{"c.lw s1, 4(s0)", "40 44", {}},
-        CompressedCase{"c.lw x9, (x8)", "40 04", {}},
+        CompressedCase{"c.lw s1, 4(s0)", "40 44", {}}, CompressedCase{"c.lw x9, (x8)", "40 04", {}},
         CompressedCase{"c.ld x9, 8(x8)", "64 04", {}},
         CompressedCase{"c.sw x9, 124(x8)", "DC 64", {}},
         CompressedCase{"c.sd x9, 248(x8)", "FC 64", {}},
-        CompressedCase{"c.srli x8, 3", "80 0D", {}},
-        CompressedCase{"c.srai x8, 63", "94 7D", {}},
-        CompressedCase{"c.andi x8, -1", "98 7D", {}},
-        CompressedCase{"c.sub x8, x9", "8C 05", {}},
+        CompressedCase{"c.srli x8, 3", "80 0D", {}}, CompressedCase{"c.srai x8, 63", "94 7D", {}},
+        CompressedCase{"c.andi x8, -1", "98 7D", {}}, CompressedCase{"c.sub x8, x9", "8C 05", {}},
         CompressedCase{"c.addw x15, x14", "9F B9", {}},
         // Registers the format does not allow.
         CompressedCase{"c.lw x7, 4(x8)", "40 00", {"недопустимое имя регистра \"X7\""}},
@@ -257,12 +286,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CompressedOperands, BranchAndJumpTargetsFromLabelsAndNumbers) {
     std::vector<std::string> source = {"back: c.nop", "c.beqz s0, back", "c.bnez x8, ahead",
-                                       "c.j back", "c.jal ahead", "c.j -6", "ahead: c.nop"};
+                                       "c.j back",    "c.jal ahead",     "c.j -6",
+                                       "ahead: c.nop"};
     Compiled result = CompileWithShippedTables(source);
     ASSERT_TRUE(result.success) << ::testing::PrintToString(result.messages);
     // The GNU assembler's bytes for the same program.
-    std::vector<std::string> expected = {"00 01", "DC 7D", "E4 01", "BF ED", "20 11", "BF ED", "00 01"};
-    for (std::size_t n = 0; n < expected.size(); ++n) EXPECT_EQ(Bytes(result.listing, n), expected[n]);
+    std::vector<std::string> expected = {"00 01", "DC 7D", "E4 01", "BF ED",
+                                         "20 11", "BF ED", "00 01"};
+    for (std::size_t n = 0; n < expected.size(); ++n)
+        EXPECT_EQ(Bytes(result.listing, n), expected[n]);
 }
 
 TEST(CompressedOperands, BranchBeyondItsRangeIsReported) {

@@ -1,13 +1,14 @@
 // Pass 2, the listing and the full compilation: what the code listing, the error list, the
 // boxes and the indicator show for good programs, for errors of each step, and across two
 // compilations.
+#include "assembler/translation/passes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "assembler/translation/instruction_set.h"
-#include "assembler/translation/passes.h"
 #include "common/textfile.h"
 #include "recording_window.h"
 
@@ -25,7 +26,7 @@ TEST(ListingHex, PairsOfUpperCaseDigitsEachFollowedByABlank) {
         {"1111111111111111", "FF FF "},
         {"1010 1011 1100 1101", "AB CD "},
         {"??????1111111111", "03 FF "},  // "?" prints as 0
-        {"101", "5"},                     // zeros in front up to a whole digit; no pair, no blank
+        {"101", "5"},                    // zeros in front up to a whole digit; no pair, no blank
         {"11111", "1F "},
         {"", ""},
     };
@@ -102,10 +103,8 @@ TEST(Pass2Line, AnEntryNoEncoderKnowsGivesTheCommentAlone) {
 TEST_F(Compilation, AProgramWithLabelsPseudoOperationsLiAndACompressedLine) {
     EXPECT_TRUE(Compile({"start:", "  li t0, 100", "loop: addi t0, t0, -1", "  c.nop",
                          "  bnez t0, loop", "  ecall"}));
-    EXPECT_EQ(a.CodeListing, (Lines{"06 40 02 93 # LI # Line 2; PC=0",
-                                    "FF F2 82 93 # Line 3; PC=4",
-                                    "00 01 # Line 4; PC=8",
-                                    "FE 02 9D E3 # BNEZ  # Line 5; PC=10",
+    EXPECT_EQ(a.CodeListing, (Lines{"06 40 02 93 # LI # Line 2; PC=0", "FF F2 82 93 # Line 3; PC=4",
+                                    "00 01 # Line 4; PC=8", "FE 02 9D E3 # BNEZ  # Line 5; PC=10",
                                     "00 00 00 73 # Line 6; PC=14"}));
     EXPECT_EQ(w.codeListing, a.CodeListing);
     // The label-only line defines START at the next instruction's address.
@@ -136,8 +135,8 @@ TEST_F(Compilation, APass1ErrorKeepsThePreviousListing) {
     const Lines previous = a.CodeListing;
     EXPECT_FALSE(Compile({"addi x1, x0, 1", "", "", "addi x1, x1, 1", "  frob x1", "ecall"}));
     EXPECT_EQ(a.CodeListing, previous);
-    EXPECT_EQ(a.ErrorList,
-              (Lines{"Ошибка в строке 5:", "  frob x1", "операция \"FROB\" не найдена", "----------"}));
+    EXPECT_EQ(a.ErrorList, (Lines{"Ошибка в строке 5:", "  frob x1", "операция \"FROB\" не найдена",
+                                  "----------"}));
     EXPECT_EQ(w.boxes, Lines{"error: Ошибки в мнемонике операций"});
     EXPECT_EQ(w.goToLines.back(), 5);
     EXPECT_EQ(a.FirstErrorLine, 5);
@@ -147,10 +146,10 @@ TEST_F(Compilation, APass1ErrorKeepsThePreviousListing) {
 
 TEST_F(Compilation, AnOperandErrorMarksItsLineAndTheRestIsKept) {
     EXPECT_FALSE(Compile({"addi x1, x0, 1", "add x5, x32, x1", "ecall"}));
-    EXPECT_EQ(a.CodeListing, (Lines{"00 10 00 93 # Line 1; PC=0",
-                                    // rs1 -1 prints as 00001, rs2 keeps the 1 of line 1
-                                    "???? 00 10 82 B3 # Line 2; PC=4",
-                                    "00 00 00 73 # Line 3; PC=8"}));
+    EXPECT_EQ(a.CodeListing,
+              (Lines{"00 10 00 93 # Line 1; PC=0",
+                     // rs1 -1 prints as 00001, rs2 keeps the 1 of line 1
+                     "???? 00 10 82 B3 # Line 2; PC=4", "00 00 00 73 # Line 3; PC=8"}));
     EXPECT_EQ(w.boxes, Lines{"error: Ошибки в операндах"});
     EXPECT_EQ(a.FirstErrorLine, 2);
     EXPECT_EQ(w.indicator, std::vector<bool>{true});

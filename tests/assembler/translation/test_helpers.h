@@ -19,7 +19,9 @@ inline translation::InstructionEntry EntryFromLine(const std::string& line) {
 }
 
 // Hex pairs of a bit text the way the code listing prints them.
-inline std::string HexOfBits(const std::string& bits) { return translation::ListingHex(bits); }
+inline std::string HexOfBits(const std::string& bits) {
+    return translation::ListingHex(bits);
+}
 
 // A bit text written with blanks between its fields, without them.
 inline std::string Bits(const std::string& spaced) {

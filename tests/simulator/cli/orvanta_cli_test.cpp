@@ -11,7 +11,8 @@ const std::string kCli = ORVANTA_CLI;
 const std::string kExamples = std::string(SOURCE_DIR) + "/examples";
 
 std::string TempDir() {
-    auto dir = std::filesystem::temp_directory_path() / ("orvanta_cli_test_" + std::to_string(getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("orvanta_cli_test_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     return dir.string();
 }
@@ -60,7 +61,8 @@ TEST(OrvantaCli, ExitStatusesAndMessages) {
         {"--max-cycles 1000 --json " + loop, 3, "\"state\": \"AbnormalEnd\""},
         {"--max-cycles 1000 --json " + loop, 3, "\"regs\": [0, 0, 0, 0, 0, 500,"},
         {"--max-cycles 1000 " + loop, 3, "stopped after 1000 cycles"},
-        {WriteCod("ld.COD", "00 01 32 83\r\n"), 1, "64-битная инструкция в 32-битном режиме\nLD x5, 0(x2)"},
+        {WriteCod("ld.COD", "00 01 32 83\r\n"), 1,
+         "64-битная инструкция в 32-битном режиме\nLD x5, 0(x2)"},
         {WriteCod("sep.COD", "00 00 00 73\r\n#++\r\n"), 0, "error: Не хватило ядер для программы!"},
         {WriteCod("empty.COD", ""), 1, "state: AbnormalEnd: неверный код инструкции"},
     };
@@ -73,13 +75,15 @@ TEST(OrvantaCli, ExitStatusesAndMessages) {
 
 TEST(OrvantaCli, ReportFileHoldsEveryInstructionInWindows1251) {
     const std::string report = TempDir() + "/report.txt";
-    const auto run = examples::RunCommand(kCli + " --report " + report + " " + kExamples + "/sum.COD");
+    const auto run =
+        examples::RunCommand(kCli + " --report " + report + " " + kExamples + "/sum.COD");
     EXPECT_EQ(run.status, 0);
     std::ifstream in(report, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     // "Отчет" in Windows-1251, CR LF line ends.
     EXPECT_EQ(bytes.rfind("\xCE\xF2\xF7\xE5\xF2", 0), 0u);
-    EXPECT_NE(bytes.find("PC=0014, \xE8\xED\xF1\xF2\xF0\xF3\xEA\xF6\xE8\xFF ECALL (x10)\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("PC=0014, \xE8\xED\xF1\xF2\xF0\xF3\xEA\xF6\xE8\xFF ECALL (x10)\r\n"),
+              std::string::npos);
     // 2 set-up instructions, 10 passes of the 3-instruction loop, the ECALL.
     size_t separators = 0;
     for (size_t at = 0; (at = bytes.find("\r\n=", at)) != std::string::npos; ++at) ++separators;

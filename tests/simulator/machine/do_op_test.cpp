@@ -1,6 +1,7 @@
+#include "simulator/machine/do_op.h"
+
 #include <gtest/gtest.h>
 
-#include "simulator/machine/do_op.h"
 #include "simulator/machine/loader.h"
 #include "test_machine.h"
 
@@ -50,14 +51,41 @@ const auto Ab = CoreState::AbnormalEnd;
 INSTANTIATE_TEST_SUITE_P(
     Table, ExecuteOne,
     ::testing::Values(
-        OpCase{"add_overflow_32", 32, {{5, 2147483647}, {6, 1}}, 0x006283B3, 0, 7, -2147483648LL, 4, R,
-               "warning: Внимание!\nВ инструкции ADD получено\nнекорректное (для режима 32 бита) \"-\" "
+        OpCase{"add_overflow_32",
+               32,
+               {{5, 2147483647}, {6, 1}},
+               0x006283B3,
+               0,
+               7,
+               -2147483648LL,
+               4,
+               R,
+               "warning: Внимание!\nВ инструкции ADD получено\nнекорректное (для режима 32 бита) "
+               "\"-\" "
                "число:\n(00 00 00 00) 80 00 00 00"},
-        OpCase{"addi_overflow_names_add", 32, {{5, 2147483647}}, 0x00128393, 0, 7, -2147483648LL, 4, R,
-               "warning: Внимание!\nВ инструкции ADD получено\nнекорректное (для режима 32 бита) \"-\" "
+        OpCase{"addi_overflow_names_add",
+               32,
+               {{5, 2147483647}},
+               0x00128393,
+               0,
+               7,
+               -2147483648LL,
+               4,
+               R,
+               "warning: Внимание!\nВ инструкции ADD получено\nнекорректное (для режима 32 бита) "
+               "\"-\" "
                "число:\n(00 00 00 00) 80 00 00 00"},
         OpCase{"sub_no_box", 32, {{5, 0}, {6, 1}}, 0x406283B3, 0, 7, -1, 4, R, ""},
-        OpCase{"add_64_no_box", 64, {{5, 2147483647}, {6, 1}}, 0x006283B3, 0, 7, 2147483648LL, 4, R, ""},
+        OpCase{"add_64_no_box",
+               64,
+               {{5, 2147483647}, {6, 1}},
+               0x006283B3,
+               0,
+               7,
+               2147483648LL,
+               4,
+               R,
+               ""},
         OpCase{"nop", 32, {}, 0x00000013, 0, 0, 0, 4, R, ""},
         OpCase{"sltu_64_all_bits", 64, {{5, 4294967296LL}, {6, 1}}, 0x005333B3, 0, 7, 1, 4, R, ""},
         OpCase{"sltu_32_low_bits", 32, {{5, 4294967296LL}, {6, 1}}, 0x005333B3, 0, 7, 0, 4, R, ""},
@@ -71,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         OpCase{"sll_by_64_in_64_masks", 64, {{5, 1}, {6, 64}}, 0x006293B3, 0, 7, 1, 4, R, ""},
         OpCase{"sllw_masks_5_bits", 64, {{5, 1}, {6, 33}}, 0x006293BB, 0, 7, 2, 4, R, ""},
         OpCase{"sraw", 64, {{5, 0x80000000LL}, {6, 4}}, 0x4062D3BB, 0, 7, -134217728, 4, R, ""},
-        OpCase{"addw_cuts", 64, {{5, 0x7FFFFFFF}, {6, 1}}, 0x006283BB, 0, 7, -2147483648LL, 4, R, ""},
+        OpCase{
+            "addw_cuts", 64, {{5, 0x7FFFFFFF}, {6, 1}}, 0x006283BB, 0, 7, -2147483648LL, 4, R, ""},
         OpCase{"addiw", 64, {{5, 0x100000005LL}}, 0x0012839B, 0, 7, 6, 4, R, ""},
         OpCase{"beq_x0_x0_0_not_a_jump", 32, {}, 0x00000063, 0, 0, 0, 4, R, ""},
         OpCase{"bgeu_equal_taken", 32, {{5, 7}, {6, 7}}, 0x0062F863, 0, 0, 0, 16, R, ""},
@@ -89,11 +118,35 @@ INSTANTIATE_TEST_SUITE_P(
         OpCase{"lw_sign", 32, {{2, 1000}}, 0x00012283, 0, 5, -1, 4, R, ""},
         OpCase{"lwu_64", 64, {{2, 1000}}, 0x00016283, 0, 5, 4294967295LL, 4, R, ""},
         OpCase{"lbu", 32, {{2, 1001}}, 0x00014283, 0, 5, 255, 4, R, ""},
-        OpCase{"load_address_wraps_32_bits", 64, {{2, 0x100000000LL + 1000}}, 0x00012283, 0, 5, -1, 4, R,
+        OpCase{"load_address_wraps_32_bits",
+               64,
+               {{2, 0x100000000LL + 1000}},
+               0x00012283,
+               0,
+               5,
+               -1,
+               4,
+               R,
                ""},
-        OpCase{"ld_refused_in_32", 32, {{5, 9}}, 0x00013283, 0, 5, 9, 4, Ab,
+        OpCase{"ld_refused_in_32",
+               32,
+               {{5, 9}},
+               0x00013283,
+               0,
+               5,
+               9,
+               4,
+               Ab,
                "error: 64-битная инструкция в 32-битном режиме\nLD x5, 0(x2)"},
-        OpCase{"addw_refused_in_32", 32, {{7, 9}}, 0x006283BB, 0, 7, 9, 4, Ab,
+        OpCase{"addw_refused_in_32",
+               32,
+               {{7, 9}},
+               0x006283BB,
+               0,
+               7,
+               9,
+               4,
+               Ab,
                "error: 64-битная инструкция в 32-битном режиме\nADDW x7, x5, x6"},
         OpCase{"invalid_word", 32, {}, 0x00000000, 0, 0, 0, 2, Ab, ""},
         OpCase{"ecall", 32, {}, 0x00000073, 20, 0, 0, 24, CoreState::NormalEnd, ""}),
@@ -116,7 +169,8 @@ TEST(Execute, FaultTextsAndPcSteps) {
     };
     for (const auto& c : cases) {
         TestMachine t;
-        for (size_t k = 0; k < c.bytes.size(); ++k) t.m.RAM[static_cast<size_t>(c.pc) + k] = c.bytes[k];
+        for (size_t k = 0; k < c.bytes.size(); ++k)
+            t.m.RAM[static_cast<size_t>(c.pc) + k] = c.bytes[k];
         SetStart(t.m, 0, c.pc);
         ResetPC(t.m);
         t.m.ClearFlag = true;
@@ -125,11 +179,12 @@ TEST(Execute, FaultTextsAndPcSteps) {
         EXPECT_EQ(t.core().PC, c.nextPc) << c.pc;
         EXPECT_EQ(t.core().state, CoreState::AbnormalEnd);
         EXPECT_EQ(t.m.report.Lines().front(), "##### ядро 0: " + std::string(c.fault));
-        EXPECT_EQ(t.m.report.Lines()[1], "PC=" + std::string(c.pc == 4096   ? "1000"
-                                                              : c.pc == -4 ? "FFFFFFFFFFFFFFFC"
-                                                              : c.pc == 4094 ? "0FFE"
-                                                                             : "0000") +
-                                              ", инструкция ???");
+        EXPECT_EQ(t.m.report.Lines()[1], "PC=" +
+                                             std::string(c.pc == 4096   ? "1000"
+                                                         : c.pc == -4   ? "FFFFFFFFFFFFFFFC"
+                                                         : c.pc == 4094 ? "0FFE"
+                                                                        : "0000") +
+                                             ", инструкция ???");
     }
 }
 

@@ -1,6 +1,7 @@
+#include "simulator/machine/loader.h"
+
 #include <gtest/gtest.h>
 
-#include "simulator/machine/loader.h"
 #include "test_machine.h"
 
 namespace machine {
@@ -43,7 +44,8 @@ TEST(LoadCode, PlacesTokensLastFirstFromAddressZero) {
         TestMachine t;
         t.m.RAM.fill(0xEE);
         EXPECT_TRUE(LoadCode(t.m, c.text));
-        for (size_t a = 0; a < c.bytes.size(); ++a) EXPECT_EQ(t.m.RAM[a], c.bytes[a]) << "address " << a;
+        for (size_t a = 0; a < c.bytes.size(); ++a)
+            EXPECT_EQ(t.m.RAM[a], c.bytes[a]) << "address " << a;
         EXPECT_EQ(t.m.RAM[c.bytes.size()], 0xEE) << "nothing past the program";
         EXPECT_EQ(t.m.cores[0].StartAddress, 0);
         EXPECT_EQ(t.display.memoryRefreshes, 1);

@@ -61,12 +61,9 @@ TEST(Memory, ReadsLittleEndianWithSignOrZeroExtension) {
         ReadKind kind;
         int64_t value;
     } cases[] = {
-        {10, 2, ReadKind::Signed, 32767},
-        {10, 1, ReadKind::Signed, -1},
-        {10, 1, ReadKind::Unsigned, 255},
-        {20, 4, ReadKind::Signed, -2147483648LL},
-        {20, 4, ReadKind::Unsigned, 2147483648LL},
-        {20, 0, ReadKind::Signed, 0},
+        {10, 2, ReadKind::Signed, 32767},          {10, 1, ReadKind::Signed, -1},
+        {10, 1, ReadKind::Unsigned, 255},          {20, 4, ReadKind::Signed, -2147483648LL},
+        {20, 4, ReadKind::Unsigned, 2147483648LL}, {20, 0, ReadKind::Signed, 0},
         {4092, 4, ReadKind::Unsigned, 0},
     };
     for (const auto& c : cases) {

@@ -54,23 +54,42 @@ TEST(RunControl, ReportLinesForEachGroup) {
         std::vector<std::pair<int, int64_t>> regs;
         Lines lines;  // without the separator
     } cases[] = {
-        {"taken branch", 32, 0xFE000EE3, {},  // BEQ x0, x0, -4 at 8
-         {"PC=0008, инструкция BEQ x0, x0, -4", "операнд1: 00 00 00 00 = 0", "операнд2: 00 00 00 00 = 0",
-          "переход на адрес 0004 (PC+FF FF FF FC)"}},
-        {"branch not taken", 32, 0x00501263, {{5, 0}},  // BNE x0, x5, 4
-         {"PC=0008, инструкция BNE x0, x5, 4", "операнд1: 00 00 00 00 = 0", "операнд2: 00 00 00 00 = 0",
-          "переход не происходит"}},
-        {"jal", 32, 0x008000EF, {},
-         {"PC=0008, инструкция JAL x1, 8", "операнд1: 00 00 00 08 = 8 (PC)", "операнд2: 00 00 00 08 = 8",
-          "переход на адрес 0010"}},
-        {"lui has no first operand", 32, 0x000012B7, {},
-         {"PC=0008, инструкция LUI x5, 1", "операнд2: 00 00 10 00 = 4096", "результат=00 00 10 00 = 4096"}},
-        {"64-bit fields", 64, 0xFFF00293, {},
+        {"taken branch",
+         32,
+         0xFE000EE3,
+         {},  // BEQ x0, x0, -4 at 8
+         {"PC=0008, инструкция BEQ x0, x0, -4", "операнд1: 00 00 00 00 = 0",
+          "операнд2: 00 00 00 00 = 0", "переход на адрес 0004 (PC+FF FF FF FC)"}},
+        {"branch not taken",
+         32,
+         0x00501263,
+         {{5, 0}},  // BNE x0, x5, 4
+         {"PC=0008, инструкция BNE x0, x5, 4", "операнд1: 00 00 00 00 = 0",
+          "операнд2: 00 00 00 00 = 0", "переход не происходит"}},
+        {"jal",
+         32,
+         0x008000EF,
+         {},
+         {"PC=0008, инструкция JAL x1, 8", "операнд1: 00 00 00 08 = 8 (PC)",
+          "операнд2: 00 00 00 08 = 8", "переход на адрес 0010"}},
+        {"lui has no first operand",
+         32,
+         0x000012B7,
+         {},
+         {"PC=0008, инструкция LUI x5, 1", "операнд2: 00 00 10 00 = 4096",
+          "результат=00 00 10 00 = 4096"}},
+        {"64-bit fields",
+         64,
+         0xFFF00293,
+         {},
          {"PC=0008, инструкция ADDI x5, x0, -1", "операнд1: 00 00 00 00. 00 00 00 00 = 0",
           "операнд2: FF FF FF FF. FF FF FF FF = -1", "результат=FF FF FF FF. FF FF FF FF = -1"}},
-        {"store", 32, 0x00502223, {{5, 258}},
-         {"PC=0008, инструкция SW x5, 4(x0)", "операнд1: 00 00 00 00 = 0", "операнд2: 00 00 00 04 = 4",
-          "результат=00 00 01 02 = 258"}},
+        {"store",
+         32,
+         0x00502223,
+         {{5, 258}},
+         {"PC=0008, инструкция SW x5, 4(x0)", "операнд1: 00 00 00 00 = 0",
+          "операнд2: 00 00 00 04 = 4", "результат=00 00 01 02 = 258"}},
     };
     for (const auto& c : cases) {
         TestMachine t;
@@ -127,8 +146,8 @@ TEST(RunControl, FaultLineComesBeforeTheInstructionsLines) {
     TestMachine t;
     t.Program({0x00000000}, 16);
     StepAll(t.m);
-    EXPECT_EQ(t.m.report.Lines(), (Lines{"##### ядро 0: неверный код инструкции", "PC=0010, инструкция ???",
-                                         std::string(23, '=')}));
+    EXPECT_EQ(t.m.report.Lines(), (Lines{"##### ядро 0: неверный код инструкции",
+                                         "PC=0010, инструкция ???", std::string(23, '=')}));
 }
 
 // Stops the endless loop after a number of event passes, as the stop command does.
@@ -169,8 +188,8 @@ TEST(RunControl, ReportStreamsToASinkWithoutKeepingLines) {
 TEST(RunControl, LoadThenRunAsTheLoadCommandDoes) {
     TestMachine t;
     ClearProgram(t.m);
-    LoadCode(t.m, {"00 A0 02 93 # Line 2; PC=0", "00 00 05 13", "00 55 05 33", "FF F2 82 93", "FE 02 9C E3",
-                   "00 00 00 73"});
+    LoadCode(t.m, {"00 A0 02 93 # Line 2; PC=0", "00 00 05 13", "00 55 05 33", "FF F2 82 93",
+                   "FE 02 9C E3", "00 00 00 73"});
     ResetPC(t.m);
     EXPECT_EQ(t.core().state, CoreState::ReadyToStart);
     RunProgram(t.m);

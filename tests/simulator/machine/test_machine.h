@@ -13,7 +13,9 @@ struct RecordedMessages : MessageBoxes {
     std::vector<std::string> boxes;  // "kind: text"
     void Error(std::string_view t) override { boxes.push_back("error: " + std::string(t)); }
     void Warning(std::string_view t) override { boxes.push_back("warning: " + std::string(t)); }
-    void Information(std::string_view t) override { boxes.push_back("information: " + std::string(t)); }
+    void Information(std::string_view t) override {
+        boxes.push_back("information: " + std::string(t));
+    }
     bool Confirm(std::string_view t) override {
         boxes.push_back("confirm: " + std::string(t));
         return true;
@@ -25,7 +27,8 @@ struct RecordedDisplay : MachineDisplay {
     int memoryRefreshes = 0;
     std::vector<std::string> events;
     void RegisterChanged(int core, int reg, int64_t v) override {
-        events.push_back("x" + std::to_string(reg) + "@" + std::to_string(core) + "=" + std::to_string(v));
+        events.push_back("x" + std::to_string(reg) + "@" + std::to_string(core) + "=" +
+                         std::to_string(v));
     }
     void PcChanged(int core, int64_t v) override {
         events.push_back("pc@" + std::to_string(core) + "=" + std::to_string(v));
@@ -52,7 +55,8 @@ struct TestMachine {
         display.events.clear();
     }
     void PutWord(int address, uint32_t word) {
-        for (int k = 0; k < 4; ++k) m.RAM[static_cast<size_t>(address + k)] = static_cast<uint8_t>(word >> (8 * k));
+        for (int k = 0; k < 4; ++k)
+            m.RAM[static_cast<size_t>(address + k)] = static_cast<uint8_t>(word >> (8 * k));
     }
     // Places the words from `address` on and makes core 0 ready to start there.
     void Program(std::initializer_list<uint32_t> words, int address = 0) {
