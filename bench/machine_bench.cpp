@@ -28,8 +28,7 @@ constexpr int64_t kInstructions = 1 + 3 * 3411968 + 1;
 void RunLoop(benchmark::State& state, bool reportOn) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto owned = std::make_unique<Machine>();
-        Machine& m = *owned;
+        Machine m;
         SetUpMachine(m);
         m.ReportFlag[0] = reportOn;
         ClearProgram(m);

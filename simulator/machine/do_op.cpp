@@ -68,27 +68,29 @@ int64_t FetchRead(Machine& m, int64_t address, int size) {
     const int bytes = InstructionLength(BitField(firstBits, 0, 6)) / 8;
     const int64_t value = SignExtend32(FetchRead(m, pc, bytes));
     DecodedInstruction decoded = DecodeInstruction(HexToBits(HexBytes(bytes, value)), m.BitMode);
-    FillSlot(m.scratch, std::move(decoded), static_cast<uint32_t>(value), m.BitMode);
+    FillSlot(m.scratch, m.scratchText, std::move(decoded), static_cast<uint32_t>(value), m.BitMode);
     m.scratch.valid32 = bytes == 4;
     m.scratch.length = static_cast<uint8_t>(bytes);
     return m.scratch;
 }
 
-[[gnu::noinline]] void Redecode(DecodedSlot& slot, uint32_t word, int mode) {
-    FillSlot(slot, DecodeInstruction(WordBits(word), mode), word, mode);
+[[gnu::noinline]] void Redecode(Machine& m, size_t index, uint32_t word) {
+    FillSlot(m.decodeCache[index], m.decodedTexts[index], DecodeInstruction(WordBits(word), m.BitMode),
+             word, m.BitMode);
 }
 
-// The remembered decoding of the 32-bit instruction at pc; null when pc is not inside RAM
-// with four bytes to read, or its word is not a 32-bit instruction. Only 32-bit words
-// are ever remembered, so a matching word needs no further check.
+// The remembered decoding of the 32-bit instruction at pc; null when pc is odd, or not inside
+// RAM with four bytes to read, or its word is not a 32-bit instruction. Only 32-bit words are
+// ever remembered, so a matching word needs no further check.
 inline const DecodedSlot* CachedAt(Machine& m, int64_t pc) {
-    if (static_cast<uint64_t>(pc) > RamSize - 4) return nullptr;
+    if (static_cast<uint64_t>(pc) > RamSize - 4 || (pc & 1) != 0) return nullptr;
     const uint32_t word = WordAt(m, pc);
-    DecodedSlot& slot = m.decodeCache[static_cast<size_t>(pc)];
+    const auto index = static_cast<size_t>(pc / 2);
+    const DecodedSlot& slot = m.decodeCache[index];
     if (slot.word == word && slot.mode == m.BitMode) [[likely]]
         return &slot;
     if ((word & 0x3) != 0x3 || (word & 0x1C) == 0x1C) return nullptr;
-    Redecode(slot, word, m.BitMode);
+    Redecode(m, index, word);
     return &slot;
 }
 
@@ -131,17 +133,19 @@ int32_t DataAddress(int64_t operand1, int64_t operand2) {
 }
 
 [[gnu::noinline, gnu::cold]] void RefuseWidth(Machine& m, const DecodedSlot& s) {
-    ShowError(m, "64-битная инструкция в 32-битном режиме\n" + s.decoded.Text);
+    ShowError(m, "64-битная инструкция в 32-битном режиме\n" + s.decoded->Text);
     m.ErrorText = kWrongWidth;
 }
 
 }  // namespace
 
-void FillSlot(DecodedSlot& slot, DecodedInstruction decoded, uint32_t word, int mode) {
+void FillSlot(DecodedSlot& slot, DecodedInstruction& text, DecodedInstruction decoded, uint32_t word,
+              int mode) {
     slot.word = word;
     slot.mode = static_cast<uint8_t>(mode);
-    slot.decoded = std::move(decoded);
-    const DecodedInstruction& d = slot.decoded;
+    text = std::move(decoded);
+    slot.decoded = &text;
+    const DecodedInstruction& d = text;
     slot.valid32 = true;
     slot.length = 4;
     slot.regA = d.RegA;

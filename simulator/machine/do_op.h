@@ -17,7 +17,9 @@ void ExecuteOn(Machine& m, int core);
 // Compares the low BitMode bits of a and b as unsigned numbers.
 bool UnsignedLess(const Machine& m, int64_t a, int64_t b);
 
-// Fills a decode slot from the decoder's record: the operation, W form, RV64I-only flag.
-void FillSlot(DecodedSlot& slot, DecodedInstruction decoded, uint32_t word, int mode);
+// Fills a decode slot from the decoder's record, which is moved into `text`: the operation,
+// W form, RV64I-only flag and everything else execution needs of it.
+void FillSlot(DecodedSlot& slot, DecodedInstruction& text, DecodedInstruction decoded, uint32_t word,
+              int mode);
 
 }  // namespace machine

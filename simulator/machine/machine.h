@@ -88,10 +88,11 @@ enum class Op : uint8_t {
     ECALL,
 };
 
-// A decoded instruction remembered per RAM address; valid while the word and BitMode match.
+// A decoded instruction remembered per even RAM address; valid while the word and BitMode
+// match. 64 bytes, so that the few slots a loop uses lie close together.
 // Everything that depends only on the word and the width is worked out once, here, so
 // that executing it again costs as little as possible. Hot fields come first.
-struct DecodedSlot {
+struct alignas(64) DecodedSlot {
     uint32_t word = 0;
     uint8_t mode = 0;  // BitMode it was decoded with; 0: empty
     Op op = Op::Invalid;
@@ -115,7 +116,7 @@ struct DecodedSlot {
     int32_t regB = 0;
     int64_t imm = 0;
     int64_t operand2Imm = 0;  // Operand2 when it is not a register (Imm, or Imm x 4096 for U)
-    DecodedInstruction decoded;
+    const DecodedInstruction* decoded = nullptr;  // the decoder's record, kept beside the slots
 };
 
 // The working values of the instruction being executed; kept until the next one.
@@ -131,8 +132,8 @@ struct ExecutionRecord {
     bool Jump = false;
     int64_t JumpOffset = 0;
 
-    std::string_view Format() const { return Slot ? std::string_view(Slot->decoded.Format) : ""; }
-    std::string_view Text() const { return Slot ? std::string_view(Slot->decoded.Text) : ""; }
+    std::string_view Format() const { return Slot ? std::string_view(Slot->decoded->Format) : ""; }
+    std::string_view Text() const { return Slot ? std::string_view(Slot->decoded->Text) : ""; }
     int RegA() const { return Slot ? Slot->regA : 0; }
     int RegB() const { return Slot ? Slot->regB : 0; }
     int64_t Imm() const { return Slot ? Slot->imm : 0; }
@@ -140,35 +141,42 @@ struct ExecutionRecord {
     bool Only64() const { return Slot && Slot->only64; }
     // The decoder's mnemonic, shortened on the way (ADDIW runs as ADD).
     std::string_view Mnemonic() const {
-        return Slot ? std::string_view(Slot->decoded.Mnemonic).substr(0, MnemonicLength) : "";
+        return Slot ? std::string_view(Slot->decoded->Mnemonic).substr(0, MnemonicLength) : "";
     }
 };
 
 struct Machine {
-    std::array<uint8_t, RamSize> RAM{};
+    // Touched every cycle.
     std::array<Core, CoreCount> cores{};
     int BitMode = 32;
     int CurrentCore = 0;
     std::string_view ErrorText;
     bool AbnormalFlag = false;
-
-    ExecutionRecord record;
-    ExecutionReport report;
     bool ClearFlag = true;
     std::array<bool, CoreCount> ReportFlag = [] {
         std::array<bool, CoreCount> flags{};
         flags.fill(true);
         return flags;
     }();
+    ExecutionRecord record;
+    ExecutionReport report;
 
     // Seams; null means nobody is watching.
     MachineDisplay* display = nullptr;
     MessageBoxes* messages = nullptr;
     EventPump* events = nullptr;
 
-    // Decode once, execute many: one slot per RAM address.
-    std::array<DecodedSlot, RamSize> decodeCache{};
-    DecodedSlot scratch;  // instructions that are not remembered (16-bit, at the end of RAM)
+    // Decode once, execute many: one slot per even RAM address, the texts beside them.
+    std::array<DecodedSlot, RamSize / 2> decodeCache{};
+    std::array<uint8_t, RamSize> RAM{};
+    std::array<DecodedInstruction, RamSize / 2> decodedTexts{};
+    // What the fetch decoded without remembering it (odd addresses, 16-bit words, the end of RAM).
+    DecodedSlot scratch;
+    DecodedInstruction scratchText;
+
+    Machine() = default;
+    Machine(const Machine&) = delete;  // the slots point at the texts beside them
+    Machine& operator=(const Machine&) = delete;
 };
 
 inline int CellSize(const Machine& m) {

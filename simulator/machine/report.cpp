@@ -47,6 +47,7 @@ void ExecutionReport::Emit(std::string line) {
 
 const DecodedInstruction& ExecutionReport::Decoded(uint32_t word, uint8_t mode) {
     // Fibonacci hashing: the top six bits of the word times 2^32 / golden ratio.
+    if (decodedTexts_.empty()) decodedTexts_.resize(64);
     DecodedText& entry = decodedTexts_[static_cast<uint32_t>(word * 2654435761u) >> 26];
     if (entry.mode != mode || entry.word != word) {
         entry.word = word;

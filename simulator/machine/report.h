@@ -6,7 +6,6 @@
 // every line goes to the sink at once and nothing is kept (a report streamed to a file).
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -68,9 +67,9 @@ class ExecutionReport {
 
     std::vector<std::string> lines_;
     std::vector<ReportRecord> pending_;
-    std::array<DecodedText, 64> decodedTexts_{};
-    Sink sink_;
     size_t lastLineChars_ = 0;
+    Sink sink_;
+    std::vector<DecodedText> decodedTexts_;  // 64 entries once a text is first needed
 };
 
 // The lines ReportInstruction writes for one record (without the separator), given the
