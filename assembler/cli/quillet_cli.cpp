@@ -60,6 +60,7 @@ class HeadlessWindow final : public translation::SourceWindow {
     void BringToFront() override {}
     void ShowSubstitutionTable(const translation::SubstitutionTable&) override {}
     void ShowPseudoOpTable(const translation::PseudoOpTable&) override {}
+    void ClearLabelGrid() override {}
     void ShowLabelTable(const translation::LabelTable&) override {}
     void MessageBox(const std::string& text) override { output.push_back({true, text}); }
     void ErrorBox(const std::string& text) override { output.push_back({true, "error: " + text}); }

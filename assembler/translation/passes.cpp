@@ -94,7 +94,7 @@ void RunPasses(Assembler& assembler) {
     assembler.FirstErrorLine = -1;
     assembler.PC = 0;
     ClearLabelTable(assembler.labelTable);
-    window.ShowLabelTable(assembler.labelTable);
+    window.ClearLabelGrid();
     window.EnableErrorLineCommand(false);
 
     RunPass1(assembler);

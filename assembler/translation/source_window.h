@@ -32,6 +32,9 @@ class SourceWindow {
     // label grid of the code window. Called whenever their contents changed.
     virtual void ShowSubstitutionTable(const SubstitutionTable& table) = 0;
     virtual void ShowPseudoOpTable(const PseudoOpTable& table) = 0;
+    // The label grid: ClearLabelGrid empties its rows below the header when the passes start;
+    // ShowLabelTable writes the header and the labels after a pass 1 without errors.
+    virtual void ClearLabelGrid() = 0;
     virtual void ShowLabelTable(const LabelTable& table) = 0;
 
     // Modal message boxes: plain, error, warning and information with an OK button; the
@@ -62,6 +65,7 @@ class NullSourceWindow final : public SourceWindow {
     void BringToFront() override {}
     void ShowSubstitutionTable(const SubstitutionTable&) override {}
     void ShowPseudoOpTable(const PseudoOpTable&) override {}
+    void ClearLabelGrid() override {}
     void ShowLabelTable(const LabelTable&) override {}
     void MessageBox(const std::string&) override {}
     void ErrorBox(const std::string&) override {}

@@ -56,6 +56,7 @@ class Compilation : public ::testing::Test {
         w.boxes.clear();
         w.goToLines.clear();
         w.indicator.clear();
+        w.labelClears = w.labelShows = 0;
         return FullCompilation(a);
     }
 
@@ -142,6 +143,12 @@ TEST_F(Compilation, APass1ErrorKeepsThePreviousListing) {
     EXPECT_EQ(a.FirstErrorLine, 5);
     EXPECT_TRUE(w.errorLineEnabled);
     EXPECT_EQ(w.indicator, std::vector<bool>{true});
+    // The label grid is emptied, and its header and labels are shown only after a good pass 1.
+    EXPECT_EQ(w.labelClears, 1);
+    EXPECT_EQ(w.labelShows, 0);
+    ASSERT_TRUE(Compile({"ecall"}));
+    EXPECT_EQ(w.labelClears, 1);
+    EXPECT_EQ(w.labelShows, 1);
 }
 
 TEST_F(Compilation, AnOperandErrorMarksItsLineAndTheRestIsKept) {

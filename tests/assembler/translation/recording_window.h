@@ -19,6 +19,7 @@ class RecordingWindow final : public SourceWindow {
     int substitutionShows = 0;
     int pseudoOpShows = 0;
     int labelShows = 0;
+    int labelClears = 0;
     int codeWindowShows = 0;
     std::vector<std::string> codeListing;  // as last shown
     std::vector<bool> indicator;           // every colour given: true for red
@@ -33,6 +34,7 @@ class RecordingWindow final : public SourceWindow {
     void BringToFront() override {}
     void ShowSubstitutionTable(const SubstitutionTable&) override { ++substitutionShows; }
     void ShowPseudoOpTable(const PseudoOpTable&) override { ++pseudoOpShows; }
+    void ClearLabelGrid() override { ++labelClears; }
     void ShowLabelTable(const LabelTable&) override { ++labelShows; }
     void MessageBox(const std::string& text) override { boxes.push_back("plain: " + text); }
     void ErrorBox(const std::string& text) override { boxes.push_back("error: " + text); }
