@@ -75,10 +75,11 @@ void ReportInstruction(Machine& m, char separator) {
 
 // One execution cycle; inlined into the run loop, which runs it millions of times.
 [[gnu::always_inline]] inline void Cycle(Machine& m) {
-    bool reportChanged = false;
+    // The report window follows every change at once (a box raised inside the cycle shows
+    // over the report as it stands).
     if (m.ClearFlag) {
         m.report.Clear();
-        reportChanged = true;
+        ReportChanged(m);
     }
     int lastReported = 0;
     for (int core = CoreCount - 1; core >= 0; --core) {
@@ -99,14 +100,13 @@ void ReportInstruction(Machine& m, char separator) {
         if (m.AbnormalFlag) {
             m.report.AppendLine("##### ядро " + std::to_string(core) + ": " +
                                 std::string(m.ErrorText));
-            reportChanged = true;
+            ReportChanged(m);
         }
         if (m.ReportFlag[static_cast<size_t>(core)]) {
             ReportInstruction(m, core == lastReported ? '=' : '-');
-            reportChanged = true;
+            ReportChanged(m);
         }
     }
-    if (reportChanged && m.display) ReportChanged(m);
 }
 
 void StepAll(Machine& m) {

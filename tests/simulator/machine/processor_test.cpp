@@ -199,3 +199,39 @@ TEST(RunControl, LoadThenRunAsTheLoadCommandDoes) {
 
 }  // namespace
 }  // namespace machine
+
+namespace machine {
+namespace {
+
+// What the report window shows while a box raised inside a cycle is open.
+struct ReportAtBox : testing::RecordedMessages {
+    Machine* m = nullptr;
+    testing::RecordedDisplay* display = nullptr;
+    std::vector<std::string> shown;
+    int changesBefore = 0;
+    void Warning(std::string_view t) override {
+        RecordedMessages::Warning(t);
+        shown = m->report.Lines();
+        changesBefore = display->reportChanges;
+    }
+};
+
+TEST(RunControl, ReportWindowHearsOfTheClearingBeforeABoxInTheCycle) {
+    TestMachine t;
+    ReportAtBox box;
+    box.m = &t.m;
+    box.display = &t.display;
+    t.m.messages = &box;
+    t.Program({0x006283B3});  // ADD x7, x5, x6 overflows in 32-bit mode
+    t.x(5) = 2147483647;
+    t.x(6) = 1;
+    t.display.reportChanges = 0;
+    StepAll(t.m);
+    ASSERT_EQ(box.boxes.size(), 1u);
+    EXPECT_TRUE(box.shown.empty());
+    EXPECT_EQ(box.changesBefore, 1);
+    EXPECT_EQ(t.display.reportChanges, 2);  // the clearing, then the instruction's lines
+}
+
+}  // namespace
+}  // namespace machine

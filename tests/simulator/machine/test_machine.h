@@ -38,7 +38,8 @@ struct RecordedDisplay : MachineDisplay {
     }
     void MemoryChanged() override { ++memoryRefreshes; }
     void BitModeChanged() override { events.push_back("bitmode"); }
-    void ReportChanged() override {}
+    int reportChanges = 0;
+    void ReportChanged() override { ++reportChanges; }
 };
 
 // A machine as the simulator sets it up at start-up, with recording seams.
