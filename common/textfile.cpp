@@ -183,7 +183,18 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& err
         error = "cannot open " + path + ": " + std::strerror(errno);
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Read in pieces, so that a device or pipe without end is refused too.
+    bytes.clear();
+    char piece[1 << 16];
+    while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+        bytes.append(piece, static_cast<size_t>(in.gcount()));
+        if (bytes.size() > MaxFileBytes) {
+            error = "cannot read " + path + ": it is larger than " +
+                    std::to_string(MaxFileBytes >> 20) + " MB";
+            bytes.clear();
+            return false;
+        }
+    }
     if (in.bad()) {
         error = "cannot read " + path;
         return false;

@@ -9,6 +9,7 @@
 // target and renamed over it, so a failed write leaves the old file whole.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,11 +35,16 @@ std::vector<std::string> SplitLines(std::string_view text);
 // The bytes of a text file with these lines, each followed by CR LF.
 std::string EncodeLines(const std::vector<std::string>& lines);
 
+// The largest file the programs read: far beyond any program, table or settings file, and
+// small enough that reading it can never exhaust memory.
+constexpr std::uintmax_t MaxFileBytes = 64u << 20;
+
 // Reads a whole text file into lines. On failure returns false and sets `error`
 // to a message naming the file.
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, std::string& error);
 
-// Reads a file's raw bytes; false with a message naming the file on failure.
+// Reads a file's raw bytes; false with a message naming the file on failure, also for a file
+// larger than MaxFileBytes.
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error);
 
 // Writes the lines as a text file, replacing the target only when the whole file

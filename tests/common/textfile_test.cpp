@@ -106,3 +106,22 @@ TEST(TextFile, FailedWriteKeepsTheOldFileAndNamesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextFile, ReadingRefusesFilesPastTheLimitAndEndlessDevices) {
+    const std::string big = TempPath("big.txt");
+    {
+        std::ofstream out(big, std::ios::binary);
+        out.seekp(static_cast<std::streamoff>(common::MaxFileBytes));
+        out.put('x');
+    }
+    std::string bytes, error;
+    EXPECT_FALSE(common::ReadFileBytes(big, bytes, error));
+    EXPECT_NE(error.find("larger than 64 MB"), std::string::npos) << error;
+    EXPECT_FALSE(common::ReadFileBytes("/dev/zero", bytes, error));
+    EXPECT_TRUE(bytes.empty());
+    std::filesystem::remove(big);
+}
+
+}  // namespace
