@@ -234,6 +234,18 @@ bool WriteTextLines(const std::string& path, const std::vector<std::string>& lin
     return true;
 }
 
+std::u32string ToChars(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        char32_t c;
+        if (!NextUtf8(text, i, c)) c = static_cast<unsigned char>(text[i++]);
+        out += c;
+    }
+    return out;
+}
+
 std::size_t CharCount(std::string_view text) {
     std::size_t n = 0;
     for (char ch : text) {

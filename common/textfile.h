@@ -52,6 +52,10 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& err
 bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines,
                     std::string& error);
 
+// The characters (code points) of a UTF-8 text; a byte that starts no valid sequence stands
+// for itself.
+std::u32string ToChars(std::string_view text);
+
 // Number of characters (code points) in a UTF-8 text.
 std::size_t CharCount(std::string_view text);
 

@@ -75,8 +75,8 @@ int64_t FetchRead(Machine& m, int64_t address, int size) {
 }
 
 [[gnu::noinline]] void Redecode(Machine& m, size_t index, uint32_t word) {
-    FillSlot(m.decodeCache[index], m.decodedTexts[index], DecodeInstruction(WordBits(word), m.BitMode),
-             word, m.BitMode);
+    FillSlot(m.decodeCache[index], m.decodedTexts[index],
+             DecodeInstruction(WordBits(word), m.BitMode), word, m.BitMode);
 }
 
 // The remembered decoding of the 32-bit instruction at pc; null when pc is odd, or not inside
@@ -92,29 +92,6 @@ inline const DecodedSlot* CachedAt(Machine& m, int64_t pc) {
     if ((word & 0x3) != 0x3 || (word & 0x1C) == 0x1C) return nullptr;
     Redecode(m, index, word);
     return &slot;
-}
-
-int64_t Load(Machine& m, int32_t address, int size, ReadKind kind) {
-    if (address >= 0 && address <= RamSize - size) {
-        uint64_t v = 0;
-        for (int k = size - 1; k >= 0; --k) v = (v << 8) | m.RAM[static_cast<size_t>(address + k)];
-        if (kind == ReadKind::Signed && size < 8) {
-            const int bits = 8 * size;
-            if (v & (uint64_t{1} << (bits - 1))) v |= ~uint64_t{0} << bits;
-        }
-        return Wrap(v);
-    }
-    return ReadMem(m, address, size, kind);
-}
-
-void Store(Machine& m, int32_t address, int size, int64_t value) {
-    if (address >= 0 && address <= RamSize - size && !m.display) {
-        auto v = static_cast<uint64_t>(value);
-        for (int k = 0; k < size; ++k, v >>= 8)
-            m.RAM[static_cast<size_t>(address + k)] = static_cast<uint8_t>(v);
-        return;
-    }
-    WriteMem(m, address, size, value);
 }
 
 int32_t DataAddress(int64_t operand1, int64_t operand2) {
@@ -139,8 +116,8 @@ int32_t DataAddress(int64_t operand1, int64_t operand2) {
 
 }  // namespace
 
-void FillSlot(DecodedSlot& slot, DecodedInstruction& text, DecodedInstruction decoded, uint32_t word,
-              int mode) {
+void FillSlot(DecodedSlot& slot, DecodedInstruction& text, DecodedInstruction decoded,
+              uint32_t word, int mode) {
     slot.word = word;
     slot.mode = static_cast<uint8_t>(mode);
     text = std::move(decoded);
@@ -293,37 +270,37 @@ void ExecuteOn(Machine& m, const int core) {
             }
             break;
         case Op::LB:
-            result = Load(m, DataAddress(operand1, operand2), 1, ReadKind::Signed);
+            result = ReadMem(m, DataAddress(operand1, operand2), 1, ReadKind::Signed);
             break;
         case Op::LH:
-            result = Load(m, DataAddress(operand1, operand2), 2, ReadKind::Signed);
+            result = ReadMem(m, DataAddress(operand1, operand2), 2, ReadKind::Signed);
             break;
         case Op::LW:
-            result = Load(m, DataAddress(operand1, operand2), 4, ReadKind::Signed);
+            result = ReadMem(m, DataAddress(operand1, operand2), 4, ReadKind::Signed);
             break;
         case Op::LD:
-            result = Load(m, DataAddress(operand1, operand2), 8, ReadKind::Signed);
+            result = ReadMem(m, DataAddress(operand1, operand2), 8, ReadKind::Signed);
             break;
         case Op::LBU:
-            result = Load(m, DataAddress(operand1, operand2), 1, ReadKind::Unsigned);
+            result = ReadMem(m, DataAddress(operand1, operand2), 1, ReadKind::Unsigned);
             break;
         case Op::LHU:
-            result = Load(m, DataAddress(operand1, operand2), 2, ReadKind::Unsigned);
+            result = ReadMem(m, DataAddress(operand1, operand2), 2, ReadKind::Unsigned);
             break;
         case Op::LWU:
-            result = Load(m, DataAddress(operand1, operand2), 4, ReadKind::Unsigned);
+            result = ReadMem(m, DataAddress(operand1, operand2), 4, ReadKind::Unsigned);
             break;
         case Op::SB:
-            Store(m, DataAddress(operand1, operand2), 1, result = x[s.regA]);
+            WriteMem(m, DataAddress(operand1, operand2), 1, result = x[s.regA]);
             break;
         case Op::SH:
-            Store(m, DataAddress(operand1, operand2), 2, result = x[s.regA]);
+            WriteMem(m, DataAddress(operand1, operand2), 2, result = x[s.regA]);
             break;
         case Op::SW:
-            Store(m, DataAddress(operand1, operand2), 4, result = x[s.regA]);
+            WriteMem(m, DataAddress(operand1, operand2), 4, result = x[s.regA]);
             break;
         case Op::SD:
-            Store(m, DataAddress(operand1, operand2), 8, result = x[s.regA]);
+            WriteMem(m, DataAddress(operand1, operand2), 8, result = x[s.regA]);
             break;
         case Op::BEQ:
             jump = true, jumpOffset = operand1 == operand2 ? s.imm : 0, result = jumpOffset;

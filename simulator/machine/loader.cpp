@@ -2,25 +2,10 @@
 
 #include <algorithm>
 
+#include "common/textfile.h"
+
 namespace machine {
 namespace {
-
-// UTF-8 to code points; a malformed byte stands for itself.
-std::u32string Chars(const std::string& s) {
-    std::u32string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-        if (i + static_cast<size_t>(extra) >= s.size()) extra = 0;
-        char32_t c = extra == 0 ? b : b & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k)
-            c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out += c;
-        i += static_cast<size_t>(extra) + 1;
-    }
-    return out;
-}
 
 std::string DoesNotFit(size_t lineNumber) {
     return "Программа не помещается в ОЗУ (" + std::to_string(RamSize) +
@@ -50,7 +35,7 @@ bool LoadCode(Machine& m, const std::vector<std::string>& prog) {
             SetStart(m, loadingCore, loadAddress);
             continue;
         }
-        std::u32string line = Chars(raw);
+        std::u32string line = common::ToChars(raw);
         const size_t hash = line.find(U'#');
         if (hash != std::u32string::npos) line.erase(hash == 0 ? 0 : hash - 1);
         if (line.empty()) continue;

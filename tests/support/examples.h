@@ -5,6 +5,8 @@
 //   # expect: AbnormalEnd "out of memory!" x7=0
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -57,6 +59,13 @@ inline std::vector<Expectation> Load(const std::string& folder) {
         if (!e.state.empty()) all.push_back(e);
     }
     return all;
+}
+
+// A folder of this test program's own under the system's temporary folder.
+inline std::string TempDir(const std::string& program) {
+    auto dir = std::filesystem::temp_directory_path() / (program + "_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    return dir.string();
 }
 
 struct Run {

@@ -23,9 +23,7 @@ const std::string kData = std::string(SOURCE_DIR) + "/data";
 const std::string kFixtures = FIXTURES_DIR;
 
 std::string TempDir() {
-    auto dir = fs::temp_directory_path() / ("quillet_cli_test_" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    return dir.string();
+    return examples::TempDir("quillet_cli_test");
 }
 
 std::string ReadBytes(const std::string& path) {

@@ -11,10 +11,7 @@ const std::string kCli = ORVANTA_CLI;
 const std::string kExamples = std::string(SOURCE_DIR) + "/examples";
 
 std::string TempDir() {
-    auto dir =
-        std::filesystem::temp_directory_path() / ("orvanta_cli_test_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    return dir.string();
+    return examples::TempDir("orvanta_cli_test");
 }
 
 std::string WriteCod(const std::string& name, const std::string& text) {
