@@ -6,9 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 what=${1:-demo}
 
-packages=(cmake g++ ninja-build libgtest-dev libgmock-dev libbenchmark-dev)
+packages=(cmake g++ ninja-build ccache libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev)
 if [ "$what" = test ]; then
-  packages+=(binutils-riscv64-unknown-elf)
+  packages+=(binutils-riscv64-unknown-elf xvfb xauth imagemagick fonts-dejavu-core)
 fi
 missing=()
 for p in "${packages[@]}"; do
