@@ -1,12 +1,12 @@
 #include "common/textfile.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+
+#include "common/savefile.h"
 
 namespace common {
 namespace {
@@ -131,6 +131,7 @@ bool Utf8ToCp1251(std::string_view text, std::string& out) {
 }
 
 std::string DecodeText(std::string_view bytes) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);  // the UTF-8 byte-order mark
     bool high = false;
     for (char ch : bytes) {
         if (static_cast<unsigned char>(ch) > 127) {
@@ -211,27 +212,7 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, std
 
 bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines,
                     std::string& error) {
-    const std::string bytes = EncodeLines(lines);
-    const std::string temp = path + ".tmp" + std::to_string(::getpid());
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const bool flushed = std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !flushed || !closed) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        std::remove(temp.c_str());
-        return false;
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        error = "cannot replace " + path + ": " + std::strerror(errno);
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    return SaveBytes(path, EncodeLines(lines), error);
 }
 
 std::u32string ToChars(std::string_view text) {

@@ -2,11 +2,11 @@
 // settings): Windows-1251 or UTF-8 on disk, UTF-8 std::string in memory.
 //
 // Reading: bytes that are valid UTF-8 and hold any byte above 127 are UTF-8,
-// anything else is Windows-1251. Line ends CR LF, LF or CR alone; a last line
-// without a line end counts.
-// Writing: Windows-1251 with CR LF after every line, or UTF-8 when the text holds
-// a character Windows-1251 cannot represent. The file is written beside the
-// target and renamed over it, so a failed write leaves the old file whole.
+// anything else is Windows-1251; a UTF-8 byte-order mark at the start is dropped. Line ends CR LF,
+// LF or CR alone; a last line without a line end counts. Writing: Windows-1251 with CR LF after
+// every line, or UTF-8 when the text holds a character Windows-1251 cannot represent. Saved by the
+// rules of savefile.h: a failed write leaves the old file whole, and nothing but a regular file is
+// ever replaced.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +26,7 @@ std::string Cp1251ToUtf8(std::string_view bytes);
 // Windows-1251 byte or the text is not valid UTF-8.
 bool Utf8ToCp1251(std::string_view text, std::string& out);
 
-// The file's bytes as UTF-8 text, by the rule above.
+// The file's bytes as UTF-8 text, by the rule above (without a leading byte-order mark).
 std::string DecodeText(std::string_view bytes);
 
 // Cuts a text into lines at CR LF, LF or CR.
@@ -47,8 +47,8 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, std
 // larger than MaxFileBytes.
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error);
 
-// Writes the lines as a text file, replacing the target only when the whole file
-// has been written. On failure returns false, sets `error`, and the target is untouched.
+// Writes the lines as a text file through SaveBytes (savefile.h). On failure returns false,
+// sets `error` to a message naming the file, and a regular target is untouched.
 bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines,
                     std::string& error);
 

@@ -1,10 +1,15 @@
 #include "common/textfile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -101,15 +106,40 @@ TEST(TextFile, FailedWriteKeepsTheOldFileAndNamesIt) {
     std::vector<std::string> lines;
     EXPECT_FALSE(common::ReadTextLines(missing, lines, error));
     EXPECT_NE(error.find(missing), std::string::npos);
-    EXPECT_FALSE(
-        common::ReadTextLines(std::filesystem::temp_directory_path().string(), lines, error));
+    const std::string folder = TempPath("a_folder");
+    std::filesystem::create_directories(folder);
+    EXPECT_FALSE(common::ReadTextLines(folder, lines, error));
+    EXPECT_NE(error.find("folder"), std::string::npos) << error;
+}
+
+TEST(TextFile, ByteOrderMarkIsDroppedOnReading) {
+    const std::string bom = "\xEF\xBB\xBF";
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {bom + "ADDI X1, X0, 5\r\nECALL\r\n", {"ADDI X1, X0, 5", "ECALL"}},
+        {bom + "\xD0\xBF\xD1\x80\xD0\xB8\n", {"\xD0\xBF\xD1\x80\xD0\xB8"}},  // UTF-8 text
+        {bom + "\r\n", {""}},
+        {bom, {}},
+        // Only at the start: a mark inside the text is a character of it.
+        {"A\n" + bom + "B\n", {"A", bom + "B"}},
+    };
+    const std::string path = TempPath("bom.txt");
+    for (const auto& c : cases) {
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        std::vector<std::string> lines;
+        std::string error;
+        ASSERT_TRUE(common::ReadTextLines(path, lines, error)) << error;
+        EXPECT_EQ(lines, c.lines) << c.bytes;
+    }
 }
 
 }  // namespace
 
 namespace {
 
-TEST(TextFile, ReadingRefusesFilesPastTheLimitAndEndlessDevices) {
+TEST(TextFile, ReadingRefusesFilesPastTheLimitAndEndlessStreams) {
     const std::string big = TempPath("big.txt");
     {
         std::ofstream out(big, std::ios::binary);
@@ -119,9 +149,28 @@ TEST(TextFile, ReadingRefusesFilesPastTheLimitAndEndlessDevices) {
     std::string bytes, error;
     EXPECT_FALSE(common::ReadFileBytes(big, bytes, error));
     EXPECT_NE(error.find("larger than 64 MB"), std::string::npos) << error;
-    EXPECT_FALSE(common::ReadFileBytes("/dev/zero", bytes, error));
-    EXPECT_TRUE(bytes.empty());
     std::filesystem::remove(big);
+
+    // A FIFO whose writer goes on past the limit: refused once the limit is passed. The
+    // writer stops on its own a little later, so a reader that never stops cannot hang.
+    std::signal(SIGPIPE, SIG_IGN);
+    const std::string fifo = TempPath("endless");
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] {
+        const int fd = ::open(fifo.c_str(), O_WRONLY);
+        const std::string piece(1 << 16, 'z');
+        for (std::uintmax_t sent = 0; fd >= 0 && sent < common::MaxFileBytes + (4u << 20);
+             sent += piece.size()) {
+            if (::write(fd, piece.data(), piece.size()) < 0) break;  // the reader gave up
+        }
+        if (fd >= 0) ::close(fd);
+    });
+    EXPECT_FALSE(common::ReadFileBytes(fifo, bytes, error));
+    EXPECT_NE(error.find("larger than 64 MB"), std::string::npos) << error;
+    EXPECT_TRUE(bytes.empty());
+    writer.join();
+    std::filesystem::remove(fifo);
 }
 
 }  // namespace
