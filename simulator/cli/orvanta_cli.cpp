@@ -1,17 +1,21 @@
-// orvanta-cli: runs a code file on the simulated machine without any window and prints
-// the final registers (or one JSON object), optionally streaming the execution report.
+// orvanta-cli: runs code files on the simulated machine without any window and prints the
+// final registers of each (or one JSON object per file, one per line), optionally streaming
+// the execution report.
 //
-//   orvanta-cli [--rv64] [--max-cycles N] [--report FILE|-] [--json] FILE.COD
+//   orvanta-cli [--rv64] [--max-cycles N] [--report FILE|-] [--json] FILE.COD...
 //
-// Exit status: 0 normal end, 1 abnormal end, 3 stopped at the cycle limit,
-// 2 usage error or a file that cannot be read or written.
+// Exit status, the largest over the files: 0 normal end, 1 abnormal end, 2 usage error or a
+// file that cannot be read, loaded or written, 3 stopped at the cycle limit.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/savefile.h"
 #include "common/textfile.h"
 #include "simulator/machine/hex.h"
 #include "simulator/machine/loader.h"
@@ -23,12 +27,34 @@ namespace {
 using namespace machine;
 
 constexpr const char* kUsage =
-    "usage: orvanta-cli [--rv64] [--max-cycles N] [--report FILE|-] [--json] FILE.COD\n";
+    "usage: orvanta-cli [--rv64] [--max-cycles N] [--report FILE|-] [--json] FILE.COD...\n"
+    "  Loads each code file into a fresh machine, runs it until every core has ended, and\n"
+    "  prints the final state, PC and registers x1 to x31. With several files, a line\n"
+    "  \"=== FILE.COD\" comes before each file's output.\n"
+    "  --rv64           run in 64-bit mode (RV64I); the default is 32-bit mode (RV32I)\n"
+    "  --max-cycles N   stop a run after N execution cycles (default 100000000)\n"
+    "  --report FILE    write the execution report of every run to FILE (Windows-1251,\n"
+    "                   CR LF); \"-\" writes it to standard output\n"
+    "  --json           print one JSON object per file, one per line: file, state, pc,\n"
+    "                   regs (x0 to x31), cycles, error (the fault, the load error or the\n"
+    "                   cycle limit; empty after a normal end)\n"
+    "  -h, --help       print this text\n"
+    "Exit status (the largest over the files): 0 normal end, 1 abnormal end (a fault),\n"
+    "2 usage error or a file that cannot be read, loaded or written, 3 stopped at the cycle\n"
+    "limit.\n";
 
-// Message boxes go to standard error and never wait.
+int UsageError(const std::string& message) {
+    std::cerr << "orvanta-cli: " << message << '\n' << kUsage;
+    return 2;
+}
+
+// Message boxes go to standard error and never wait; the last error is kept (a load error).
 class StderrMessages : public MessageBoxes {
   public:
-    void Error(std::string_view text) override { Print("error", text); }
+    void Error(std::string_view text) override {
+        Print("error", text);
+        lastError.assign(text);
+    }
     void Warning(std::string_view text) override { Print("warning", text); }
     void Information(std::string_view text) override { Print("information", text); }
     bool Confirm(std::string_view text) override {
@@ -36,6 +62,7 @@ class StderrMessages : public MessageBoxes {
         return false;
     }
     void Plain(std::string_view text) override { Print("message", text); }
+    std::string lastError;
 
   private:
     static void Print(const char* kind, std::string_view text) {
@@ -43,191 +70,254 @@ class StderrMessages : public MessageBoxes {
     }
 };
 
-// Stops the program after the cycle limit, as the stop command does.
+// Stops the program after the cycle limit, as the stop command does, and counts the cycles.
 class CycleLimit : public EventPump {
   public:
     CycleLimit(Machine& m, uint64_t limit) : m_(m), limit_(limit) {}
+    // The run loop processes events once after every cycle and once more when no core is left.
     void ProcessEvents() override {
-        if (++cycles_ >= limit_ && AnyCoreActive(m_)) {
+        if (++calls_ >= limit_ && AnyCoreActive(m_)) {
             StopCores(m_);
             hit = true;
         }
     }
+    uint64_t Cycles() const { return calls_ > 0 ? calls_ - 1 : 0; }
     bool hit = false;
 
   private:
     Machine& m_;
     uint64_t limit_;
-    uint64_t cycles_ = 0;
+    uint64_t calls_ = 0;
 };
 
-// The report streamed to a file: Windows-1251 with CR LF, renamed over the target when done.
+// The report streamed to a file by the rules of every save: Windows-1251 with CR LF.
 class ReportFile {
   public:
-    bool Open(const std::string& path) {
-        path_ = path;
-        temp_ = path + ".part";
-        f_ = std::fopen(temp_.c_str(), "wb");
-        return f_ != nullptr;
-    }
+    bool Open(const std::string& path, std::string& error) { return file_.Open(path, error); }
     void Line(std::string_view line) {
         // Every report text has a Windows-1251 code; anything else is kept as UTF-8.
         if (!common::Utf8ToCp1251(line, bytes_)) bytes_.assign(line);
         bytes_ += "\r\n";
-        if (std::fwrite(bytes_.data(), 1, bytes_.size(), f_) != bytes_.size()) failed_ = true;
+        file_.Write(bytes_);
     }
-    bool Close() {
-        const bool ok = !failed_ && std::fclose(f_) == 0;
-        f_ = nullptr;
-        if (!ok || std::rename(temp_.c_str(), path_.c_str()) != 0) {
-            std::remove(temp_.c_str());
-            return false;
-        }
-        return true;
-    }
-    ~ReportFile() {
-        if (f_) {
-            std::fclose(f_);
-            std::remove(temp_.c_str());
-        }
-    }
+    bool Finish(std::string& error) { return file_.Finish(error); }
 
   private:
-    std::string path_, temp_;
-    std::FILE* f_ = nullptr;
-    bool failed_ = false;
+    common::SaveFile file_;
     std::string bytes_;
 };
 
+// A JSON string: quotes, backslashes and control characters escaped; a byte that is not part
+// of valid UTF-8 (a file name in another encoding) becomes U+FFFD.
 std::string JsonString(std::string_view s) {
     std::string out = "\"";
-    for (char c : s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
         if (c == '"' || c == '\\') {
             out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
+            out += static_cast<char>(c);
+            ++i;
+        } else if (c < 0x20 || c == 0x7F) {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\u%04x", c);
             out += buf;
+            ++i;
+        } else if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
         } else {
-            out += c;
+            const std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+            const std::string_view one = s.substr(i, len);
+            if (len > 1 && one.size() == len && common::IsValidUtf8(one)) {
+                out += one;
+                i += len;
+            } else {
+                out += "\\ufffd";
+                ++i;
+            }
         }
     }
     return out + "\"";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    bool rv64 = false, json = false;
+struct Options {
+    bool rv64 = false;
+    bool json = false;
     uint64_t maxCycles = 100000000;
-    std::string reportPath, codePath;
     bool haveReport = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--rv64") {
-            rv64 = true;
-        } else if (arg == "--json") {
-            json = true;
-        } else if (arg == "--max-cycles" && i + 1 < argc) {
-            const std::string_view n = argv[++i];
-            auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), maxCycles);
-            if (ec != std::errc() || end != n.data() + n.size() || maxCycles == 0) {
-                std::cerr << "orvanta-cli: --max-cycles needs a positive whole number, not \"" << n
-                          << "\"\n";
-                return 2;
-            }
-        } else if (arg == "--report" && i + 1 < argc) {
-            reportPath = argv[++i];
-            haveReport = true;
-        } else if (arg == "-h" || arg == "--help") {
-            std::cout << kUsage;
-            return 0;
-        } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
-            std::cerr << "orvanta-cli: unknown option " << arg << "\n" << kUsage;
-            return 2;
-        } else if (codePath.empty()) {
-            codePath = arg;
-        } else {
-            std::cerr << "orvanta-cli: one code file only\n" << kUsage;
-            return 2;
-        }
-    }
-    if (codePath.empty()) {
-        std::cerr << kUsage;
-        return 2;
-    }
+    std::string reportPath;
+    std::vector<std::string> files;
+};
 
+// What a run gives, printed as text or JSON.
+struct Outcome {
+    std::string state = "NoProgram";
+    int64_t pc = 0;
+    int64_t regs[32] = {};
+    uint64_t cycles = 0;
+    std::string error;
+    bool run = false;  // false: the file was not run (not read, or not loaded)
+    int width = 4;     // bytes shown per register
+    int status = 2;
+};
+
+void Print(const Options& options, const std::string& file, const Outcome& o) {
+    if (options.json) {
+        std::string out = "{\"file\": " + JsonString(file) + ", \"state\": " + JsonString(o.state) +
+                          ", \"pc\": " + std::to_string(o.pc) + ", \"regs\": [";
+        for (int r = 0; r < 32; ++r) {
+            if (r) out += ", ";
+            out += std::to_string(o.regs[r]);
+        }
+        out += "], \"cycles\": " + std::to_string(o.cycles) +
+               ", \"error\": " + JsonString(o.error) + "}";
+        std::cout << out << '\n';
+        return;
+    }
+    if (options.files.size() > 1) std::cout << "=== " << file << '\n';
+    if (!o.run) {
+        if (!o.error.empty())
+            std::cout << "state: " << o.state << " (not run: " << o.error << ")\n";
+        return;
+    }
+    std::cout << "state: " << o.state;
+    if (!o.error.empty()) std::cout << (o.status == 3 ? " (" + o.error + ")" : ": " + o.error);
+    std::cout << '\n';
+    std::cout << "PC  = " << HexBytes(o.width, o.pc) << " = " << o.pc << '\n';
+    for (int r = 1; r < 32; ++r) {
+        std::string name = "x" + std::to_string(r);
+        name.resize(3, ' ');
+        std::cout << name << " = " << HexBytes(o.width, o.regs[r]) << " = " << o.regs[r] << '\n';
+    }
+}
+
+// Runs one code file on a fresh machine. `report` receives the report lines, when wanted.
+Outcome RunFile(const Options& options, const std::string& path,
+                const ExecutionReport::Sink& report) {
+    Outcome o;
     std::vector<std::string> prog;
     std::string error;
-    if (!common::ReadTextLines(codePath, prog, error)) {
+    if (!common::ReadTextLines(path, prog, error)) {
         std::cerr << "orvanta-cli: " << error << '\n';
-        return 2;
+        o.error = error;
+        return o;
     }
 
-    Machine m;
+    auto owned = std::make_unique<Machine>();
+    Machine& m = *owned;
     StderrMessages messages;
-    CycleLimit limit(m, maxCycles);
+    CycleLimit limit(m, options.maxCycles);
     m.messages = &messages;
     m.events = &limit;
     SetUpMachine(m);
     ClearRam(m);
-    if (rv64) SetBitMode(m, 64);
-
-    ReportFile reportFile;
-    if (haveReport) {
+    if (options.rv64) SetBitMode(m, 64);
+    if (report) {
         m.ClearFlag = false;
-        if (reportPath == "-") {
-            m.report.SetSink([](std::string_view line) {
-                std::fwrite(line.data(), 1, line.size(), stdout);
-                std::fputc('\n', stdout);
-            });
-        } else {
-            if (!reportFile.Open(reportPath)) {
-                std::cerr << "orvanta-cli: cannot write " << reportPath << '\n';
-                return 2;
-            }
-            m.report.SetSink([&](std::string_view line) { reportFile.Line(line); });
-        }
+        m.report.SetSink(report);
     } else {
         m.ReportFlag.fill(false);
     }
 
     ClearProgram(m);
-    LoadCode(m, prog);
-    ResetPC(m);
-    RunProgram(m);
-    m.report.SetSink(nullptr);
-    if (haveReport && reportPath != "-" && !reportFile.Close()) {
-        std::cerr << "orvanta-cli: cannot write " << reportPath << '\n';
-        return 2;
+    const bool loaded = LoadCode(m, prog);
+    if (loaded) {
+        ResetPC(m);
+        RunProgram(m);
     }
-    std::fflush(stdout);
+    m.report.SetSink(nullptr);
 
     const Core& core = m.cores[0];
-    const std::string fault = core.state == CoreState::AbnormalEnd ? std::string(m.ErrorText) : "";
-    if (json) {
-        std::string out = "{\"state\": " + JsonString(StateName(core.state)) +
-                          ", \"pc\": " + std::to_string(core.PC) + ", \"regs\": [";
-        for (int r = 0; r < 32; ++r) {
-            if (r) out += ", ";
-            out += std::to_string(core.x[r]);
-        }
-        out += "], \"error\": " + JsonString(limit.hit ? "" : fault) + "}";
-        std::cout << out << '\n';
+    o.state = StateName(core.state);
+    o.pc = core.PC;
+    for (int r = 0; r < 32; ++r) o.regs[r] = core.x[r];
+    o.width = CellSize(m);
+    o.cycles = limit.Cycles();
+    o.run = loaded;
+    if (!loaded) {
+        o.error = messages.lastError;
+        o.status = 2;
+    } else if (limit.hit) {
+        o.error = "stopped after " + std::to_string(options.maxCycles) + " cycles";
+        o.status = 3;
+    } else if (core.state == CoreState::NormalEnd) {
+        o.status = 0;
     } else {
-        const int w = CellSize(m);
-        std::cout << "state: " << StateName(core.state);
-        if (limit.hit) std::cout << " (stopped after " << maxCycles << " cycles)";
-        if (!fault.empty() && !limit.hit) std::cout << ": " << fault;
-        std::cout << '\n';
-        std::cout << "PC  = " << HexBytes(w, core.PC) << " = " << core.PC << '\n';
-        for (int r = 1; r < 32; ++r) {
-            std::string name = "x" + std::to_string(r);
-            name.resize(3, ' ');
-            std::cout << name << " = " << HexBytes(w, core.x[r]) << " = " << core.x[r] << '\n';
+        o.error = core.state == CoreState::AbnormalEnd ? std::string(m.ErrorText) : "";
+        o.status = 1;
+    }
+    return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const bool takesValue = arg == "--max-cycles" || arg == "--report";
+        if (takesValue && i + 1 >= argc) return UsageError(std::string(arg) + " needs a value");
+        if (arg == "--rv64") {
+            options.rv64 = true;
+        } else if (arg == "--json") {
+            options.json = true;
+        } else if (arg == "--max-cycles") {
+            const std::string_view n = argv[++i];
+            uint64_t value = 0;
+            auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), value);
+            if (ec != std::errc() || end != n.data() + n.size() || value == 0) {
+                return UsageError("--max-cycles needs a positive whole number, not \"" +
+                                  std::string(n) + "\"");
+            }
+            options.maxCycles = value;
+        } else if (arg == "--report") {
+            options.reportPath = argv[++i];
+            options.haveReport = true;
+        } else if (arg == "-h" || arg == "--help") {
+            std::cout << kUsage;
+            return 0;
+        } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
+            return UsageError("unknown option " + std::string(arg));
+        } else {
+            options.files.emplace_back(arg);
         }
     }
-    if (limit.hit) return 3;
-    return core.state == CoreState::NormalEnd ? 0 : 1;
+    if (options.files.empty()) return UsageError("no code file given (FILE.COD)");
+    const bool reportToStdout = options.haveReport && options.reportPath == "-";
+    if (options.json && reportToStdout) {
+        return UsageError(
+            "--json and --report - would both write to standard output; "
+            "give --report a file");
+    }
+
+    ReportFile reportFile;
+    ExecutionReport::Sink sink;
+    std::string error;
+    if (reportToStdout) {
+        sink = [](std::string_view line) {
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            std::fputc('\n', stdout);
+        };
+    } else if (options.haveReport) {
+        if (!reportFile.Open(options.reportPath, error)) {
+            std::cerr << "orvanta-cli: " << error << '\n';
+            return 2;
+        }
+        sink = [&](std::string_view line) { reportFile.Line(line); };
+    }
+
+    int status = 0;
+    for (const std::string& file : options.files) {
+        if (sink && options.files.size() > 1) sink("=== " + file);
+        const Outcome outcome = RunFile(options, file, sink);
+        std::fflush(stdout);
+        Print(options, file, outcome);
+        std::cout.flush();
+        status = std::max(status, outcome.status);
+    }
+    if (options.haveReport && !reportToStdout && !reportFile.Finish(error)) {
+        std::cerr << "orvanta-cli: " << error << '\n';
+        return std::max(status, 2);
+    }
+    return status;
 }
