@@ -1,5 +1,7 @@
 #include "assembler/translation/encode.h"
 
+#include <algorithm>
+
 #include "assembler/translation/encode_compressed.h"
 
 namespace translation {
@@ -73,11 +75,17 @@ std::string EncodeR(const InstructionEntry& entry, const Operands& ops) {
     return word;
 }
 
+int ShiftAmountWidth(const InstructionEntry& entry) {
+    if (entry.format != "I") return -1;
+    const std::string head = entry.mnemonic.substr(0, 4);
+    if (head != "SLLI" && head != "SRLI" && head != "SRAI") return -1;
+    return std::max(0, 12 - static_cast<int>(entry.layout1.size()));
+}
+
 std::string EncodeI(const InstructionEntry& entry, const Operands& ops) {
     std::string word;
-    const std::string head = entry.mnemonic.substr(0, 4);
-    if (head == "SLLI" || head == "SRLI" || head == "SRAI") {
-        const int width = 12 - static_cast<int>(entry.layout1.size());
+    const int width = ShiftAmountWidth(entry);
+    if (width >= 0) {
         word = entry.layout1 + UnsignedBits(ops.rs2imm, width);
     } else {
         word = SignedBits(ops.rs2imm, 12);

@@ -33,6 +33,11 @@ constexpr int SelectRd = 3;
 // `UnsignedBits` of the selected operand, width 5; "?????" for a selector other than 1 to 3.
 std::string RegisterBits(const Operands& ops, int selector);
 
+// For a shift-immediate (format I, a mnemonic beginning SLLI, SRLI or SRAI, the W forms
+// included): the width of its shift amount, 12 less the length of field 4, so 5 bits under a
+// funct7 and 6 under a funct6. -1 for every other entry.
+int ShiftAmountWidth(const InstructionEntry& entry);
+
 std::string EncodeR(const InstructionEntry& entry, const Operands& ops);
 std::string EncodeI(const InstructionEntry& entry, const Operands& ops);
 std::string EncodeSB(const InstructionEntry& entry, const Operands& ops);

@@ -26,6 +26,8 @@ const char* const Messages[2 * MessageCount] = {
     "не найдено: @",
     "@ operands expected",
     "ожидалось @ операнда",
+    "label @ already defined",
+    "метка @ уже определена",
 };
 
 }  // namespace

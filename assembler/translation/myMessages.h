@@ -1,4 +1,4 @@
-// Error reporting of the translation: the bilingual table of the eight error messages, the
+// Error reporting of the translation: the bilingual table of the nine error messages, the
 // language setting and ReportError, which writes an error block into the ErrorList and keeps
 // the error state (ErrorFlag, FirstErrorLine, LastErrorText) of the Assembler.
 #pragma once
@@ -12,11 +12,11 @@ struct Assembler;
 enum class Language { English, Russian };
 
 // 1 operation not found, 2 summary after pass 1, 3 summary after pass 2, 4 register name,
-// 5 constant, 6 branch target, 7 missing operand, 8 operand count.
+// 5 constant, 6 branch target, 7 missing operand, 8 operand count, 9 label defined twice.
 using MessageId = int;
-constexpr MessageId MessageCount = 8;
+constexpr MessageId MessageCount = 9;
 
-// The table text of message `id` (1..8) in `language`; empty for any other id.
+// The table text of message `id` (1..9) in `language`; empty for any other id.
 std::string MessageText(Language language, MessageId id);
 
 // Reports an error about `piece` (may be empty) on the source line whose decimal number is

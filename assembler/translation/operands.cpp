@@ -262,6 +262,33 @@ int32_t ReadConstant(Assembler& assembler, std::string& text, ConstantKind kind)
     return Clamp32(value);
 }
 
+int32_t ReadShiftAmount(Assembler& assembler, std::string& text, int width) {
+    std::string constant = text;
+    text.clear();
+    if (constant.empty() || constant == " ") {
+        Report(assembler, ConstPiece, 7);
+        return 0;
+    }
+    constant = NormalizedConstant(constant);
+    if (!IsNumberText(constant)) {
+        Report(assembler, constant, 5);
+        return 0;
+    }
+    const int64_t high = (int64_t{1} << width) - 1;
+    int64_t value = 0;
+    if (!NumberValue(constant, value)) {
+        value = int64_t{1} << 32;  // more than eight hex digits: beyond every field
+    } else if (StartsWith(constant, "0X")) {
+        value &= 0xFFFFFFFF;  // the digits as an unsigned number: 0XFFFFFFFF is not -1 here
+    }
+    if (value < 0) {
+        Report(assembler, constant + "<0", 5);
+    } else if (value > high) {
+        Report(assembler, constant + ">" + std::to_string(high), 5);
+    }
+    return Clamp32(value);
+}
+
 int32_t LabelAddress(const LabelTable& labels, const std::string& name) {
     int32_t address = 1;
     for (int k = 0; k < labels.count; ++k) {
@@ -284,7 +311,7 @@ int32_t BranchOffset(const Assembler& assembler, const std::string& target, int3
 }
 
 void ReadOperands(Assembler& assembler, const std::string& format, int count, std::string& text,
-                  int32_t pc) {
+                  int32_t pc, int shiftWidth) {
     const bool r = format == "R", i = format == "I", s = format == "S", b = format == "B",
                u = format == "U", j = format == "J";
     if (!(r || i || s || b || u || j)) return;
@@ -294,11 +321,23 @@ void ReadOperands(Assembler& assembler, const std::string& format, int count, st
         return;
     }
     Operands& ops = assembler.operands;
-    auto readTarget = [&] {
+    // The target as the branch or jump can reach it: an offset from `low` to `high`.
+    auto readTarget = [&](int32_t low, int32_t high) {
         std::string target = text;
         text.clear();
         ops.rs2imm = BranchOffset(assembler, target, pc);
-        if (ops.rs2imm == 1) Report(assembler, target, 6);
+        if (ops.rs2imm == 1) {
+            Report(assembler, target, 6);
+            return;
+        }
+        if (ops.rs2imm >= low && ops.rs2imm <= high) return;
+        // A number is the offset itself; a label shows the offset it gives.
+        std::string name = target;
+        DropTrailingBlank(name);
+        const std::string offset = std::to_string(ops.rs2imm);
+        const std::string bound =
+            ops.rs2imm < low ? "<" + std::to_string(low) : ">" + std::to_string(high);
+        Report(assembler, name == offset ? offset + bound : name + " (" + offset + bound + ")", 6);
     };
 
     if (s) {
@@ -314,14 +353,18 @@ void ReadOperands(Assembler& assembler, const std::string& format, int count, st
     if (u || j) {
         ops.rs1 = 0;
         if (u) ops.rs2imm = ReadConstant(assembler, text, ConstantKind::U);
-        if (j) readTarget();
+        if (j) readTarget(-1048576, 1048574);
         return;
     }
     ops.rs1 = ReadRegister(assembler, text);
     if (LineFailed(assembler)) return;
     if (r) ops.rs2imm = ReadRegister(assembler, text);
-    if (i) ops.rs2imm = ReadConstant(assembler, text, ConstantKind::I);
-    if (b) readTarget();
+    if (i && shiftWidth >= 0) {
+        ops.rs2imm = ReadShiftAmount(assembler, text, shiftWidth);
+    } else if (i) {
+        ops.rs2imm = ReadConstant(assembler, text, ConstantKind::I);
+    }
+    if (b) readTarget(-4096, 4094);
 }
 
 bool IsCompressedFormat(const std::string& format) {

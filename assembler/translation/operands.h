@@ -35,6 +35,12 @@ int32_t ReadConstant(Assembler& assembler, std::string& text, ConstantKind kind)
 // taken as the offset itself); 1 when the target is not usable or pc is 1 (no address).
 int32_t BranchOffset(const Assembler& assembler, const std::string& target, int32_t pc);
 
+// All the remaining text as the shift amount of a shift-immediate whose field is `width` bits
+// wide: 0 to 2^width - 1, a hexadecimal text read as an unsigned number. Reports a missing,
+// malformed or out-of-bounds amount (messages 7 and 5: "64>63", "-1<0") and returns the value
+// also after an error (0 for a text that is not a number).
+int32_t ReadShiftAmount(Assembler& assembler, std::string& text, int width);
+
 // Address of the last label of that name; 1 when there is none.
 int32_t LabelAddress(const LabelTable& labels, const std::string& name);
 
@@ -42,8 +48,11 @@ int32_t LabelAddress(const LabelTable& labels, const std::string& name);
 // assembler's Operands. `count` is 1 plus the commas of the line; a count that differs from
 // the format's is reported (message 8) and nothing is read. The reader stops after a register
 // once an error was reported for the line (LastErrorText not empty). Other formats: nothing.
+// `shiftWidth` of 0 or more makes an "I" line a shift-immediate whose amount has that many
+// bits (ShiftAmountWidth of its entry). A branch target must lie within -4096..4094 bytes and
+// a jump target within -1048576..1048574 (message 6 naming the bound).
 void ReadOperands(Assembler& assembler, const std::string& format, int count, std::string& text,
-                  int32_t pc);
+                  int32_t pc, int shiftWidth = -1);
 
 // True for the formats of the compressed encoders (CR..., CI, CI', CSS, CIW, CL, CS, CA, CB,
 // CB', CJ).

@@ -82,7 +82,7 @@ std::string Pass2Line(Assembler& assembler, const std::string& line) {
     if (IsCompressedFormat(entry.format)) {
         ReadCompressedOperands(assembler, entry, count, operands, pc);
     } else {
-        ReadOperands(assembler, entry.format, count, operands, pc);
+        ReadOperands(assembler, entry.format, count, operands, pc, ShiftAmountWidth(entry));
     }
     return ListingHex(EncodeInstruction(entry, assembler.operands)) + comment;
 }

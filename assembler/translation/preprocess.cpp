@@ -1,5 +1,6 @@
 #include "assembler/translation/preprocess.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "assembler/translation/assembler.h"
@@ -85,6 +86,32 @@ bool ConstantValue(const std::string& constant, int32_t& value) {
     return true;
 }
 
+// The operands written on a source line: up to the last field that is not empty, the third
+// counting every further operand it holds.
+int GivenOperandCount(const LineFields& fields) {
+    if (!fields.op3.empty())
+        return 3 + static_cast<int>(std::count(fields.op3.begin(), fields.op3.end(), ','));
+    if (!fields.op2.empty()) return 2;
+    return fields.op1.empty() ? 0 : 1;
+}
+
+// The operands a pseudo-operation rule takes: the highest n of its "@n".
+int RuleOperandCount(const std::string& rule) {
+    int taken = 0;
+    for (std::size_t i = 0; i + 1 < rule.size(); ++i) {
+        if (rule[i] == '@' && rule[i + 1] >= '1' && rule[i + 1] <= '3')
+            taken = std::max(taken, rule[i + 1] - '0');
+    }
+    return taken;
+}
+
+// More operands than the rule (or LI, which takes two) has room for would vanish without a
+// trace: report them with the count the rule takes (message 8).
+void CheckOperandCount(Assembler& assembler, const LineFields& fields, int taken, int i) {
+    if (GivenOperandCount(fields) > taken)
+        ReportError(assembler, std::to_string(taken), std::to_string(i), 8);
+}
+
 // Step 9 of preprocessing: the LI's first instruction line of two goes to the PreprocessedText
 // at once; what is left for the line itself stands in the fields.
 void EmitLI(Assembler& assembler, LineFields& fields) {
@@ -134,7 +161,10 @@ void PreprocessLine(Assembler& assembler, const std::string& sourceLine, int i) 
     }
 
     if (StartsWith(fields.mnemonic, "L")) {
-        if (fields.mnemonic == "LI") ExpandLI(assembler, fields, i);
+        if (fields.mnemonic == "LI") {
+            CheckOperandCount(assembler, fields, 2, i);
+            ExpandLI(assembler, fields, i);
+        }
         if (IsLoad(fields.mnemonic) && Contains(fields.op2, "(")) {
             std::string base;
             std::string offset;
@@ -161,7 +191,10 @@ void PreprocessLine(Assembler& assembler, const std::string& sourceLine, int i) 
     if (fields.mnemonic == "LI") EmitLI(assembler, fields);
 
     for (int k = 2; k <= pseudoOps.count; ++k) {
-        if (fields.mnemonic == pseudoOps.rows[k].name) ExpandPseudoOp(pseudoOps, k, fields);
+        if (fields.mnemonic == pseudoOps.rows[k].name) {
+            CheckOperandCount(assembler, fields, RuleOperandCount(pseudoOps.rows[k].rule), i);
+            ExpandPseudoOp(pseudoOps, k, fields);
+        }
     }
 
     std::string line = AssembleLine(fields);
@@ -172,7 +205,10 @@ void PreprocessLine(Assembler& assembler, const std::string& sourceLine, int i) 
 
 LineFields SplitSourceLine(const std::string& line) {
     LineFields fields;
-    std::string text = RemoveLeadingBlanksAndTabs(line);
+    // A tab is a blank: every editor puts tabs between a mnemonic and its operands.
+    std::string text = line;
+    ReplaceAll(text, '\t', ' ');
+    text = RemoveLeadingBlanksAndTabs(text);
     std::size_t colon = text.find(':');
     if (colon != std::string::npos) {
         fields.label = text.substr(0, colon + 1);
@@ -304,8 +340,15 @@ std::string Pass1Line(Assembler& assembler, const std::string& line) {
     std::size_t colon = text.find(':');
     if (colon != std::string::npos) {
         LabelTable& labels = assembler.labelTable;
+        const std::string name = text.substr(0, colon);
+        for (int k = 0; k < labels.count; ++k) {
+            if (labels.entries[k].name == name) {
+                ReportError(assembler, name, assembler.CurrentLineNumber, 9);
+                break;
+            }
+        }
         if (labels.count < LabelTable::LabelSize) {
-            labels.entries[labels.count] = {text.substr(0, colon), assembler.PC, line};
+            labels.entries[labels.count] = {name, assembler.PC, line};
             ++labels.count;
         } else if (++labels.refused == 1) {
             assembler.window->MessageBox("LabelSize is too small! (" +

@@ -44,7 +44,8 @@ inline constexpr const char* LineMarker = " # Line ";
 // the ErrorList, counts the uses of the table rows and shows the counters in the grids.
 void Preprocess(Assembler& assembler);
 
-// Label, mnemonic and up to three operands of an upper-cased line without its comment.
+// Label, mnemonic and up to three operands of an upper-cased line without its comment. A tab
+// counts as a blank.
 LineFields SplitSourceLine(const std::string& text);
 
 // Removes blanks and tabs from the field; when it then equals row k's find text, it becomes the

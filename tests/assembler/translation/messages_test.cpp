@@ -26,13 +26,14 @@ TEST(MessageText, BothLanguages) {
         {6, "incorrect branch to @", "неправильный переход на @"},
         {7, "no @ found", "не найдено: @"},
         {8, "@ operands expected", "ожидалось @ операнда"},
+        {9, "label @ already defined", "метка @ уже определена"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MessageText(Language::English, c.id), c.english) << c.id;
         EXPECT_EQ(MessageText(Language::Russian, c.id), c.russian) << c.id;
     }
     EXPECT_EQ(MessageText(Language::Russian, 0), "");
-    EXPECT_EQ(MessageText(Language::Russian, 9), "");
+    EXPECT_EQ(MessageText(Language::Russian, 10), "");
 }
 
 class ReportErrorTest : public ::testing::Test {

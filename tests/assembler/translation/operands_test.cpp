@@ -284,6 +284,69 @@ INSTANTIATE_TEST_SUITE_P(
         CompressedCase{"c.j 3", "A0 09", {"неправильный переход на \"3 \""}},
         CompressedCase{"c.j 2048", "A0 01", {"неправильный переход на \"2048 \""}}));
 
+// Shift amounts and branch and jump offsets that do not fit their fields: each is reported
+// against its bound, and the compilation fails. Shift fields as the shipped table gives them:
+// SLLI, SRLI and SRAI have six bits (RV64I), the W shifts five.
+struct LimitCase {
+    const char* line;
+    const char* bytes;  // of a good line; "" for a faulty one
+    std::vector<std::string> messages;
+};
+
+class BaseOperandLimits : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(BaseOperandLimits, BytesOrTheBoundInTheMessage) {
+    const LimitCase& c = GetParam();
+    Compiled result = CompileWithShippedTables({c.line});
+    EXPECT_EQ(result.messages, c.messages) << c.line;
+    EXPECT_EQ(result.success, c.messages.empty()) << c.line;
+    if (c.messages.empty()) {
+        EXPECT_EQ(Bytes(result.listing, 0), c.bytes) << c.line;
+    } else {
+        EXPECT_EQ(Bytes(result.listing, 0).substr(0, 5), "???? ") << c.line;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BaseOperandLimits,
+    ::testing::Values(
+        LimitCase{"slli x1, x1, 63", "03 F0 90 93", {}},
+        LimitCase{"srai x1, x2, 32", "42 01 50 93", {}},
+        LimitCase{"srli x1, x2, 0x3f", "03 F1 50 93", {}},
+        LimitCase{"slliw x1, x1, 31", "01 F0 90 9B", {}},
+        LimitCase{"slli x1, x1, 64", "", {"недопустимая const: \"64>63\""}},
+        LimitCase{"srai x1, x1, -1", "", {"недопустимая const: \"-1<0\""}},
+        LimitCase{"srli x1, x1, 0x40", "", {"недопустимая const: \"0X40>63\""}},
+        LimitCase{"slli x1, x1, 0xfff", "", {"недопустимая const: \"0XFFF>63\""}},
+        LimitCase{"slliw x1, x1, 32", "", {"недопустимая const: \"32>31\""}},
+        LimitCase{"sraiw x1, x1, -3", "", {"недопустимая const: \"-3<0\""}},
+        LimitCase{"srliw x1, x1, s", "", {"недопустимая const: \"S\""}},
+        LimitCase{"addi x1, x1, 64", "04 00 80 93", {}},  // not a shift: the I bounds
+        LimitCase{"beq x1, x2, 4094", "7E 20 8F E3", {}},
+        LimitCase{"beq x1, x2, -4096", "80 20 80 63", {}},
+        LimitCase{"beq x1, x2, 7", "00 20 83 63", {}},  // odd: the lowest bit is dropped
+        LimitCase{"beq x1, x2, 4096", "", {"неправильный переход на \"4096>4094\""}},
+        LimitCase{"bne x1, x2, 4095", "", {"неправильный переход на \"4095>4094\""}},
+        LimitCase{"blt x1, x2, -4098", "", {"неправильный переход на \"-4098<-4096\""}},
+        LimitCase{"jal x1, 1048574", "7F FF F0 EF", {}}, LimitCase{"j -1048576", "80 00 00 6F", {}},
+        LimitCase{"jal x1, 1048576", "", {"неправильный переход на \"1048576>1048574\""}},
+        LimitCase{"j -1048578", "", {"неправильный переход на \"-1048578<-1048576\""}}));
+
+TEST(BaseOperandLimits, BranchToALabelBeyondItsRange) {
+    // FAR lies 4100 bytes after the BEQ; NEAR 4092 after the BNE.
+    std::vector<std::string> source = {"beq x1, x2, far", "bne x1, x2, near"};
+    for (int i = 0; i < 1022; ++i) source.push_back("nop");
+    source.push_back("near: nop");
+    source.push_back("far: jal x0, far");
+    Compiled result = CompileWithShippedTables(source);
+    EXPECT_FALSE(result.success);
+    EXPECT_EQ(result.messages,
+              std::vector<std::string>{"неправильный переход на \"FAR (4100>4094)\""});
+    EXPECT_EQ(Bytes(result.listing, 0).substr(0, 5), "???? ");
+    EXPECT_EQ(Bytes(result.listing, 1), "7E 20 9E E3");
+    EXPECT_EQ(Bytes(result.listing, 1025), "00 00 00 6F");  // J to itself: offset 0
+}
+
 TEST(CompressedOperands, BranchAndJumpTargetsFromLabelsAndNumbers) {
     std::vector<std::string> source = {"back: c.nop", "c.beqz s0, back", "c.bnez x8, ahead",
                                        "c.j back",    "c.jal ahead",     "c.j -6",

@@ -51,11 +51,16 @@ TEST_F(Pass1Test, LabelOnlyLineTakesTheNextAddress) {
     EXPECT_EQ(a.labelTable.entries[1].address, 4);
 }
 
-TEST_F(Pass1Test, SameLabelTwiceGivesTwoEntries) {
-    Pass1({"L:ADDI X1, X0, 1 # Line 1", "L:ECALL  # Line 2"});
-    ASSERT_EQ(a.labelTable.count, 2);
-    EXPECT_EQ(a.labelTable.entries[0].address, 0);
-    EXPECT_EQ(a.labelTable.entries[1].address, 4);
+TEST_F(Pass1Test, ALabelDefinedAgainIsReportedAtTheLaterDefinition) {
+    t.window.source = {"l: addi x1, x0, 1", "m:", "ecall", "L: ecall", "m: # again"};
+    EXPECT_EQ(Pass1({"L:ADDI X1, X0, 1 # Line 1", "M: # Line 2", "ECALL  # Line 3",
+                     "L:ECALL  # Line 4", "M: # Line 5"}),
+              (Lines{"1 X1, X0, 1 # Line 1; PC=0", "4  # Line 3; PC=4", "???? 4  # Line 4; PC=8"}));
+    EXPECT_TRUE(a.ErrorFlag);
+    EXPECT_EQ(a.FirstErrorLine, 4);
+    EXPECT_EQ(a.ErrorList, (Lines{"Ошибка в строке 4:", "L: ecall", "метка \"L\" уже определена",
+                                  "----------", "Ошибка в строке 5:", "m: # again",
+                                  "метка \"M\" уже определена", "----------"}));
 }
 
 TEST_F(Pass1Test, UnknownMnemonicIsReportedAndMarked) {

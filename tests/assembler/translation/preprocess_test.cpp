@@ -34,7 +34,9 @@ TEST(SplitSourceLine, Fields) {
         {"START:  LI   T0, 100     ", {"START:", "LI", "  T0", " 100     ", ""}},
         {"\t  ADD X1,X2,X3", {"", "ADD", "X1", "X2", "X3"}},
         {"ADD X1, X2, X3, X4", {"", "ADD", "X1", " X2", " X3, X4"}},
-        {"ADD\tX1,X2,X3", {"", "ADD\tX1,X2,X3", "", "", ""}},
+        // A tab is a blank.
+        {"ADD\tX1,X2,X3", {"", "ADD", "X1", "X2", "X3"}},
+        {"L:\tJ\t\tL", {"L:", "J", " L", "", ""}},
         {"X: ", {"X:", "", "", "", ""}},
         {"L:ECALL", {"L:", "ECALL", "", "", ""}},
         {"MY LABEL: J L", {"MY LABEL:", "J", "L", "", ""}},
@@ -162,7 +164,8 @@ TEST_F(PreprocessTest, LinesAndOperands) {
         {"ADDI X5, 8(X6), 1", {"ADDI X5, 8(X6), 1 # Line 1"}},
         {"x: # start", {"X: # Line 1"}},
         {"ecall", {"ECALL  # Line 1"}},
-        {"ADD\tX1,X2,X3", {"ADDX1,X2,X3  # Line 1"}},
+        {"ADD\tX1,X2,X3", {"ADD X1, X2, X3 # Line 1"}},
+        {"\taddi\tx1, x0, 5\t# tabs as an editor puts them", {"ADDI X1, X0, 5 # Line 1"}},
         {"   # only a comment", {}},
         {"", {}},
         {"\t ", {}},
@@ -288,6 +291,39 @@ TEST_F(PreprocessTest, PseudoOperationCounter) {
     EXPECT_EQ(a.PreprocessedText[0], "ADDI X5, X6, 0 # MV  # Line 4");
     EXPECT_EQ(a.pseudoOpTable.PseudoOpUses[2], 1);
     EXPECT_EQ(a.pseudoOpTable.PseudoOpUses[3], 2);
+}
+
+// A pseudo-operation (LI included) given more operands than its rule takes is reported with the
+// count it takes, instead of dropping the extra operands without a word.
+TEST_F(PreprocessTest, MoreOperandsThanThePseudoOperationTakes) {
+    ASSERT_TRUE(LoadSubstitutionFile(a, SOURCE_DIR "/data/change.txt"));
+    ASSERT_TRUE(LoadPseudoOpFile(a, SOURCE_DIR "/data/pseudo.txt"));
+    struct Case {
+        std::string source;
+        std::string message;  // "" when accepted
+    };
+    const Case cases[] = {
+        {"ret", ""},
+        {"ret x1", "ожидалось \"0\" операнда"},
+        {"nop 5", "ожидалось \"0\" операнда"},
+        {"j l", ""},
+        {"j l, x1", "ожидалось \"1\" операнда"},
+        {"mv a0, a1", ""},
+        {"mv a0, a1, a2", "ожидалось \"2\" операнда"},
+        {"bgt a0, a1, l", ""},
+        {"bgt a0, a1, l, a2", "ожидалось \"3\" операнда"},
+        {"li t0, 5", ""},
+        {"li t0, 5, 6", "ожидалось \"2\" операнда"},
+    };
+    for (const Case& c : cases) {
+        Run({c.source});
+        if (c.message.empty()) {
+            EXPECT_TRUE(a.ErrorList.empty()) << c.source;
+        } else {
+            EXPECT_EQ(a.ErrorList, (Lines{"Ошибка в строке 1:", c.source, c.message, "----------"}))
+                << c.source;
+        }
+    }
 }
 
 // Every shipped pseudo-operation expands into an instruction of the shipped instruction set,
