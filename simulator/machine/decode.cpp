@@ -91,6 +91,18 @@ DecodedInstruction DecodeInstruction(std::string_view rawBits, int bitMode) {
     const auto rs2 = static_cast<int>(BinaryValue(BitField(bits, 20, 24)));
     const bool bit30 = bits[1] == '1';
     const bool bit31 = bits[0] == '1';
+    // Bits 31..25 of the register-register groups and of the shift-immediates hold fixed
+    // values: 0000000, or 0100000 where bit 30 picks SUB or an arithmetic shift. A 64-bit
+    // shift-immediate gives bit 25 to its shift amount. Any other value is another
+    // instruction (MUL is 0000001) or a reserved word, which must not run as this one.
+    const std::string_view funct7 = BitField(bits, 25, 31);
+    auto fixedBitsHold = [&](bool alternative, bool shamtBit25) {
+        const std::string_view upper = shamtBit25 ? funct7.substr(0, 6) : funct7;
+        const std::string_view zero = std::string_view("0000000").substr(0, upper.size());
+        const std::string_view alt = std::string_view("0100000").substr(0, upper.size());
+        return upper == zero || (alternative && upper == alt);
+    };
+    const bool subOrShiftRight = funct3 == 0 || funct3 == 5;
     const int64_t immI = SignedValue(BitField(bits, 20, 31), 12);
     const int64_t immS =
         SignedValue(std::string(BitField(bits, 25, 31)) + std::string(BitField(bits, 7, 11)), 12);
@@ -117,11 +129,15 @@ DecodedInstruction DecodeInstruction(std::string_view rawBits, int bitMode) {
     };
 
     if (opcode == "0110011") {
+        if (!fixedBitsHold(subOrShiftRight, false)) return Invalid();
         std::string m = kBaseNames[funct3];
         if (bit30 && m == "ADD") m = "SUB";
         if (bit30 && m == "SRL") m = "SRA";
         registerRegister(m);
     } else if (opcode == "0010011") {
+        // A shift amount of 32 or more exists only in 64-bit mode.
+        if ((funct3 == 1 || funct3 == 5) && !fixedBitsHold(funct3 == 5, bitMode == 64))
+            return Invalid();
         std::string m = std::string(kBaseNames[funct3]) + "I";
         if (bit30 && m == "SRLI") m = "SRAI";
         registerImmediate(m);
@@ -159,6 +175,7 @@ DecodedInstruction DecodeInstruction(std::string_view rawBits, int bitMode) {
         if (bit31) d.Imm -= 1048576;
         d.Text = "JAL " + Reg(rd) + ", " + std::to_string(d.Imm);
     } else if (opcode == "1100111") {
+        if (funct3 != 0) return Invalid();
         d.Format = "I";
         d.Mnemonic = "JALR";
         d.RegA = rd, d.RegB = rs1, d.Imm = immI;
@@ -175,6 +192,7 @@ DecodedInstruction DecodeInstruction(std::string_view rawBits, int bitMode) {
         d.RegA = 0, d.RegB = 10, d.Imm = 0;
         d.Text = "ECALL (x10)";
     } else if (opcode == "0111011") {
+        if (!fixedBitsHold(subOrShiftRight, false)) return Invalid();
         std::string m;
         if (funct3 == 0)
             m = bit30 ? "SUBW" : "ADDW";
@@ -186,6 +204,8 @@ DecodedInstruction DecodeInstruction(std::string_view rawBits, int bitMode) {
             return Invalid();
         registerRegister(m);
     } else if (opcode == "0011011") {
+        // The W shifts take five bits of shift amount in both widths.
+        if ((funct3 == 1 || funct3 == 5) && !fixedBitsHold(funct3 == 5, false)) return Invalid();
         std::string m;
         if (funct3 == 0)
             m = "ADDIW";

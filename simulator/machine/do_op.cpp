@@ -230,6 +230,7 @@ void ExecuteOn(Machine& m, const int core) {
     const unsigned shift = static_cast<unsigned>(u2 & s.shiftMask);
     int64_t result = 0;
     bool jump = false;
+    bool taken = false;  // a taken branch or JAL: the PC goes to Pc + JumpOffset, even + 0
     int64_t jumpOffset = 0;
     switch (s.op) {
         case Op::ADD:
@@ -303,27 +304,33 @@ void ExecuteOn(Machine& m, const int core) {
             WriteMem(m, DataAddress(operand1, operand2), 8, result = x[s.regA]);
             break;
         case Op::BEQ:
-            jump = true, jumpOffset = operand1 == operand2 ? s.imm : 0, result = jumpOffset;
+            jump = true, taken = operand1 == operand2, jumpOffset = taken ? s.imm : 0;
+            result = jumpOffset;
             break;
         case Op::BNE:
-            jump = true, jumpOffset = operand1 != operand2 ? s.imm : 0, result = jumpOffset;
+            jump = true, taken = operand1 != operand2, jumpOffset = taken ? s.imm : 0;
+            result = jumpOffset;
             break;
         case Op::BLT:
-            jump = true, jumpOffset = operand1 < operand2 ? s.imm : 0, result = jumpOffset;
+            jump = true, taken = operand1 < operand2, jumpOffset = taken ? s.imm : 0;
+            result = jumpOffset;
             break;
         case Op::BGE:
-            jump = true, jumpOffset = operand1 >= operand2 ? s.imm : 0, result = jumpOffset;
+            jump = true, taken = operand1 >= operand2, jumpOffset = taken ? s.imm : 0;
+            result = jumpOffset;
             break;
         case Op::BLTU:
-            jump = true, jumpOffset = UnsignedLess(m, operand1, operand2) ? s.imm : 0,
+            jump = true, taken = UnsignedLess(m, operand1, operand2);
+            jumpOffset = taken ? s.imm : 0;
             result = jumpOffset;
             break;
         case Op::BGEU:
-            jump = true, jumpOffset = !UnsignedLess(m, operand1, operand2) ? s.imm : 0,
+            jump = true, taken = !UnsignedLess(m, operand1, operand2);
+            jumpOffset = taken ? s.imm : 0;
             result = jumpOffset;
             break;
         case Op::JAL:
-            jump = true;
+            jump = true, taken = true;
             jumpOffset = s.imm;
             result = nextPc;
             break;
@@ -357,7 +364,8 @@ void ExecuteOn(Machine& m, const int core) {
         }
     }
 
-    if (jumpOffset != 0) nextPc = pc + jumpOffset;
+    // A jump to itself (offset 0) is how a program waits for the stop command.
+    if (taken) nextPc = pc + jumpOffset;
     if (s.op == Op::JALR) nextPc = jumpOffset;
     r.Operand1 = operand1;
     r.Operand2 = operand2;

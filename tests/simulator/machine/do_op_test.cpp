@@ -102,7 +102,13 @@ INSTANTIATE_TEST_SUITE_P(
         OpCase{
             "addw_cuts", 64, {{5, 0x7FFFFFFF}, {6, 1}}, 0x006283BB, 0, 7, -2147483648LL, 4, R, ""},
         OpCase{"addiw", 64, {{5, 0x100000005LL}}, 0x0012839B, 0, 7, 6, 4, R, ""},
-        OpCase{"beq_x0_x0_0_not_a_jump", 32, {}, 0x00000063, 0, 0, 0, 4, R, ""},
+        // A taken branch or JAL with the offset 0 jumps to itself; one not taken moves on.
+        OpCase{"beq_x0_x0_0_jumps_to_itself", 32, {}, 0x00000063, 8, 0, 0, 8, R, ""},
+        OpCase{"bne_x0_x0_0_not_taken", 32, {}, 0x00001063, 8, 0, 0, 12, R, ""},
+        OpCase{"jal_0_jumps_to_itself", 32, {}, 0x000000EF, 8, 1, 12, 8, R, ""},
+        OpCase{"j_0_in_64", 64, {}, 0x0000006F, 8, 0, 0, 8, R, ""},
+        // A MUL word is invalid: x1 keeps its value.
+        OpCase{"mul_is_invalid", 32, {{1, 6}, {2, 7}}, 0x022080B3, 0, 1, 6, 4, Ab, ""},
         OpCase{"bgeu_equal_taken", 32, {{5, 7}, {6, 7}}, 0x0062F863, 0, 0, 0, 16, R, ""},
         OpCase{"blt_not_taken", 32, {{5, 7}, {6, -7}}, 0x0062C863, 0, 0, 0, 4, R, ""},
         OpCase{"bltu_32_unsigned", 32, {{5, 7}, {6, -7}}, 0x0062E863, 0, 0, 0, 16, R, ""},
@@ -222,10 +228,12 @@ TEST(Execute, SelfModifyingCodeRunsTheNewWord) {
 
 TEST(Execute, WidthSwitchRedecodesShiftAmounts) {
     TestMachine t;
-    t.Program({0x02011093});  // SLLI x1, x2, 32 in 64-bit mode, 0 in 32-bit mode
+    t.Program({0x02011093});  // SLLI x1, x2, 32 in 64-bit mode, invalid in 32-bit mode
     t.x(2) = 1;
     StepAll(t.m);
-    EXPECT_EQ(t.x(1), 1);
+    EXPECT_EQ(t.x(1), 0);
+    EXPECT_EQ(t.core().state, CoreState::AbnormalEnd);
+    EXPECT_EQ(t.m.ErrorText, kInvalidCode);
     SetBitMode(t.m, 64);
     ResetPC(t.m);
     t.x(2) = 1;

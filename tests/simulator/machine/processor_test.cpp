@@ -60,6 +60,18 @@ TEST(RunControl, ReportLinesForEachGroup) {
          {},  // BEQ x0, x0, -4 at 8
          {"PC=0008, инструкция BEQ x0, x0, -4", "операнд1: 00 00 00 00 = 0",
           "операнд2: 00 00 00 00 = 0", "переход на адрес 0004 (PC+FF FF FF FC)"}},
+        {"taken branch to itself",
+         32,
+         0x00000063,
+         {},  // BEQ x0, x0, 0 at 8
+         {"PC=0008, инструкция BEQ x0, x0, 0", "операнд1: 00 00 00 00 = 0",
+          "операнд2: 00 00 00 00 = 0", "переход на адрес 0008 (PC+00 00 00 00)"}},
+        {"jump to itself",
+         32,
+         0x0000006F,
+         {},  // JAL x0, 0 at 8
+         {"PC=0008, инструкция JAL x0, 0", "операнд1: 00 00 00 08 = 8 (PC)",
+          "операнд2: 00 00 00 00 = 0", "переход на адрес 0008"}},
         {"branch not taken",
          32,
          0x00501263,
@@ -170,6 +182,20 @@ TEST(RunControl, EndlessLoopRunsUntilStoppedWithoutAFaultLine) {
     EXPECT_EQ(t.core().state, CoreState::AbnormalEnd);
     EXPECT_EQ(t.x(5), 500);
     for (const auto& line : t.m.report.Lines()) EXPECT_EQ(line.find("#####"), std::string::npos);
+}
+
+TEST(RunControl, AJumpToItselfRunsUntilStopped) {
+    // ADDI x5, x0, 1; LOOP: J LOOP (JAL x0, 0), as a program waits for the stop command;
+    // ECALL after it is never reached.
+    TestMachine t;
+    t.Program({0x00100293, 0x0000006F, 0x00000073});
+    StopAfter stop(t.m, 50);
+    t.m.events = &stop;
+    RunProgram(t.m);
+    EXPECT_EQ(t.core().state, CoreState::AbnormalEnd);
+    EXPECT_EQ(t.core().PC, 4);
+    EXPECT_EQ(t.x(5), 1);
+    EXPECT_EQ(t.m.report.Lines().front(), "PC=0004, инструкция JAL x0, 0");
 }
 
 TEST(RunControl, ReportStreamsToASinkWithoutKeepingLines) {
