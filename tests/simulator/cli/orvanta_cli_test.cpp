@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
+#include "common/textfile.h"
 #include "tests/support/examples.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 const std::string kCli = ORVANTA_CLI;
 const std::string kExamples = std::string(SOURCE_DIR) + "/examples";
@@ -18,6 +24,128 @@ std::string WriteCod(const std::string& name, const std::string& text) {
     const std::string path = TempDir() + "/" + name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
+}
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A code file of `words` ADDI x0, x0, 0 lines.
+std::string Nops(int words) {
+    std::string text;
+    for (int i = 0; i < words; ++i) text += "00 00 00 13\r\n";
+    return text;
+}
+
+// One line of JSON Lines, read strictly: an object whose values are strings, whole numbers or
+// arrays of whole numbers. `ok` is false for anything else (a raw control character, an
+// unknown escape, text that is not UTF-8, a missing comma...).
+struct JsonObject {
+    bool ok = false;
+    std::vector<std::string> keys;  // in order
+    std::map<std::string, std::string> strings;
+    std::map<std::string, long long> numbers;
+    std::map<std::string, std::vector<long long>> arrays;
+};
+
+class JsonReader {
+  public:
+    explicit JsonReader(const std::string& text) : s_(text) {}
+
+    JsonObject Object() {
+        JsonObject o;
+        if (!common::IsValidUtf8(s_) || !Eat('{')) return o;
+        do {
+            std::string key;
+            if (!String(key) || !Eat(':')) return o;
+            o.keys.push_back(key);
+            if (Peek() == '"') {
+                if (!String(o.strings[key])) return o;
+            } else if (Peek() == '[') {
+                Eat('[');
+                auto& list = o.arrays[key];
+                do {
+                    long long n;
+                    if (!Number(n)) return o;
+                    list.push_back(n);
+                } while (Eat(','));
+                if (!Eat(']')) return o;
+            } else if (!Number(o.numbers[key])) {
+                return o;
+            }
+        } while (Eat(','));
+        o.ok = Eat('}') && at_ == s_.size();
+        return o;
+    }
+
+  private:
+    char Peek() {
+        while (at_ < s_.size() && s_[at_] == ' ') ++at_;
+        return at_ < s_.size() ? s_[at_] : '\0';
+    }
+    bool Eat(char c) {
+        if (Peek() != c) return false;
+        ++at_;
+        return true;
+    }
+    bool Number(long long& n) {
+        Peek();
+        std::size_t used = 0;
+        try {
+            n = std::stoll(s_.substr(at_), &used);
+        } catch (...) {
+            return false;
+        }
+        at_ += used;
+        return used > 0;
+    }
+    bool String(std::string& out) {
+        if (!Eat('"')) return false;
+        out.clear();
+        while (at_ < s_.size()) {
+            const char c = s_[at_++];
+            if (c == '"') return true;
+            if (static_cast<unsigned char>(c) < 0x20) return false;
+            if (c != '\\') {
+                out += c;
+                continue;
+            }
+            if (at_ >= s_.size()) return false;
+            const char e = s_[at_++];
+            const std::string simple = "\"\\/bfnrt", meaning = "\"\\/\b\f\n\r\t";
+            if (const auto k = simple.find(e); k != std::string::npos) {
+                out += meaning[k];
+            } else if (e == 'u' && at_ + 4 <= s_.size()) {
+                const auto code = std::stoul(s_.substr(at_, 4), nullptr, 16);
+                at_ += 4;
+                if (code < 0x80) {
+                    out += static_cast<char>(code);
+                } else if (code < 0x800) {
+                    out += static_cast<char>(0xC0 | (code >> 6));
+                    out += static_cast<char>(0x80 | (code & 0x3F));
+                } else {
+                    out += static_cast<char>(0xE0 | (code >> 12));
+                    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+                    out += static_cast<char>(0x80 | (code & 0x3F));
+                }
+            } else {
+                return false;
+            }
+        }
+        return false;
+    }
+
+    const std::string& s_;
+    std::size_t at_ = 0;
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
 }
 
 TEST(OrvantaCli, EveryExampleEndsWithItsExpectedRegisters) {
@@ -44,24 +172,33 @@ TEST(OrvantaCli, EveryExampleEndsWithItsExpectedRegisters) {
 
 TEST(OrvantaCli, ExitStatusesAndMessages) {
     const std::string loop = WriteCod("loop.COD", "00 12 82 93\r\nFF DF F0 6F\r\n");
+    const std::string sum = kExamples + "/sum.COD";
     struct Case {
         std::string args;
         int status;
         std::string out;  // a piece of standard output (or of standard error, with 2>&1)
     } cases[] = {
-        {"", 2, "usage: orvanta-cli"},
+        {"", 2, "no code file given"},
+        {"--rv64 --json", 2, "no code file given"},
         {"--bogus x.COD", 2, "unknown option --bogus"},
         {"--max-cycles -5 x.COD", 2, "--max-cycles needs a positive whole number"},
         {"--max-cycles 99999999999999999999999 x.COD", 2, "--max-cycles needs"},
+        {sum + " --max-cycles", 2, "--max-cycles needs a value"},
+        {sum + " --report", 2, "--report needs a value"},
+        {"--json --report - " + sum, 2, "--json and --report - would both write to standard"},
         {"/no/such/file.COD", 2, "/no/such/file.COD"},
         {TempDir(), 2, TempDir()},
         {"--max-cycles 1000 --json " + loop, 3, "\"state\": \"AbnormalEnd\""},
         {"--max-cycles 1000 --json " + loop, 3, "\"regs\": [0, 0, 0, 0, 0, 500,"},
+        {"--max-cycles 1000 --json " + loop, 3, "\"error\": \"stopped after 1000 cycles\""},
         {"--max-cycles 1000 " + loop, 3, "stopped after 1000 cycles"},
         {WriteCod("ld.COD", "00 01 32 83\r\n"), 1,
          "64-битная инструкция в 32-битном режиме\nLD x5, 0(x2)"},
-        {WriteCod("sep.COD", "00 00 00 73\r\n#++\r\n"), 0, "error: Не хватило ядер для программы!"},
         {WriteCod("empty.COD", ""), 1, "state: AbnormalEnd: неверный код инструкции"},
+        // Load errors end the file before the run.
+        {WriteCod("sep.COD", "00 00 00 73\r\n#++\r\n"), 2,
+         "state: NoProgram (not run: Не хватило ядер для программы!)"},
+        {"--json " + WriteCod("big.COD", Nops(1025)), 2, "не помещается в ОЗУ"},
     };
     for (const auto& c : cases) {
         const auto run = examples::RunCommand(kCli + " " + c.args + " 2>&1");
@@ -70,13 +207,89 @@ TEST(OrvantaCli, ExitStatusesAndMessages) {
     }
 }
 
+TEST(OrvantaCli, HelpListsEveryOptionAndExitStatus) {
+    const auto run = examples::RunCommand(kCli + " --help");
+    EXPECT_EQ(run.status, 0);
+    for (const char* piece :
+         {"--rv64", "--max-cycles N", "--report FILE", "--json", "--help", "FILE.COD...",
+          "0 normal end", "1 abnormal end", "2 usage error", "3 stopped at the cycle"}) {
+        EXPECT_NE(run.out.find(piece), std::string::npos) << piece << "\n" << run.out;
+    }
+}
+
+TEST(OrvantaCli, SeveralFilesGiveOneJsonLineEachAndTheLargestStatus) {
+    const std::string dir = TempDir() + "/several";
+    fs::create_directories(dir);
+    const std::string sum = kExamples + "/sum.COD";
+    const std::string fault = kExamples + "/fault.COD";
+    const std::string sep = WriteCod("several/sep.COD", "00 00 00 73\r\n#++\r\n");
+    const std::string loop = WriteCod("several/loop.COD", "00 12 82 93\r\nFF DF F0 6F\r\n");
+    // A name with a quote, a backslash, a control character and a byte that is not UTF-8.
+    const std::string odd = dir + "/we\"ird\\name\x01\xFF.COD";
+    fs::copy_file(sum, odd, fs::copy_options::overwrite_existing);
+    const std::string oddAsJson = dir + "/we\"ird\\name\x01\xEF\xBF\xBD.COD";
+
+    struct Expected {
+        std::string file, state, error;
+        long long cycles;
+    };
+    const std::map<std::string, Expected> expected = {
+        {sum, {sum, "NormalEnd", "", 33}},
+        {fault, {fault, "AbnormalEnd", "out of memory!", 4}},
+        {sep, {sep, "NoProgram", "Не хватило ядер для программы!", 0}},
+        {loop, {loop, "AbnormalEnd", "stopped after 50 cycles", 50}},
+        {odd, {oddAsJson, "NormalEnd", "", 33}},
+        {dir + "/missing.COD", {dir + "/missing.COD", "NoProgram", "missing.COD", 0}},
+    };
+    struct Case {
+        std::vector<std::string> files;
+        int status;
+    } cases[] = {
+        {{sum, odd}, 0},
+        {{sum, fault, sum}, 1},
+        {{fault, sep, sum}, 2},
+        {{dir + "/missing.COD", sum}, 2},
+        {{sum, loop, sep, fault}, 3},
+    };
+    for (const auto& c : cases) {
+        std::string args;
+        for (const auto& f : c.files) args += " '" + f + "'";
+        SCOPED_TRACE(args);
+        const auto run = examples::RunCommand(kCli + " --json --max-cycles 50" + args);
+        EXPECT_EQ(run.status, c.status);
+        const auto lines = Lines(run.out);
+        ASSERT_EQ(lines.size(), c.files.size()) << run.out;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const JsonObject o = JsonReader(lines[i]).Object();
+            ASSERT_TRUE(o.ok) << lines[i];
+            const Expected& e = expected.at(c.files[i]);
+            EXPECT_EQ(o.keys,
+                      (std::vector<std::string>{"file", "state", "pc", "regs", "cycles", "error"}));
+            EXPECT_EQ(o.strings.at("file"), e.file);
+            EXPECT_EQ(o.strings.at("state"), e.state);
+            EXPECT_NE(o.strings.at("error").find(e.error), std::string::npos) << lines[i];
+            if (e.error.empty()) {
+                EXPECT_EQ(o.strings.at("error"), "");
+            }
+            EXPECT_EQ(o.numbers.at("cycles"), e.cycles);
+            EXPECT_EQ(o.arrays.at("regs").size(), 32u);
+        }
+    }
+
+    // As text, a line names each file before its result.
+    const auto text = examples::RunCommand(kCli + " " + sum + " " + fault);
+    EXPECT_EQ(text.status, 1);
+    const auto at = text.out.find("=== " + fault + "\nstate: AbnormalEnd: out of memory!\n");
+    EXPECT_EQ(text.out.rfind("=== " + sum + "\nstate: NormalEnd\n", 0), 0u) << text.out;
+    EXPECT_NE(at, std::string::npos) << text.out;
+}
+
 TEST(OrvantaCli, ReportFileHoldsEveryInstructionInWindows1251) {
     const std::string report = TempDir() + "/report.txt";
     const auto run =
         examples::RunCommand(kCli + " --report " + report + " " + kExamples + "/sum.COD");
     EXPECT_EQ(run.status, 0);
-    std::ifstream in(report, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = ReadBytes(report);
     // "Отчет" in Windows-1251, CR LF line ends.
     EXPECT_EQ(bytes.rfind("\xCE\xF2\xF7\xE5\xF2", 0), 0u);
     EXPECT_NE(bytes.find("PC=0014, \xE8\xED\xF1\xF2\xF0\xF3\xEA\xF6\xE8\xFF ECALL (x10)\r\n"),
@@ -88,6 +301,62 @@ TEST(OrvantaCli, ReportFileHoldsEveryInstructionInWindows1251) {
 
     const auto toStdout = examples::RunCommand(kCli + " --report - " + kExamples + "/sum.COD");
     EXPECT_NE(toStdout.out.find("PC=0014, инструкция ECALL (x10)\n"), std::string::npos);
+
+    // Several files: one report, each run after a line naming its file.
+    const auto both = examples::RunCommand(kCli + " --report " + report + " " + kExamples +
+                                           "/sum.COD " + kExamples + "/fault.COD");
+    EXPECT_EQ(both.status, 1);
+    const std::string two = ReadBytes(report);
+    const auto first = two.find("=== " + kExamples + "/sum.COD\r\n\xCE\xF2\xF7\xE5\xF2");
+    const auto second = two.find("=== " + kExamples + "/fault.COD\r\n\xCE\xF2\xF7\xE5\xF2");
+    EXPECT_EQ(first, 0u);
+    EXPECT_NE(second, std::string::npos);
+    EXPECT_GT(second, first);
+}
+
+TEST(OrvantaCli, ReportNeverReplacesWhatIsNotARegularFile) {
+    const std::string dir = TempDir() + "/targets";
+    fs::remove_all(dir);
+    fs::create_directories(dir + "/folder");
+    const std::string sum = kExamples + "/sum.COD";
+    const std::string title = "\xCE\xF2\xF7\xE5\xF2";  // "Отчет" in Windows-1251
+
+    // A regular file keeps its permission bits; a link is followed and stays a link.
+    std::ofstream(dir + "/kept.txt") << "old";
+    ::chmod((dir + "/kept.txt").c_str(), 0640);
+    fs::create_symlink("kept.txt", dir + "/link.txt");
+    for (const std::string name : {"/kept.txt", "/link.txt"}) {
+        const auto run = examples::RunCommand(kCli + " --report " + dir + name + " " + sum);
+        EXPECT_EQ(run.status, 0) << name;
+        EXPECT_EQ(ReadBytes(dir + "/kept.txt").rfind(title, 0), 0u) << name;
+    }
+    EXPECT_TRUE(fs::is_symlink(dir + "/link.txt"));
+    EXPECT_EQ(fs::status(dir + "/kept.txt").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    // A FIFO is written in place, read by a reader that gives up after a while; the command
+    // too is bounded, so a wrong replacement cannot hang the test.
+    ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0600), 0);
+    const auto fifo = examples::RunCommand(
+        "cd " + dir + " && (timeout 10 cat fifo > got.txt &) && timeout 20 " + kCli +
+        " --report fifo " + sum + " > out.txt; status=$?; sleep 0.2; exit $status");
+    EXPECT_EQ(fifo.status, 0);
+    for (int i = 0; i < 50 && ReadBytes(dir + "/got.txt").find("ECALL") == std::string::npos; ++i) {
+        ::usleep(100000);
+    }
+    EXPECT_EQ(ReadBytes(dir + "/got.txt").rfind(title, 0), 0u);
+    struct stat st {};
+    ASSERT_EQ(::lstat((dir + "/fifo").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+    // A folder is refused with a message naming it, before anything runs.
+    const auto folder =
+        examples::RunCommand(kCli + " --json --report " + dir + "/folder " + sum + " 2>&1");
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_NE(folder.out.find(dir + "/folder: it is a folder"), std::string::npos) << folder.out;
+    EXPECT_EQ(folder.out.find("\"state\""), std::string::npos) << folder.out;
+    EXPECT_TRUE(fs::is_directory(dir + "/folder"));
+    EXPECT_TRUE(fs::is_empty(dir + "/folder"));
 }
 
 }  // namespace
