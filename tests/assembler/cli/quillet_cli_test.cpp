@@ -21,6 +21,8 @@ const std::string kOrvanta = ORVANTA_CLI;
 const std::string kExamples = std::string(SOURCE_DIR) + "/examples";
 const std::string kData = std::string(SOURCE_DIR) + "/data";
 const std::string kFixtures = FIXTURES_DIR;
+// The build tree: quillet-cli lies in its assembler/cli/.
+const std::string kBuild = fs::path(kQuillet).parent_path().parent_path().parent_path().string();
 
 std::string TempDir() {
     return examples::TempDir("quillet_cli_test");
@@ -158,22 +160,32 @@ TEST(QuilletCli, CompressedLinesGiveTheGnuAssemblersBytes) {
 TEST(QuilletCli, ExitStatusesAndMessages) {
     const std::string dir = TempDir();
     const std::string good = WriteFile("good.ASM", "ADDI X1, X0, 1\r\nECALL\r\n");
+    const std::string partial = TempDir() + "/partial";  // change.txt only
+    fs::create_directories(partial);
+    fs::copy_file(kData + "/change.txt", partial + "/change.txt",
+                  fs::copy_options::overwrite_existing);
     struct Case {
         std::string args;
         int status;
         std::string out;  // a piece of standard output and error
     } cases[] = {
-        {"", 2, "usage: quillet-cli"},
+        {"", 2, "no source file given"},
         {"--bogus " + good, 2, "unknown option --bogus"},
         {"-o", 2, "-o needs a value"},
-        {good + " " + good, 2, "one source file only"},
+        {good + " --tables", 2, "--tables needs a value"},
+        {"-o " + dir + "/x.COD " + good + " " + good, 2, "-o takes one source file only"},
         {"--help", 0, "usage: quillet-cli"},
         {"/no/such/file.ASM", 2, "/no/such/file.ASM"},
         {"--tables " + kData + " -o /no/such/dir/x.COD " + good, 2, "/no/such/dir/x.COD"},
+        {"--tables " + kData + " -o " + dir + " " + good, 2, dir + ": it is a folder"},
+        // --tables names what is missing; the shipped copies stand in only without it.
+        {"--tables /no/such/dir " + good, 2, "--tables /no/such/dir: no such folder"},
+        {"--tables " + partial + " " + good, 2, partial + "/pseudo.txt not found"},
         {"--tables " + kData + " " + WriteFile("empty.ASM", "# nothing\r\n"), 1,
          "Нечего сохранять!"},
         {"--tables " + kData + " --preprocessed --pass1 -o " + dir + "/g.COD " + good, 0,
-         "ADDI X1, X0, 1 # Line 1\nECALL  # Line 2\n"},
+         "=== " + good + ": preprocessed text\nADDI X1, X0, 1 # Line 1\nECALL  # Line 2\n=== " +
+             good + ": pass 1 text\n"},
         {"--tables " + kData + " --pass1 -o " + dir + "/g.COD " + good, 0, "  # Line 2; PC=4\n"},
     };
     for (const auto& c : cases) {
@@ -202,11 +214,13 @@ TEST(QuilletCli, TablesComeFromTheWorkingDirectoryOrTheShippedCopies) {
     std::ofstream(work + "/prog.ASM", std::ios::binary) << "ADDI ACC, X0, 7\r\nECALL\r\n";
     const std::string cd = "cd " + work + " && " + kQuillet + " prog.ASM 2>&1";
 
-    // No tables beside it: all three from the shipped copies, with a note each.
+    // No tables beside it: all three from the copies shipped beside the program (in the build
+    // tree, share/riscv-toolset/data), with a note each.
     fs::remove(work + "/change.txt");
     auto run = examples::RunCommand(cd);
     EXPECT_EQ(run.status, 1) << run.out;  // ACC is no register without its substitution
-    EXPECT_NE(run.out.find("change.txt not found; using " + kData + "/change.txt"),
+    const std::string shipped = kBuild + "/share/riscv-toolset/data";
+    EXPECT_NE(run.out.find("change.txt not found; using " + shipped + "/change.txt"),
               std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("../info/Instr_Set.txt not found; using"), std::string::npos) << run.out;
@@ -223,6 +237,122 @@ TEST(QuilletCli, TablesComeFromTheWorkingDirectoryOrTheShippedCopies) {
                                " prog.ASM 2>&1");
     EXPECT_EQ(run.status, 1) << run.out;
     EXPECT_EQ(run.out.find("not found"), std::string::npos) << run.out;
+}
+
+TEST(QuilletCli, SeveralFilesAreEachWrittenBesideTheirSourceAndNamed) {
+    const std::string dir = TempDir() + "/several";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string good = dir + "/good.ASM", other = dir + "/other.ASM", bad = dir + "/bad.ASM",
+                      missing = dir + "/missing.ASM";
+    std::ofstream(good, std::ios::binary) << "ADDI X1, X0, 1\r\nECALL\r\n";
+    std::ofstream(other, std::ios::binary) << "ADDI X2, X0, 2\r\nECALL\r\n";
+    std::ofstream(bad, std::ios::binary) << "ADDI X1, X0, 1\r\nFOO X1\r\nECALL\r\n";
+
+    struct Case {
+        std::vector<std::string> files;
+        int status;
+    } cases[] = {
+        {{good, other}, 0},
+        {{good, bad, other}, 1},
+        {{bad, missing, good}, 2},
+    };
+    for (const auto& c : cases) {
+        std::string args;
+        for (const auto& f : c.files) args += " " + f;
+        SCOPED_TRACE(args);
+        for (const auto& f : c.files) fs::remove(fs::path(f).replace_extension(".COD"));
+        const auto run = examples::RunCommand(kQuillet + " --tables " + kData + args + " 2>&1");
+        EXPECT_EQ(run.status, c.status) << run.out;
+        // Every file is named, in order, before its own messages.
+        std::size_t at = 0;
+        for (const auto& f : c.files) {
+            const auto named = run.out.find("=== " + f + ": ", at);
+            ASSERT_NE(named, std::string::npos) << f << "\n" << run.out;
+            at = named + 1;
+            const auto next = run.out.find("=== ", at);
+            const std::string own = run.out.substr(named, next - named);
+            const std::string cod = fs::path(f).replace_extension(".COD").string();
+            if (f == bad) {
+                EXPECT_NE(own.find("Ошибка в строке 2:"), std::string::npos) << own;
+                EXPECT_FALSE(fs::exists(cod));
+            } else if (f == missing) {
+                EXPECT_NE(own.find("cannot open " + missing), std::string::npos) << own;
+            } else {
+                EXPECT_EQ(own, "=== " + f + ": " + cod + " written\n");
+                EXPECT_EQ(ReadBytes(cod).substr(0, 2), "00");
+            }
+        }
+    }
+}
+
+TEST(QuilletCli, SourcesAndTablesWithAByteOrderMarkAreRead) {
+    const std::string dir = TempDir() + "/bom";
+    fs::create_directories(dir);
+    const std::string bom = "\xEF\xBB\xBF";
+    for (const char* name : {"pseudo.txt", "Instr_Set.txt"}) {
+        fs::copy_file(kData + "/" + name, dir + "/" + name, fs::copy_options::overwrite_existing);
+    }
+    std::ofstream(dir + "/change.txt", std::ios::binary) << bom << "ACC=X10\r\n";
+    std::ofstream(dir + "/prog.ASM", std::ios::binary) << bom << "ADDI ACC, X0, 5\r\nECALL\r\n";
+    const auto run =
+        examples::RunCommand(kQuillet + " --tables " + dir + " " + dir + "/prog.ASM 2>&1");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(ReadBytes(dir + "/prog.COD"),
+              "00 50 05 13 # Line 1; PC=0\r\n00 00 00 73 # Line 2; PC=4\r\n");
+}
+
+TEST(QuilletCli, CodeFileIsSavedThroughALinkAndTheLinkStays) {
+    const std::string dir = TempDir() + "/link";
+    fs::remove_all(dir);
+    fs::create_directories(dir + "/out");
+    const std::string good = WriteFile("link_good.ASM", "ADDI X1, X0, 1\r\nECALL\r\n");
+    std::ofstream(dir + "/out/real.COD") << "old";
+    fs::permissions(dir + "/out/real.COD", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("out/real.COD", dir + "/prog.COD");
+    const auto run = examples::RunCommand(kQuillet + " --tables " + kData + " -o " + dir +
+                                          "/prog.COD " + good + " 2>&1");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(fs::is_symlink(dir + "/prog.COD"));
+    EXPECT_EQ(ReadBytes(dir + "/out/real.COD"),
+              "00 10 00 93 # Line 1; PC=0\r\n00 00 00 73 # Line 2; PC=4\r\n");
+    EXPECT_EQ(fs::status(dir + "/out/real.COD").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// `cmake --install` of the build into a temporary folder, which is then moved: both commands
+// still run there and take the tables of the tree they lie in.
+TEST(QuilletCli, AnInstalledTreeWorksWhereverItIsMoved) {
+    std::ifstream cache(kBuild + "/CMakeCache.txt");
+    std::string line, cmake;
+    while (std::getline(cache, line)) {
+        if (line.rfind("CMAKE_COMMAND:INTERNAL=", 0) == 0) cmake = line.substr(23);
+    }
+    ASSERT_FALSE(cmake.empty());
+
+    const std::string dir = TempDir() + "/install";
+    fs::remove_all(dir);
+    fs::create_directories(dir + "/work");
+    const auto installed = examples::RunCommand(cmake + " --install " + kBuild + " --prefix " +
+                                                dir + "/first --component commands 2>&1");
+    ASSERT_EQ(installed.status, 0) << installed.out;
+    fs::rename(dir + "/first", dir + "/moved");
+    const std::string moved = dir + "/moved";
+    EXPECT_TRUE(fs::is_regular_file(moved + "/share/riscv-toolset/examples/sum.ASM"));
+
+    // A working directory without tables: the moved tree's own copies are used.
+    fs::copy_file(kExamples + "/sum.ASM", dir + "/work/sum.ASM");
+    const auto assembled =
+        examples::RunCommand("cd " + dir + "/work && " + moved + "/bin/quillet-cli sum.ASM 2>&1");
+    ASSERT_EQ(assembled.status, 0) << assembled.out;
+    EXPECT_NE(assembled.out.find("using " + moved + "/share/riscv-toolset/data/Instr_Set.txt"),
+              std::string::npos)
+        << assembled.out;
+    EXPECT_EQ(ReadBytes(dir + "/work/sum.COD"), ReadBytes(kExamples + "/sum.COD"));
+    const auto ran =
+        examples::RunCommand(moved + "/bin/orvanta-cli --json " + dir + "/work/sum.COD");
+    EXPECT_EQ(ran.status, 0) << ran.out;
+    EXPECT_EQ(examples::ParseJson(ran.out).regs.at(10), 55);
 }
 
 }  // namespace
