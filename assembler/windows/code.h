@@ -1,0 +1,35 @@
+// The code window F_code: the code listing (editable: what the user types into it is what
+// "Save .COD..." and "Copy code" take) and the label grid of the last pass 1 without errors.
+#pragma once
+
+#include <QTableWidget>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "assembler/translation/myMessages.h"
+
+namespace translation {
+struct LabelTable;
+}
+
+namespace quillet {
+
+class Editor;
+
+class TF_code final : public QWidget {
+  public:
+    // Placed 250 pixels from the top of the screen, its left edge at `left`.
+    TF_code(QWidget* parent, translation::Language language, int left);
+
+    void ShowCodeListing(const std::vector<std::string>& lines);
+    // Empties the cells of every row below the header.
+    void ClearLabelGrid();
+    // The header and one row per label, growing the grid as needed.
+    void ShowLabelTable(const translation::LabelTable& table);
+
+    Editor* M_code;
+    QTableWidget* Labels;
+};
+
+}  // namespace quillet

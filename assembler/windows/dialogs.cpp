@@ -1,0 +1,130 @@
+#include "assembler/windows/dialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace quillet {
+
+namespace {
+
+constexpr const char* BoxTitle = "Quillet";
+
+QString Caption(BoxKind kind) {
+    switch (kind) {
+        case BoxKind::Error:
+            return "Ошибка";
+        case BoxKind::Warning:
+            return "Предупреждение";
+        case BoxKind::Information:
+            return "Информация";
+        case BoxKind::Plain:
+            break;
+    }
+    return BoxTitle;
+}
+
+QMessageBox::Icon Icon(BoxKind kind) {
+    switch (kind) {
+        case BoxKind::Error:
+            return QMessageBox::Critical;
+        case BoxKind::Warning:
+            return QMessageBox::Warning;
+        case BoxKind::Information:
+            return QMessageBox::Information;
+        case BoxKind::Plain:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+void Prepare(QFileDialog& dialog, const FileDialogSpec& spec) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilters(NameFilters(spec.filter));
+    dialog.setDefaultSuffix(spec.defaultExtension);
+    dialog.setDirectory(QDir::currentPath());
+    if (!spec.fileName.isEmpty()) dialog.selectFile(spec.fileName);
+    dialog.setSizeGripEnabled(true);
+}
+
+}  // namespace
+
+QStringList NameFilters(const QString& filter) {
+    const QStringList parts = filter.split('|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(';', Qt::SkipEmptyParts);
+        const QStringList given = patterns;
+        for (const QString& pattern : given) {
+            if (pattern != pattern.toLower()) patterns << pattern.toLower();
+        }
+        filters << parts[i] + " (" + patterns.join(' ') + ")";
+    }
+    return filters;
+}
+
+void QtDialogs::Box(QWidget* parent, BoxKind kind, const QString& text) {
+    QMessageBox box(Icon(kind), Caption(kind), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+bool QtDialogs::Confirm(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Question, "Подтверждение", text,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    return box.exec() == QMessageBox::Yes;
+}
+
+UnsavedAnswer QtDialogs::AskUnsaved(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, BoxTitle, text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.button(QMessageBox::Save)->setText("Сохранить");
+    box.button(QMessageBox::Discard)->setText("Не сохранять");
+    box.button(QMessageBox::Cancel)->setText("Отмена");
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+        case QMessageBox::Save:
+            return UnsavedAnswer::Save;
+        case QMessageBox::Discard:
+            return UnsavedAnswer::Discard;
+        default:
+            return UnsavedAnswer::Cancel;
+    }
+}
+
+QString QtDialogs::OpenFileName(QWidget* parent, const FileDialogSpec& spec) {
+    QFileDialog dialog(parent);
+    Prepare(dialog, spec);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
+}
+
+QString QtDialogs::SaveFileName(QWidget* parent, const FileDialogSpec& spec) {
+    QFileDialog dialog(parent);
+    Prepare(dialog, spec);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
+}
+
+int QtDialogs::Exec(QDialog& dialog) {
+    return dialog.exec();
+}
+
+void QtDialogs::SetClipboardText(const QString& text) {
+    QApplication::clipboard()->setText(text);
+}
+
+QString QtDialogs::ClipboardText() {
+    return QApplication::clipboard()->text();
+}
+
+}  // namespace quillet

@@ -1,0 +1,286 @@
+#include "assembler/windows/editor.h"
+
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <algorithm>
+
+namespace quillet {
+
+namespace {
+
+constexpr int MinimumPointSize = 4;
+constexpr int MaximumPointSize = 72;
+
+// Marks a block as a line with an error of the last compilation.
+class ErrorMark final : public QTextBlockUserData {};
+
+bool HasErrorMark(const QTextBlock& block) {
+    return dynamic_cast<ErrorMark*>(block.userData()) != nullptr;
+}
+
+}  // namespace
+
+class LineNumberMargin final : public QWidget {
+  public:
+    explicit LineNumberMargin(Editor* editor) : QWidget(editor), editor_(editor) {
+        setAccessibleName("Номера строк");
+    }
+    QSize sizeHint() const override { return {editor_->MarginWidth(), 0}; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override { editor_->PaintMargin(event); }
+
+  private:
+    Editor* editor_;
+};
+
+QColor ThemeColour(const QPalette& palette, int hue, int saturation) {
+    const bool dark = palette.color(QPalette::Base).lightness() < 128;
+    return QColor::fromHsl(hue, saturation, dark ? 175 : 95);
+}
+
+bool IsWindowEditKey(const QKeyEvent* event) {
+    if (event->modifiers() != Qt::ControlModifier) return false;
+    switch (event->key()) {
+        case Qt::Key_X:
+        case Qt::Key_C:
+        case Qt::Key_V:
+        case Qt::Key_A:
+            return true;
+        default:
+            return false;
+    }
+}
+
+Editor::Editor(QWidget* parent, bool lineNumbers) : QPlainTextEdit(parent) {
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (fixed.pointSize() > 0) basePointSize_ = fixed.pointSize();
+    setFont(fixed);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    if (lineNumbers) {
+        margin_ = new LineNumberMargin(this);
+        connect(this, &QPlainTextEdit::blockCountChanged, this, [this] { UpdateMarginWidth(); });
+        connect(this, &QPlainTextEdit::updateRequest, this,
+                [this](const QRect& rect, int dy) { UpdateMargin(rect, dy); });
+        connect(this, &QPlainTextEdit::cursorPositionChanged, margin_,
+                [this] { margin_->update(); });
+        UpdateMarginWidth();
+    }
+}
+
+std::vector<std::string> Editor::Lines() const {
+    std::vector<std::string> lines;
+    const int count = LineCount();
+    lines.reserve(count);
+    QTextBlock block = document()->firstBlock();
+    for (int i = 0; i < count && block.isValid(); ++i, block = block.next()) {
+        lines.push_back(block.text().toStdString());
+    }
+    return lines;
+}
+
+int Editor::LineCount() const {
+    const QTextDocument* doc = document();
+    if (doc->isEmpty()) return 0;
+    const int blocks = doc->blockCount();
+    return doc->lastBlock().length() <= 1 ? blocks - 1 : blocks;
+}
+
+QString Editor::LineText(int n) const {
+    if (n < 1 || n > LineCount()) return {};
+    return document()->findBlockByNumber(n - 1).text();
+}
+
+void Editor::SetLines(const std::vector<std::string>& lines) {
+    QString text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) text += '\n';
+        text += QString::fromStdString(lines[i]);
+    }
+    if (!lines.empty() && lines.back().empty()) text += '\n';
+    QTextCursor cursor(document());
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
+    cursor.movePosition(QTextCursor::Start);
+    setTextCursor(cursor);
+}
+
+void Editor::AppendLine(const QString& text) {
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    QString added;
+    if (!document()->isEmpty() && document()->lastBlock().length() > 1) added += '\n';
+    added += text;
+    if (text.isEmpty()) added += '\n';
+    cursor.insertText(added);
+    setTextCursor(cursor);
+}
+
+void Editor::SelectLine(int n) {
+    const QTextBlock block = document()->findBlockByNumber(n - 1);
+    if (!block.isValid()) return;
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    centerCursor();
+}
+
+void Editor::SetErrorLines(const std::vector<int>& lines) {
+    ClearErrorLines();
+    for (int n : lines) {
+        QTextBlock block = document()->findBlockByNumber(n - 1);
+        if (block.isValid() && !HasErrorMark(block)) block.setUserData(new ErrorMark);
+    }
+    if (margin_) margin_->update();
+}
+
+void Editor::ClearErrorLines() {
+    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
+        if (HasErrorMark(block)) block.setUserData(nullptr);
+    }
+    if (margin_) margin_->update();
+}
+
+std::vector<int> Editor::ErrorLines() const {
+    std::vector<int> lines;
+    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
+        if (HasErrorMark(block)) lines.push_back(block.blockNumber() + 1);
+    }
+    return lines;
+}
+
+void Editor::Zoom(int steps) {
+    const int size =
+        std::clamp(basePointSize_ + zoomSteps_ + steps, MinimumPointSize, MaximumPointSize);
+    zoomSteps_ = size - basePointSize_;
+    QFont f = font();
+    f.setPointSize(size);
+    setFont(f);
+    UpdateMarginWidth();
+}
+
+int Editor::MarginWidth() const {
+    if (!margin_) return 0;
+    int digits = 1;
+    for (int count = std::max(1, blockCount()); count >= 10; count /= 10) ++digits;
+    const QFontMetrics metrics(font());
+    // Room for the digits and, in front of them, the mark of a line with an error.
+    return metrics.height() + metrics.horizontalAdvance(QLatin1Char('9')) * digits + 6;
+}
+
+void Editor::PaintMargin(QPaintEvent* event) {
+    QPainter painter(margin_);
+    const QPalette& pal = palette();
+    painter.fillRect(event->rect(), pal.color(QPalette::AlternateBase));
+    const QFontMetrics metrics(font());
+    const int size = metrics.height();
+    const QColor number = pal.color(QPalette::PlaceholderText);
+    const QColor mark = ThemeColour(pal, 0, 200);
+    const int current = textCursor().blockNumber();
+
+    QTextBlock block = firstVisibleBlock();
+    int top = qRound(blockBoundingGeometry(block).translated(contentOffset()).top());
+    while (block.isValid() && top <= event->rect().bottom()) {
+        const int bottom = top + qRound(blockBoundingRect(block).height());
+        if (block.isVisible() && bottom >= event->rect().top()) {
+            QFont f = font();
+            f.setBold(block.blockNumber() == current);
+            painter.setFont(f);
+            if (HasErrorMark(block)) {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(mark);
+                const int d = size / 2;
+                painter.drawEllipse(QRect(3, top + (size - d) / 2, d, d));
+                painter.setPen(mark);
+            } else {
+                painter.setPen(block.blockNumber() == current ? pal.color(QPalette::Text) : number);
+            }
+            painter.drawText(0, top, margin_->width() - 3, size, Qt::AlignRight,
+                             QString::number(block.blockNumber() + 1));
+        }
+        block = block.next();
+        top = bottom;
+    }
+}
+
+bool Editor::event(QEvent* event) {
+    if (editKeysToWindow_ && event->type() == QEvent::ShortcutOverride &&
+        IsWindowEditKey(static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return true;
+    }
+    return QPlainTextEdit::event(event);
+}
+
+void Editor::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() & Qt::ControlModifier) {
+        switch (event->key()) {
+            case Qt::Key_Plus:
+            case Qt::Key_Equal:
+                Zoom(1);
+                return;
+            case Qt::Key_Minus:
+                Zoom(-1);
+                return;
+            case Qt::Key_0:
+                Zoom(-zoomSteps_);
+                return;
+            default:
+                break;
+        }
+    }
+    if (editKeysToWindow_ && IsWindowEditKey(event)) {
+        event->ignore();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void Editor::wheelEvent(QWheelEvent* event) {
+    if (event->modifiers() & Qt::ControlModifier) {
+        const int delta = event->angleDelta().y();
+        if (delta != 0) Zoom(delta > 0 ? 1 : -1);
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::wheelEvent(event);
+}
+
+void Editor::resizeEvent(QResizeEvent* event) {
+    QPlainTextEdit::resizeEvent(event);
+    if (!margin_) return;
+    const QRect area = contentsRect();
+    margin_->setGeometry(QRect(area.left(), area.top(), MarginWidth(), area.height()));
+}
+
+void Editor::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+        if (margin_) margin_->update();
+        emit PaletteChanged();
+    }
+    if (event->type() == QEvent::FontChange) UpdateMarginWidth();
+}
+
+void Editor::UpdateMarginWidth() {
+    if (!margin_) return;
+    setViewportMargins(MarginWidth(), 0, 0, 0);
+    const QRect area = contentsRect();
+    margin_->setGeometry(QRect(area.left(), area.top(), MarginWidth(), area.height()));
+}
+
+void Editor::UpdateMargin(const QRect& rect, int dy) {
+    if (dy != 0) {
+        margin_->scroll(0, dy);
+    } else {
+        margin_->update(0, rect.y(), margin_->width(), rect.height());
+    }
+    if (rect.contains(viewport()->rect())) UpdateMarginWidth();
+}
+
+}  // namespace quillet

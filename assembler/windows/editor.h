@@ -1,0 +1,77 @@
+// The multi-line text editor of the source and code windows: the system's fixed-pitch font,
+// both scroll bars, no line wrapping, text size zooming (Ctrl+wheel, Ctrl+plus, Ctrl+minus,
+// Ctrl+0), and optionally a margin with the line numbers in which the lines with errors of
+// the last compilation are marked. The marks travel with their lines while the text is edited.
+#pragma once
+
+#include <QPlainTextEdit>
+#include <string>
+#include <vector>
+
+namespace quillet {
+
+class LineNumberMargin;
+
+class Editor : public QPlainTextEdit {
+    Q_OBJECT
+  public:
+    explicit Editor(QWidget* parent = nullptr, bool lineNumbers = false);
+
+    // The text as lines, numbered from 1: an empty text has no line, and a line end at the very
+    // end of the text starts no further line.
+    std::vector<std::string> Lines() const;
+    int LineCount() const;
+    // Line n (from 1) exactly as typed; empty when there is no line n.
+    QString LineText(int n) const;
+    // Replaces the whole text by these lines (one undoable edit).
+    void SetLines(const std::vector<std::string>& lines);
+    // Adds the text as a new last line.
+    void AppendLine(const QString& text);
+    // Puts the caret at the start of line n and selects that line's text.
+    void SelectLine(int n);
+
+    // The error marks in the margin: the lines are numbered from 1.
+    void SetErrorLines(const std::vector<int>& lines);
+    void ClearErrorLines();
+    std::vector<int> ErrorLines() const;
+
+    // Text size steps from the starting size: Ctrl+plus, Ctrl+minus, Ctrl+0, Ctrl+wheel.
+    void Zoom(int steps);
+    int ZoomSteps() const { return zoomSteps_; }
+
+    // When set, Ctrl+X, Ctrl+C, Ctrl+V and Ctrl+A are left to the window's commands instead of
+    // the editor's own handling, so that they reach the clipboard through the window.
+    void SetEditKeysToWindow(bool toWindow) { editKeysToWindow_ = toWindow; }
+
+    // For the margin.
+    int MarginWidth() const;
+    void PaintMargin(QPaintEvent* event);
+
+  signals:
+    // The palette or style changed: colours derived from it must be computed again.
+    void PaletteChanged();
+
+  protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void UpdateMarginWidth();
+    void UpdateMargin(const QRect& rect, int dy);
+
+    LineNumberMargin* margin_ = nullptr;
+    int zoomSteps_ = 0;
+    int basePointSize_ = 10;
+    bool editKeysToWindow_ = false;
+};
+
+// A colour of the given hue that reads well on the palette's text background, dark or light.
+QColor ThemeColour(const QPalette& palette, int hue, int saturation = 160);
+
+// True when the key event is one of the editing commands the window handles itself.
+bool IsWindowEditKey(const QKeyEvent* event);
+
+}  // namespace quillet

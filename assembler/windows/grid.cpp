@@ -1,0 +1,80 @@
+#include "assembler/windows/grid.h"
+
+#include <QHeaderView>
+
+namespace quillet {
+
+namespace {
+
+constexpr const char* HeaderColumnProperty = "quilletHeaderColumn";
+
+}  // namespace
+
+QTableWidget* MakeGrid(QWidget* parent, std::initializer_list<int> columnWidths, int rows,
+                       bool headerColumn, bool selectable) {
+    auto* grid = new QTableWidget(rows, static_cast<int>(columnWidths.size()), parent);
+    grid->setProperty(HeaderColumnProperty, headerColumn);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionMode(selectable ? QAbstractItemView::SingleSelection
+                                      : QAbstractItemView::NoSelection);
+    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    if (!selectable) grid->setFocusPolicy(Qt::TabFocus);
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setHighlightSections(false);
+    grid->horizontalHeader()->setSectionsClickable(false);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    const int rowHeight = grid->fontMetrics().height() + 4;
+    grid->verticalHeader()->setDefaultSectionSize(rowHeight);
+    grid->verticalHeader()->setMinimumSectionSize(rowHeight);
+    int column = 0;
+    for (int width : columnWidths) grid->setColumnWidth(column++, width);
+    grid->setWordWrap(false);
+    grid->setHorizontalHeaderLabels(QStringList(static_cast<int>(columnWidths.size()), QString()));
+    return grid;
+}
+
+void SetCell(QTableWidget* grid, int row, int column, const QString& text) {
+    QTableWidgetItem* cell = grid->item(row, column);
+    if (cell) {
+        if (cell->text() != text) cell->setText(text);
+        return;
+    }
+    cell = new QTableWidgetItem(text);
+    cell->setFlags(grid->selectionMode() == QAbstractItemView::NoSelection
+                       ? Qt::ItemIsEnabled
+                       : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    if (column == 0 && grid->property(HeaderColumnProperty).toBool()) {
+        cell->setBackground(grid->palette().brush(QPalette::Button));
+        cell->setForeground(grid->palette().brush(QPalette::ButtonText));
+    }
+    grid->setItem(row, column, cell);
+}
+
+QString CellText(const QTableWidget* grid, int row, int column) {
+    const QTableWidgetItem* cell = grid->item(row, column);
+    return cell ? cell->text() : QString();
+}
+
+void SetHeader(QTableWidget* grid, std::initializer_list<QString> texts) {
+    int column = 0;
+    for (const QString& text : texts) {
+        QTableWidgetItem* header = grid->horizontalHeaderItem(column);
+        if (header) {
+            header->setText(text);
+        } else {
+            grid->setHorizontalHeaderItem(column, new QTableWidgetItem(text));
+        }
+        ++column;
+    }
+}
+
+QString HeaderText(const QTableWidget* grid, int column) {
+    const QTableWidgetItem* header = grid->horizontalHeaderItem(column);
+    return header ? header->text() : QString();
+}
+
+void EnsureRows(QTableWidget* grid, int rows) {
+    if (grid->rowCount() < rows) grid->setRowCount(rows);
+}
+
+}  // namespace quillet

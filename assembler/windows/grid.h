@@ -1,0 +1,28 @@
+// The string grids of the windows: for viewing only, a fixed header row, optionally a first
+// column styled as a header, column widths in pixels, and rows that grow when a row is needed.
+#pragma once
+
+#include <QString>
+#include <QTableWidget>
+#include <initializer_list>
+
+namespace quillet {
+
+// A grid with these column widths and `rows` rows below the header row. Cells cannot be
+// selected or edited unless `selectable` is set (cells can then be picked, never edited).
+QTableWidget* MakeGrid(QWidget* parent, std::initializer_list<int> columnWidths, int rows,
+                       bool headerColumn, bool selectable = false);
+
+// Writes a cell (row from 0 below the header), creating it when needed; a cell of the first
+// column of a grid with a header column is drawn like the header.
+void SetCell(QTableWidget* grid, int row, int column, const QString& text);
+QString CellText(const QTableWidget* grid, int row, int column);
+
+// The header row's texts.
+void SetHeader(QTableWidget* grid, std::initializer_list<QString> texts);
+QString HeaderText(const QTableWidget* grid, int column);
+
+// Makes sure the grid has at least `rows` rows below its header.
+void EnsureRows(QTableWidget* grid, int rows);
+
+}  // namespace quillet

@@ -1,0 +1,77 @@
+// The instruction constructor F_input: the base instructions of the instruction set by subset
+// in a grid; after a mnemonic is picked, exactly the operands its format needs (register
+// numbers from lists, a constant or a label), the finished source line, and "input", which adds
+// that line to the source.
+#pragma once
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <functional>
+#include <string>
+
+#include "assembler/translation/common.h"
+#include "assembler/translation/myMessages.h"
+
+namespace quillet {
+
+// What the operand controls show for a format, and the line built from them.
+struct LineControls {
+    QString label1, label2, label3, imm;  // captions of C_rd, C_rs1, C_rs2 and E_imm
+    bool rd = false, rs1 = false, rs2 = false, constant = false, hex = false;  // shown controls
+};
+
+// The controls of a format ("R", "I", "U", "S", "B", "J"); false for any other format.
+bool ControlsOf(const std::string& format, LineControls& controls);
+
+// The constructor's line for a mnemonic of that format: rd, rs1, rs2 are the chosen register
+// numbers (-1 when none is chosen), imm the constant or target as typed, hex whether "HEX" is
+// chosen. Empty for a format without a line.
+QString InstructionLine(const std::string& format, const QString& mnemonic, int rd, int rs1,
+                        int rs2, const QString& imm, bool hex);
+
+class TF_input final : public QDialog {
+  public:
+    // Placed at the top of the screen, its left edge at `left`. `input` receives the line of
+    // the "input" command.
+    TF_input(QWidget* parent, translation::Language language, int left,
+             std::function<void(const QString&)> input);
+
+    // Fills SGI from the instruction set: "RV32I" entries in columns 1 to 3, "RV64I" entries in
+    // columns 4 and 5, fifteen to a column in table order.
+    void FillConstructorGrid(const translation::InstructionSetTable& table);
+    // Picks the mnemonic of a cell (row 1..15, column 1..5, as in the grid's numbering).
+    void SelectCell(int row, int column);
+    void BuildInstructionLine();
+    // The "input" command.
+    void Input();
+
+    QString SelectedMnemonic;
+
+    QTableWidget* SGI;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QComboBox* C_rd;
+    QComboBox* C_rs1;
+    QComboBox* C_rs2;
+    QLabel* L_imm;
+    QLineEdit* E_imm;
+    QGroupBox* RadioGroup1;
+    QRadioButton* Dec;
+    QRadioButton* Hex;
+    QLineEdit* E_line;
+    QPushButton* BitBtn1;
+
+  private:
+    const translation::InstructionSetTable* table_ = nullptr;
+    std::function<void(const QString&)> input_;
+};
+
+}  // namespace quillet

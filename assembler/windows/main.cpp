@@ -1,0 +1,15 @@
+// Quillet, the educational RISC-V assembler as a desktop program. It reads change.txt and
+// pseudo.txt from the working directory and ../info/Instr_Set.txt at start-up.
+#include <QApplication>
+
+#include "assembler/windows/dialogs.h"
+#include "assembler/windows/quillet.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Quillet");
+    quillet::QtDialogs dialogs;
+    quillet::Quillet program(dialogs);
+    program.F_source->show();
+    return QApplication::exec();
+}

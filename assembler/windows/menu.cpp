@@ -1,0 +1,119 @@
+#include "assembler/windows/menu.h"
+
+#include <QMenuBar>
+
+namespace quillet {
+
+namespace {
+
+const Caption Captions[] = {
+    {"F_source", " Educational RISC-V Assembler.  SOURCE", "Учебный ассемблер для RISC-V"},
+    {"File1", "File", "Файл"},
+    {"New1", "New", "новый"},
+    {"Open1", "Load...", "загрузить..."},
+    {"SaveASM1", "Save .ASM...", "сохранить .ASM..."},
+    {"SaveCOD1", "Save .COD...", "сохранить .COD..."},
+    {"Edit1", "Edit", "Правка"},
+    {"Cut1", "Cut", "вырезать"},
+    {"Copy1", "Copy", "копировать"},
+    {"Paste1", "Paste", "вставить"},
+    {"Selectall1", "Select all", "выделить все"},
+    {"Copycode1", "Copy code", "скопировать код"},
+    {"Search1", "Search", "Поиск"},
+    {"Linebynumber1", "Line by number", "строка по номеру"},
+    {"home1", "home", "на начало"},
+    {"lineN1", "line N", "строка N"},
+    {"errorline1", "error line", "строка с ошибкой"},
+    {"end1", "end", "в конец"},
+    {"Compile1", "Compile", "Компиляция"},
+    {"Fullcompilation1", "full compilation", "полная"},
+    {"preprocandpass11", "preproc. and pass1", "препроцессинг"},
+    {"View1", "Window", "Окна"},
+    {"inputinstructionwindow1", "input instruction window", "конструктор команды"},
+    {"codewindow1", "code window", "код RISC-V"},
+    {"preprocandpass1window1", "preproc. and pass1 window", "препроцессинг"},
+    {"Info1", "Info", "Инфо"},
+    {"aboutprogram1", "about program", "о программе"},
+    {"aboutauthor1", "about author", "об авторе"},
+    {"BitBtn1", "constructor", "конструктор"},
+    {"Label1", "Errors", "Ошибки"},
+};
+
+QMenu* AddMenu(QMenuBar* bar, QMenu* parent, const char* name, const char* text) {
+    QMenu* menu = parent ? parent->addMenu(text) : bar->addMenu(text);
+    menu->setObjectName(name);
+    return menu;
+}
+
+QAction* AddItem(QMenu* menu, const char* name, const char* text, const QKeySequence& keys = {}) {
+    QAction* action = menu->addAction(text);
+    action->setObjectName(name);
+    action->setShortcut(keys);
+    return action;
+}
+
+}  // namespace
+
+std::span<const Caption> SourceCaptions() {
+    return Captions;
+}
+
+void CreateMainMenu(QMainWindow& window, MainMenu& m) {
+    QMenuBar* bar = window.menuBar();
+    bar->setObjectName("MainMenu1");
+
+    m.File1 = AddMenu(bar, nullptr, "File1", "File");
+    m.New1 = AddItem(m.File1, "New1", "New");
+    m.Open1 = AddItem(m.File1, "Open1", "Load...", QKeySequence(Qt::CTRL | Qt::Key_L));
+    m.SaveASM1 = AddItem(m.File1, "SaveASM1", "Save .ASM...");
+    m.SaveCOD1 = AddItem(m.File1, "SaveCOD1", "Save .COD...", QKeySequence(Qt::CTRL | Qt::Key_S));
+
+    m.Edit1 = AddMenu(bar, nullptr, "Edit1", "Edit");
+    m.Cut1 = AddItem(m.Edit1, "Cut1", "Cut", QKeySequence(Qt::CTRL | Qt::Key_X));
+    m.Copy1 = AddItem(m.Edit1, "Copy1", "Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
+    m.Paste1 = AddItem(m.Edit1, "Paste1", "Paste", QKeySequence(Qt::CTRL | Qt::Key_V));
+    m.Edit1->addSeparator();
+    m.Selectall1 = AddItem(m.Edit1, "Selectall1", "Select all", QKeySequence(Qt::CTRL | Qt::Key_A));
+    m.Edit1->addSeparator();
+    m.Copycode1 =
+        AddItem(m.Edit1, "Copycode1", "Copy code", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P));
+
+    m.Search1 = AddMenu(bar, nullptr, "Search1", "Search");
+    m.Linebynumber1 = AddMenu(bar, m.Search1, "Linebynumber1", "Line by number");
+    m.home1 = AddItem(m.Linebynumber1, "home1", "home");
+    m.lineN1 = AddItem(m.Linebynumber1, "lineN1", "line N", QKeySequence(Qt::CTRL | Qt::Key_N));
+    m.errorline1 = AddItem(m.Linebynumber1, "errorline1", "error line");
+    m.errorline1->setEnabled(false);
+    m.end1 = AddItem(m.Linebynumber1, "end1", "end");
+
+    m.Compile1 = AddMenu(bar, nullptr, "Compile1", "Compile");
+    m.Fullcompilation1 =
+        AddItem(m.Compile1, "Fullcompilation1", "full compilation", QKeySequence(Qt::Key_F9));
+    m.Compile1->addSeparator();
+    m.preprocandpass11 = AddItem(m.Compile1, "preprocandpass11", "preproc. and pass1");
+
+    m.View1 = AddMenu(bar, nullptr, "View1", "Window");
+    m.inputinstructionwindow1 =
+        AddItem(m.View1, "inputinstructionwindow1", "input instruction window",
+                QKeySequence(Qt::CTRL | Qt::Key_I));
+    m.codewindow1 =
+        AddItem(m.View1, "codewindow1", "code window", QKeySequence(Qt::CTRL | Qt::Key_R));
+    m.View1->addSeparator();
+    m.preprocandpass1window1 =
+        AddItem(m.View1, "preprocandpass1window1", "preproc. and pass1 window");
+
+    m.Info1 = AddMenu(bar, nullptr, "Info1", "Info");
+    m.aboutprogram1 = AddItem(m.Info1, "aboutprogram1", "about program");
+    m.aboutauthor1 = AddItem(m.Info1, "aboutauthor1", "about author");
+
+    m.openMenu = new QAction(&window);
+    m.openMenu->setObjectName("openMenu");
+    m.openMenu->setShortcut(QKeySequence(Qt::Key_F10));
+    window.addAction(m.openMenu);
+    QObject::connect(m.openMenu, &QAction::triggered, bar, [bar, file = m.File1] {
+        bar->setFocus(Qt::MenuBarFocusReason);
+        bar->setActiveAction(file->menuAction());
+    });
+}
+
+}  // namespace quillet

@@ -1,0 +1,52 @@
+// The source window's menu MainMenu1: its menus and items in order, separators included, with
+// their shortcuts and the captions of the source window in English and Russian.
+#pragma once
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <span>
+
+#include "assembler/windows/captions.h"
+
+namespace quillet {
+
+struct MainMenu {
+    QMenu* File1;
+    QAction* New1;
+    QAction* Open1;
+    QAction* SaveASM1;
+    QAction* SaveCOD1;
+    QMenu* Edit1;
+    QAction* Cut1;
+    QAction* Copy1;
+    QAction* Paste1;
+    QAction* Selectall1;
+    QAction* Copycode1;
+    QMenu* Search1;
+    QMenu* Linebynumber1;
+    QAction* home1;
+    QAction* lineN1;
+    QAction* errorline1;
+    QAction* end1;
+    QMenu* Compile1;
+    QAction* Fullcompilation1;
+    QAction* preprocandpass11;
+    QMenu* View1;
+    QAction* inputinstructionwindow1;
+    QAction* codewindow1;
+    QAction* preprocandpass1window1;
+    QMenu* Info1;
+    QAction* aboutprogram1;
+    QAction* aboutauthor1;
+    // F10 opens the menu bar, so that every command is reachable from the keyboard.
+    QAction* openMenu;
+};
+
+// Builds the menu bar of the window with its built-in English captions.
+void CreateMainMenu(QMainWindow& window, MainMenu& menu);
+
+// The captions of the source window: the window, the menus and items, the button and the label.
+std::span<const Caption> SourceCaptions();
+
+}  // namespace quillet

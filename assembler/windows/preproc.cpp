@@ -1,0 +1,151 @@
+#include "assembler/windows/preproc.h"
+
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "assembler/translation/instruction_set.h"
+#include "assembler/translation/tables.h"
+#include "assembler/windows/captions.h"
+#include "assembler/windows/editor.h"
+#include "assembler/windows/grid.h"
+
+namespace quillet {
+
+namespace {
+
+constexpr int ClientWidth = 796;
+constexpr int ClientHeight = 562;
+constexpr int ChangeRows = 10;  // the header row included
+constexpr int PseudoRows = 5;
+constexpr const char* CounterHeader = "счетчик";
+
+QString Counter(int32_t uses) {
+    return uses == 0 ? QString() : QString::number(uses);
+}
+
+QLabel* GridCaption(QWidget* parent, const char* name, const char* text, QWidget* buddy) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setBuddy(buddy);
+    return label;
+}
+
+}  // namespace
+
+void ShowLines(Editor* editor, const std::vector<std::string>& lines) {
+    QString text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) text += '\n';
+        text += QString::fromStdString(lines[i]);
+    }
+    editor->setPlainText(text);
+}
+
+TF_preproc::TF_preproc(QWidget* parent, translation::Language language)
+    : QWidget(parent,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      language_(language) {
+    setObjectName("F_preproc");
+    setWindowTitle(" PREPROCESSING & PASS 1");
+
+    change = MakeGrid(this, {64, 110, 48}, ChangeRows - 1, true);
+    change->setObjectName("change");
+    change->setAccessibleName("замены");
+    pseudo = MakeGrid(this, {64, 99, 153, 44}, PseudoRows - 1, true);
+    pseudo->setObjectName("pseudo");
+    pseudo->setAccessibleName("псевдооперации");
+    mnemonic = MakeGrid(this, {32, 71}, 0, false);
+    mnemonic->setObjectName("mnemonic");
+    mnemonic->setAccessibleName("номера мнемоник");
+    M_preproc = new Editor(this);
+    M_preproc->setObjectName("M_preproc");
+    M_preproc->setReadOnly(true);
+    M_preproc->setAccessibleName("результаты препроцессинга");
+    M_pass1 = new Editor(this);
+    M_pass1->setObjectName("M_pass1");
+    M_pass1->setReadOnly(true);
+    M_pass1->setAccessibleName("результаты прохода 1");
+
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    auto* tables = new QVBoxLayout;
+    tables->addWidget(GridCaption(this, "Label1", "замены:", change));
+    tables->addWidget(change, 3);
+    tables->addWidget(GridCaption(this, "Label2", "псевдооперации:", pseudo));
+    tables->addWidget(pseudo, 2);
+    change->setFixedWidth(64 + 110 + 48 + 20);
+    pseudo->setFixedWidth(64 + 99 + 153 + 44 + 20);
+    layout->addLayout(tables, 0, 0, 4, 1);
+    auto* numbers = new QVBoxLayout;
+    numbers->addWidget(GridCaption(this, "Label3", "номера мнемоник:", mnemonic));
+    numbers->addWidget(mnemonic);
+    mnemonic->setFixedWidth(32 + 71 + 20);
+    layout->addLayout(numbers, 0, 1, 4, 1);
+    layout->addWidget(GridCaption(this, "Label4", "результаты препроцессинга:", M_preproc), 0, 2);
+    layout->addWidget(M_preproc, 1, 2);
+    layout->addWidget(GridCaption(this, "Label5", "результаты прохода 1:", M_pass1), 2, 2);
+    layout->addWidget(M_pass1, 3, 2);
+    layout->setColumnStretch(2, 1);
+
+    setFixedSize(ClientWidth, ClientHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.right() + 1 - ClientWidth, area.bottom() + 1 - 50 - ClientHeight);
+    }
+}
+
+void TF_preproc::ShowSubstitutionTable(const translation::SubstitutionTable& table) {
+    const auto& header = table.rows[0];
+    SetHeader(change, {QString::fromStdString(header.find), QString::fromStdString(header.replace),
+                       CounterHeader});
+    EnsureRows(change, table.count);
+    for (int k = 1; k <= table.count; ++k) {
+        SetCell(change, k - 1, 0, QString::fromStdString(table.rows[k].find));
+        SetCell(change, k - 1, 1, QString::fromStdString(table.rows[k].replace));
+        SetCell(change, k - 1, 2, Counter(table.SubstitutionUses[k]));
+    }
+}
+
+void TF_preproc::ShowPseudoOpTable(const translation::PseudoOpTable& table) {
+    const auto& header = table.rows[0];
+    SetHeader(pseudo, {QString::fromStdString(header.name), QString::fromStdString(header.text),
+                       QString::fromStdString(header.rule), CounterHeader});
+    EnsureRows(pseudo, table.count);
+    for (int k = 1; k <= table.count; ++k) {
+        SetCell(pseudo, k - 1, 0, QString::fromStdString(table.rows[k].name));
+        SetCell(pseudo, k - 1, 1, QString::fromStdString(table.rows[k].text));
+        SetCell(pseudo, k - 1, 2, QString::fromStdString(table.rows[k].rule));
+        SetCell(pseudo, k - 1, 3, Counter(table.PseudoOpUses[k]));
+    }
+}
+
+void TF_preproc::FillMnemonicGrid(const translation::InstructionSetTable& table) {
+    SetHeader(mnemonic, {"N", "МНЕМОН."});
+    mnemonic->setRowCount(table.count);
+    for (int n = 1; n <= table.count; ++n) {
+        SetCell(mnemonic, n - 1, 0, QString::number(n));
+        SetCell(mnemonic, n - 1, 1, QString::fromStdString(translation::Entry(table, n).mnemonic));
+    }
+}
+
+void TF_preproc::ShowPreprocessedText(const std::vector<std::string>& lines) {
+    ShowLines(M_preproc, lines);
+}
+
+void TF_preproc::ShowPass1Text(const std::vector<std::string>& lines) {
+    ShowLines(M_pass1, lines);
+}
+
+void TF_preproc::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous()) return;
+    ApplyCaptions(*this, {{"F_preproc", " PREPROCESSING & PASS 1", "Препроцессинг и проход 1"}},
+                  language_);
+    M_preproc->clear();
+    M_pass1->clear();
+}
+
+}  // namespace quillet

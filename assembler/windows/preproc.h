@@ -1,0 +1,52 @@
+// The preprocessing window F_preproc: the substitution and pseudo-operation tables with the
+// use counters of the last preprocessing, the numbers of the mnemonics, and the texts of
+// preprocessing and pass 1. Each time it is shown from hidden its two texts are emptied.
+#pragma once
+
+#include <QLabel>
+#include <QTableWidget>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "assembler/translation/myMessages.h"
+
+namespace translation {
+struct SubstitutionTable;
+struct PseudoOpTable;
+struct InstructionSetTable;
+}  // namespace translation
+
+namespace quillet {
+
+class Editor;
+
+class TF_preproc final : public QWidget {
+  public:
+    TF_preproc(QWidget* parent, translation::Language language);
+
+    void ShowSubstitutionTable(const translation::SubstitutionTable& table);
+    void ShowPseudoOpTable(const translation::PseudoOpTable& table);
+    // One row per entry: its number and its mnemonic. Run once, after the instruction set is
+    // loaded.
+    void FillMnemonicGrid(const translation::InstructionSetTable& table);
+    void ShowPreprocessedText(const std::vector<std::string>& lines);
+    void ShowPass1Text(const std::vector<std::string>& lines);
+
+    QTableWidget* change;
+    QTableWidget* pseudo;
+    QTableWidget* mnemonic;
+    Editor* M_preproc;
+    Editor* M_pass1;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    translation::Language language_;
+};
+
+// Puts the lines into a read-only text view at once.
+void ShowLines(Editor* editor, const std::vector<std::string>& lines);
+
+}  // namespace quillet

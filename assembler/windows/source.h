@@ -1,0 +1,155 @@
+// The source window F_source, the assembler's main window: the source editor with its line
+// numbers and syntax colouring, the error list with its indicator, the constructor button and
+// the menu commands. It loads the tables when it is first shown, and it is the window
+// interface through which the translation reports. Closing it ends the program.
+#pragma once
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <string>
+#include <vector>
+
+#include "assembler/translation/assembler.h"
+#include "assembler/windows/dialogs.h"
+#include "assembler/windows/menu.h"
+
+namespace quillet {
+
+class Editor;
+class Highlighter;
+class TF_preproc;
+class TF_code;
+class TD_line_number;
+class TF_input;
+
+// Where the tables are read from at start-up, relative to the working directory.
+struct TablePaths {
+    std::string change = "change.txt";
+    std::string pseudo = "pseudo.txt";
+    std::string instructionSet = "../info/Instr_Set.txt";
+};
+
+// The file dialogs of the window.
+extern const FileDialogSpec OpenDialog1;
+extern const FileDialogSpec SaveDialog1;
+extern const FileDialogSpec SaveDialog2;
+
+// The texts of the window's boxes that are not the translation's.
+inline constexpr const char* NothingToSave = "Нечего сохранять!";
+inline constexpr const char* NoCode = "Нет кода!";
+inline constexpr const char* CodeCopied = "Весь код скопирован в буфер обмена";
+inline constexpr const char* NoErrorLine = "No error line!";
+inline constexpr const char* UnsavedQuestion =
+    "Текст программы изменен и не сохранен. Сохранить его?";
+
+// The small circle beside "Errors": white before the first full compilation, then red or green.
+class ErrorIndicator final : public QWidget {
+  public:
+    enum class State { NotCompiled, Errors, NoErrors };
+    explicit ErrorIndicator(QWidget* parent);
+    void SetState(State state);
+    State GetState() const { return state_; }
+    QColor Colour() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    State state_ = State::NotCompiled;
+};
+
+class TF_source final : public QMainWindow, public translation::SourceWindow {
+  public:
+    TF_source(translation::Assembler& assembler, Dialogs& dialogs, TablePaths paths);
+    ~TF_source() override;
+
+    // The other windows, created after this one.
+    void Attach(TF_preproc* preproc, TF_code* code, TD_line_number* lineDialog, TF_input* input);
+
+    // Start-up loading: change.txt, pseudo.txt, Instr_Set.txt, then the constructor's grid and
+    // the mnemonic grid. A table that cannot be read stops the loading there with an error box.
+    // Runs when the window is first shown.
+    void LoadTables();
+
+    // The commands of the menu.
+    void New();
+    void Load();
+    bool SaveAsm();  // true when the text was written
+    void SaveCod();
+    void Cut();
+    void Copy();
+    void Paste();
+    void SelectAll();
+    void CopyCode();
+    void Home();
+    void LineN();
+    void ErrorLine();
+    void End();
+    void FullCompile();
+    void PreprocAndPass1();
+    void ShowInputWindow();
+    void ShowCodeWindowCommand();
+    void ShowPreprocWindow();
+    void AboutProgram();
+    void AboutAuthor();
+
+    // Adds a line at the end of the source (the constructor's "input").
+    void AppendSourceLine(const QString& line);
+
+    // True when the source holds no edits that were not saved, or the user chose to save
+    // (and it was saved) or to discard them.
+    bool MayDiscardEdits();
+
+    // SourceWindow.
+    std::string SourceLine(int n) override;
+    void AppendErrorLine(const std::string& line) override;
+    void ClearErrorList() override;
+    void EnableErrorLineCommand(bool enabled) override;
+    void GoToLine(int n) override;
+    void BringToFront() override;
+    void ShowSubstitutionTable(const translation::SubstitutionTable& table) override;
+    void ShowPseudoOpTable(const translation::PseudoOpTable& table) override;
+    void ClearLabelGrid() override;
+    void ShowLabelTable(const translation::LabelTable& table) override;
+    void MessageBox(const std::string& text) override;
+    void ErrorBox(const std::string& text) override;
+    void WarningBox(const std::string& text) override;
+    void InformationBox(const std::string& text) override;
+    bool ConfirmationBox(const std::string& text) override;
+    void ShowCodeWindow() override;
+    void ShowCodeListing(const std::vector<std::string>& lines) override;
+    void SetErrorIndicator(bool errors) override;
+
+    Editor* M_source;
+    Editor* M_error;
+    ErrorIndicator* ErrorShape;
+    QLabel* Label1;
+    QPushButton* BitBtn1;
+    MainMenu menu;
+    Highlighter* highlighter;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void SourceEdited();
+    void ShowErrorMarks();
+    void UpdateHighlighterWords();
+
+    translation::Assembler& assembler_;
+    Dialogs& dialogs_;
+    TablePaths paths_;
+    TF_preproc* F_preproc_ = nullptr;
+    TF_code* F_code_ = nullptr;
+    TD_line_number* D_line_number_ = nullptr;
+    TF_input* F_input_ = nullptr;
+    bool tablesLoaded_ = false;
+    // Error blocks as they arrive: the lines they name, for the margin.
+    std::vector<int> errorLines_;
+    bool expectBlockHead_ = true;
+    QString fileName_;  // the last file loaded or saved, offered by the save dialogs
+};
+
+}  // namespace quillet
