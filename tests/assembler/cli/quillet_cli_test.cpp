@@ -137,7 +137,7 @@ TEST(QuilletCli, ErrorBlocksAppearAsTheErrorListShowsThem) {
 }
 
 TEST(QuilletCli, CompressedLinesGiveTheGnuAssemblersBytes) {
-    if (examples::RunCommand("riscv64-unknown-elf-as --version >/dev/null 2>&1").status != 0) {
+    if (examples::RunCommand("riscv64-unknown-elf-as --version 2>&1").status != 0) {
         GTEST_SKIP() << "riscv64-unknown-elf-as is not installed";
     }
     const std::string dir = TempDir();
