@@ -1,0 +1,141 @@
+// What the window tests share: dialogs that answer as the test says and record every box and
+// question, and a Quillet of its own over tables copied into a temporary folder.
+#pragma once
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assembler/windows/dialogs.h"
+#include "assembler/windows/editor.h"
+#include "assembler/windows/quillet.h"
+#include "common/textfile.h"
+
+namespace quillet_test {
+
+using namespace quillet;
+
+class FakeDialogs final : public Dialogs {
+  public:
+    QStringList boxes;  // "error: ...", "warning: ...", "info: ...", "plain: ...", "confirm: ..."
+    std::deque<QString> openAnswers;  // the files the open dialog "chooses"; empty: cancelled
+    std::deque<QString> saveAnswers;
+    std::vector<FileDialogSpec> opened, saved;  // the dialogs shown
+    UnsavedAnswer unsavedAnswer = UnsavedAnswer::Cancel;
+    int unsavedQuestions = 0;
+    std::function<int(QDialog&)> onExec;  // what the user does in a modal dialog
+    QString clipboard;
+
+    void Box(QWidget*, BoxKind kind, const QString& text) override {
+        static const char* const kinds[] = {"plain: ", "error: ", "warning: ", "info: "};
+        boxes << kinds[static_cast<int>(kind)] + text;
+    }
+    bool Confirm(QWidget*, const QString& text) override {
+        boxes << "confirm: " + text;
+        return true;
+    }
+    UnsavedAnswer AskUnsaved(QWidget*, const QString&) override {
+        ++unsavedQuestions;
+        return unsavedAnswer;
+    }
+    QString OpenFileName(QWidget*, const FileDialogSpec& spec) override {
+        opened.push_back(spec);
+        return Next(openAnswers);
+    }
+    QString SaveFileName(QWidget*, const FileDialogSpec& spec) override {
+        saved.push_back(spec);
+        return Next(saveAnswers);
+    }
+    int Exec(QDialog& dialog) override { return onExec ? onExec(dialog) : 0; }
+    void SetClipboardText(const QString& text) override { clipboard = text; }
+    QString ClipboardText() override { return clipboard; }
+
+  private:
+    static QString Next(std::deque<QString>& answers) {
+        if (answers.empty()) return {};
+        QString answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+// A working folder laid out as the program expects, in a temporary folder of the test's own:
+// work/change.txt, work/pseudo.txt, info/Instr_Set.txt (copies of the shipped tables).
+class TableFolder {
+  public:
+    TableFolder() {
+        QDir root(dir_.path());
+        root.mkpath("work");
+        root.mkpath("info");
+        const QString data = QStringLiteral(SOURCE_DIR) + "/data/";
+        QFile::copy(data + "change.txt", Work("change.txt"));
+        QFile::copy(data + "pseudo.txt", Work("pseudo.txt"));
+        QFile::copy(data + "Instr_Set.txt", dir_.path() + "/info/Instr_Set.txt");
+    }
+    QString Work(const QString& name) const { return dir_.path() + "/work/" + name; }
+    QString Root() const { return dir_.path(); }
+    TablePaths Paths() const {
+        return {Work("change.txt").toStdString(), Work("pseudo.txt").toStdString(),
+                (dir_.path() + "/info/Instr_Set.txt").toStdString()};
+    }
+    // Writes a text file of these lines into the working folder; its path.
+    QString WriteFile(const QString& name, const std::vector<std::string>& lines) const {
+        std::string error;
+        const QString path = Work(name);
+        if (!common::WriteTextLines(path.toStdString(), lines, error)) qFatal("%s", error.c_str());
+        return path;
+    }
+
+  private:
+    QTemporaryDir dir_;
+};
+
+// A program with its own dialogs and tables, its source window shown (which loads the tables).
+struct Program {
+    TableFolder folder;
+    FakeDialogs dialogs;
+    std::unique_ptr<Quillet> q;
+
+    explicit Program(bool show = true) {
+        q = std::make_unique<Quillet>(dialogs, folder.Paths());
+        if (show) Show();
+    }
+    void Show() {
+        q->F_source->show();
+        QVERIFY(QTest::qWaitForWindowExposed(q->F_source.get()));
+    }
+    TF_source& source() { return *q->F_source; }
+    Editor& editor() { return *q->F_source->M_source; }
+    // Puts a program into the editor as if it had been loaded (no edits left to save).
+    void SetSource(const std::vector<std::string>& lines) {
+        editor().SetLines(lines);
+        editor().document()->setModified(false);
+    }
+    std::vector<std::string> Listing() { return q->F_code->M_code->Lines(); }
+    std::vector<std::string> Errors() { return q->F_source->M_error->Lines(); }
+};
+
+// The lines of a shipped file (an example, a fixture).
+inline std::vector<std::string> ReadLines(const QString& path) {
+    std::vector<std::string> lines;
+    std::string error;
+    if (!common::ReadTextLines(path.toStdString(), lines, error)) qFatal("%s", error.c_str());
+    return lines;
+}
+
+inline QString Example(const QString& name) {
+    return QStringLiteral(SOURCE_DIR) + "/examples/" + name;
+}
+
+inline QString Fixture(const QString& name) {
+    return QStringLiteral(SOURCE_DIR) + "/tests/fixtures/" + name;
+}
+
+}  // namespace quillet_test

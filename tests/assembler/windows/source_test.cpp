@@ -1,0 +1,553 @@
+// The source window driven as a user drives it: start-up, full compilation of good and faulty
+// programs, the go-to-line dialog, loading and saving, the clipboard commands, the unsaved-edits
+// question, the preprocessing window, and what the windows expose to assistive tools.
+#include <QAccessible>
+#include <QAccessibleTextInterface>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include "assembler/windows/captions.h"
+#include "assembler/windows/grid.h"
+#include "assembler/windows/highlighter.h"
+#include "assembler/windows/menu.h"
+#include "quillet_fixture.h"
+
+using namespace quillet_test;
+
+namespace {
+
+int SelectedLine(Editor& editor) {
+    return editor.textCursor().blockNumber() + 1;
+}
+
+QString Selected(Editor& editor) {
+    return editor.textCursor().selectedText();
+}
+
+void Press(QWidget* widget, QKeyCombination keys) {
+    QTest::keyClick(widget, keys.key(), keys.keyboardModifiers());
+}
+
+QStringList ToList(const std::vector<std::string>& lines) {
+    QStringList list;
+    for (const std::string& line : lines) list << QString::fromStdString(line);
+    return list;
+}
+
+std::vector<std::string> TenLines() {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 10; ++i) lines.push_back("ADDI X1, X1, " + std::to_string(i));
+    return lines;
+}
+
+}  // namespace
+
+class SourceWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void startUpLoadsTablesAndRussianCaptions() {
+        Program p;
+        for (const Caption& caption : SourceCaptions()) {
+            QCOMPARE(CaptionOf(p.source(), caption.element), QString(caption.russian));
+        }
+        QCOMPARE(p.q->F_code->windowTitle(), QString("Итоговый код RISC-V"));
+        QCOMPARE(p.q->F_input->windowTitle(), QString("Конструктор команды"));
+        QCOMPARE(p.q->F_input->BitBtn1->text(), QString("ввод"));
+        QVERIFY(p.dialogs.boxes.isEmpty());
+        QVERIFY(!p.source().menu.errorline1->isEnabled());
+        QCOMPARE(p.source().ErrorShape->Colour(), QColor(Qt::white));
+
+        TF_preproc& pre = *p.q->F_preproc;
+        QCOMPARE(HeaderText(pre.change, 0), QString("НАЙТИ"));
+        QCOMPARE(HeaderText(pre.change, 2), QString("счетчик"));
+        QCOMPARE(CellText(pre.change, 0, 0), QString("ZERO"));
+        QCOMPARE(CellText(pre.change, 0, 1), QString("X0"));
+        QCOMPARE(HeaderText(pre.pseudo, 0), QString("ПСЕВ.ОП."));
+        QCOMPARE(CellText(pre.pseudo, 0, 0), QString("LI"));
+        QCOMPARE(CellText(pre.pseudo, 1, 0), QString("NOP"));
+        QCOMPARE(pre.mnemonic->rowCount(), p.q->assembler.instructionSetTable.count);
+        QCOMPARE(HeaderText(pre.mnemonic, 1), QString("МНЕМОН."));
+        QCOMPARE(CellText(pre.mnemonic, 0, 0), QString("1"));
+        QCOMPARE(CellText(pre.mnemonic, 0, 1), QString("LUI"));
+        QCOMPARE(CellText(p.q->F_input->SGI, 0, 1), QString("LUI"));
+        // The label grid's header stays blank until the first pass 1 without errors.
+        QCOMPARE(HeaderText(p.q->F_code->Labels, 0), QString());
+    }
+
+    void missingTableStopsTheLoadingThere_data() {
+        QTest::addColumn<QString>("missing");
+        QTest::addColumn<bool>("pseudoLoaded");
+        QTest::addColumn<bool>("instructionsLoaded");
+        QTest::newRow("change.txt") << "change" << false << false;
+        QTest::newRow("pseudo.txt") << "pseudo" << false << false;
+        QTest::newRow("Instr_Set.txt") << "instructions" << true << false;
+    }
+    void missingTableStopsTheLoadingThere() {
+        QFETCH(QString, missing);
+        QFETCH(bool, pseudoLoaded);
+        QFETCH(bool, instructionsLoaded);
+        Program p(false);
+        if (missing == "change") QFile::remove(p.folder.Work("change.txt"));
+        if (missing == "pseudo") QFile::remove(p.folder.Work("pseudo.txt"));
+        if (missing == "instructions") QFile::remove(p.folder.Root() + "/info/Instr_Set.txt");
+        p.Show();
+        QCOMPARE(p.dialogs.boxes, QStringList{"error: File not found"});
+        QCOMPARE(CellText(p.q->F_preproc->pseudo, 1, 0) == "NOP", pseudoLoaded);
+        QCOMPARE(p.q->F_preproc->mnemonic->rowCount() > 0, instructionsLoaded);
+        QCOMPARE(CellText(p.q->F_input->SGI, 0, 1).isEmpty(), !instructionsLoaded);
+
+        // The program runs on: a compilation reports the unknown mnemonic instead of crashing.
+        p.SetSource({"ADDI X1, X0, 1"});
+        p.source().menu.Fullcompilation1->trigger();
+        QCOMPARE(p.source().ErrorShape->Colour(), QColor(Qt::red));
+    }
+
+    void fullCompilationOfACorrectProgram() {
+        Program p;
+        p.SetSource(ReadLines(Example("sum.ASM")));
+        Press(&p.editor(), Qt::Key_F9);
+        QVERIFY(p.q->F_code->isVisible());
+        QCOMPARE(ToList(p.Listing()), ToList(ReadLines(Example("sum.COD"))));
+        QCOMPARE(ToList(p.Errors()), QStringList{"Ошибок нет"});
+        QCOMPARE(p.source().ErrorShape->Colour(), QColor(Qt::green));
+        QVERIFY(p.dialogs.boxes.isEmpty());
+        QTableWidget* labels = p.q->F_code->Labels;
+        QCOMPARE(HeaderText(labels, 0), QString("МЕТКА"));
+        QCOMPARE(HeaderText(labels, 1), QString("АДРЕС"));
+        QCOMPARE(HeaderText(labels, 2), QString("СТРОКА"));
+        QCOMPARE(CellText(labels, 0, 0), QString("LOOP"));
+        QCOMPARE(CellText(labels, 0, 1), QString("8"));
+        QCOMPARE(CellText(labels, 0, 2), QString("LOOP:ADD X10, X10, X5 # Line 5"));
+        QVERIFY(p.editor().ErrorLines().empty());
+    }
+
+    void faultyProgramShowsItsErrors() {
+        Program p;
+        p.SetSource(ReadLines(Fixture("operand_errors.ASM")));  // errors on lines 5, 7, 9
+        p.source().menu.Fullcompilation1->trigger();
+
+        QCOMPARE(p.source().ErrorShape->Colour(), QColor(Qt::red));
+        QCOMPARE(p.dialogs.boxes, QStringList{"error: Ошибки в операндах"});
+        const QStringList errors = ToList(p.Errors());
+        QCOMPARE(errors.value(0), QString("Ошибка в строке 5:"));
+        QCOMPARE(errors.value(1), QString("        ADD X5, X32, X1"));
+        QCOMPARE(errors.value(2), QString("недопустимое имя регистра \"X32\""));
+        QCOMPARE(errors.value(3), QString("----------"));
+        QVERIFY(!errors.contains("Ошибок нет"));
+        int marked = 0;
+        for (const std::string& line : p.Listing()) marked += line.rfind("???? ", 0) == 0;
+        QCOMPARE(marked, 3);
+        QCOMPARE(p.editor().ErrorLines(), (std::vector<int>{5, 7, 9}));
+        // The editor stands on the first error line, selected whole.
+        QCOMPARE(SelectedLine(p.editor()), 5);
+        QCOMPARE(Selected(p.editor()), QString("        ADD X5, X32, X1"));
+
+        QVERIFY(p.source().menu.errorline1->isEnabled());
+        p.source().menu.end1->trigger();
+        p.source().menu.errorline1->trigger();
+        QCOMPARE(SelectedLine(p.editor()), 5);
+
+        // Typing one character disables "error line" until the next reported error.
+        QTest::keyClick(&p.editor(), Qt::Key_Space);
+        QVERIFY(!p.source().menu.errorline1->isEnabled());
+        QCOMPARE(p.q->assembler.FirstErrorLine, -1);
+        // The marks travel with their lines.
+        p.editor().moveCursor(QTextCursor::Start);
+        QTest::keyClick(&p.editor(), Qt::Key_Return);
+        QCOMPARE(p.editor().ErrorLines(), (std::vector<int>{6, 8, 10}));
+    }
+
+    void mnemonicErrorKeepsThePreviousListing() {
+        Program p;
+        p.SetSource(ReadLines(Example("sum.ASM")));
+        p.source().menu.Fullcompilation1->trigger();
+        const std::vector<std::string> good = p.Listing();
+        p.SetSource(ReadLines(Fixture("mnemonic_errors.ASM")));  // errors on lines 4, 6
+        p.source().menu.Fullcompilation1->trigger();
+        QCOMPARE(p.dialogs.boxes, QStringList{"error: Ошибки в мнемонике операций"});
+        QCOMPARE(ToList(p.Listing()), ToList(good));
+        QCOMPARE(SelectedLine(p.editor()), 4);
+        QCOMPARE(p.source().ErrorShape->Colour(), QColor(Qt::red));
+        QCOMPARE(CellText(p.q->F_code->Labels, 0, 0), QString());  // emptied by the passes
+        QCOMPARE(p.editor().ErrorLines(), (std::vector<int>{4, 6}));
+    }
+
+    void errorLineWithoutErrors() {
+        Program p;
+        p.SetSource({"ADDI X1, X0, 1"});
+        p.source().ErrorLine();  // the menu item is disabled; the command refuses on its own
+        QCOMPARE(p.dialogs.boxes, QStringList{"error: No error line!"});
+    }
+
+    void goToLineDialog_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("line");  // 0: refused
+        QTest::newRow("zero") << "0" << 0;
+        QTest::newRow("minus") << "-3" << 0;
+        QTest::newRow("letters") << "12a" << 0;
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("past the end") << "11" << 0;
+        QTest::newRow("huge") << "99999999999999999999" << 0;
+        QTest::newRow("leading zeros") << "007" << 7;
+        QTest::newRow("last") << "10" << 10;
+    }
+    void goToLineDialog() {
+        QFETCH(QString, text);
+        QFETCH(int, line);
+        Program p;
+        p.SetSource(TenLines());
+        p.editor().moveCursor(QTextCursor::End);
+        QString label, caption;
+        p.dialogs.onExec = [&](QDialog&) {
+            TD_line_number& d = *p.q->D_line_number;
+            label = d.Label1->text();
+            caption = d.windowTitle();
+            d.Edit1->setText(text);
+            return int(QDialog::Accepted);
+        };
+        Press(&p.editor(), Qt::CTRL | Qt::Key_N);
+        QCOMPARE(caption, QString("Ввод номера строки"));
+        QCOMPARE(label, QString("Строки: 1-10"));
+        if (line == 0) {
+            QCOMPARE(p.dialogs.boxes, QStringList{"error: Bad line number " + text});
+            QCOMPARE(SelectedLine(p.editor()), 10);  // the caret did not move
+        } else {
+            QVERIFY(p.dialogs.boxes.isEmpty());
+            QCOMPARE(SelectedLine(p.editor()), line);
+            QCOMPARE(Selected(p.editor()), QString::fromStdString(TenLines()[line - 1]));
+        }
+        // The field keeps the last text for the next opening.
+        QString kept;
+        p.dialogs.onExec = [&](QDialog&) {
+            kept = p.q->D_line_number->Edit1->text();
+            return int(QDialog::Rejected);
+        };
+        p.source().menu.lineN1->trigger();
+        QCOMPARE(kept, text);
+    }
+
+    void emptyEditorLineCommands() {
+        Program p;
+        QString label;
+        p.dialogs.onExec = [&](QDialog&) {
+            label = p.q->D_line_number->Label1->text();
+            p.q->D_line_number->Edit1->setText("1");
+            return int(QDialog::Accepted);
+        };
+        p.source().menu.lineN1->trigger();
+        QCOMPARE(label, QString("Строки: 1-0"));
+        QCOMPARE(p.dialogs.boxes, QStringList{"error: Bad line number 1"});
+        p.dialogs.boxes.clear();
+        p.source().menu.end1->trigger();
+        p.source().menu.home1->trigger();
+        QVERIFY(p.dialogs.boxes.isEmpty());
+        QCOMPARE(SelectedLine(p.editor()), 1);
+    }
+
+    void saveCode() {
+        Program p;
+        // Nothing compiled yet, then an empty source compiled: nothing to save, no dialog.
+        p.source().menu.SaveCOD1->trigger();
+        p.source().menu.Fullcompilation1->trigger();
+        QCOMPARE(ToList(p.Errors()), QStringList{"Ошибок нет"});
+        QCOMPARE(p.source().ErrorShape->Colour(), QColor(Qt::green));
+        p.source().menu.SaveCOD1->trigger();
+        QCOMPARE(p.dialogs.boxes,
+                 QStringList({"warning: Нечего сохранять!", "warning: Нечего сохранять!"}));
+        QVERIFY(p.dialogs.saved.empty());
+
+        p.SetSource(ReadLines(Example("sum.ASM")));
+        p.source().menu.Fullcompilation1->trigger();
+        // What the user typed into the code window is what is saved.
+        p.q->F_code->M_code->moveCursor(QTextCursor::End);
+        p.q->F_code->M_code->insertPlainText("\n# мой комментарий");
+        const QString path = p.folder.Work("sum.COD");
+        p.dialogs.saveAnswers = {path};
+        Press(&p.editor(), Qt::CTRL | Qt::Key_S);
+        QCOMPARE(p.dialogs.saved.back().defaultExtension, QString("COD"));
+        QCOMPARE(p.dialogs.saved.back().filter,
+                 QString("файлы с кодом (*.COD)|*.COD|все файлы (*,*)|*.*"));
+        std::vector<std::string> expected = ReadLines(Example("sum.COD"));
+        expected.push_back("# мой комментарий");
+        QCOMPARE(ToList(ReadLines(path)), ToList(expected));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().startsWith("00 A0 02 93 # Line 3; PC=0\r\n"));
+
+        // A cancelled dialog writes nothing; a folder as target is refused with a message.
+        p.dialogs.boxes.clear();
+        p.dialogs.saveAnswers = {QString()};
+        p.source().menu.SaveCOD1->trigger();
+        p.dialogs.saveAnswers = {p.folder.Work("")};
+        p.source().menu.SaveCOD1->trigger();
+        QCOMPARE(p.dialogs.boxes.size(), 1);
+        QVERIFY(p.dialogs.boxes[0].startsWith("error: "));
+        QCOMPARE(ToList(ReadLines(path)), ToList(expected));
+    }
+
+    void copyCode() {
+        Program p;
+        p.source().menu.Copycode1->trigger();
+        QCOMPARE(p.dialogs.boxes, QStringList{"info: Нет кода!"});
+        QVERIFY(p.dialogs.clipboard.isEmpty());
+
+        p.SetSource(ReadLines(Fixture("operand_errors.ASM")));
+        p.source().menu.Fullcompilation1->trigger();
+        p.dialogs.boxes.clear();
+        Press(&p.editor(), Qt::CTRL | Qt::ALT | Qt::Key_P);
+        QCOMPARE(p.dialogs.boxes, QStringList{"info: Весь код скопирован в буфер обмена"});
+        QCOMPARE(p.dialogs.clipboard, ToList(p.Listing()).join('\n'));
+        QVERIFY(p.dialogs.clipboard.contains("???? "));
+        QVERIFY(!p.q->F_code->M_code->textCursor().hasSelection());
+    }
+
+    void editCommandsGoThroughTheClipboard() {
+        Program p;
+        p.SetSource({"ADDI X1, X0, 1", "ECALL"});
+        Press(&p.editor(), Qt::CTRL | Qt::Key_A);
+        Press(&p.editor(), Qt::CTRL | Qt::Key_C);
+        QCOMPARE(p.dialogs.clipboard, QString("ADDI X1, X0, 1\nECALL"));
+
+        // They act on the source editor whichever control has the focus.
+        p.editor().SelectLine(2);
+        p.source().M_error->setFocus();
+        Press(p.source().M_error, Qt::CTRL | Qt::Key_X);
+        QCOMPARE(p.dialogs.clipboard, QString("ECALL"));
+        QCOMPARE(ToList(p.editor().Lines()), QStringList({"ADDI X1, X0, 1"}));
+        p.dialogs.clipboard = "EBREAK";
+        p.editor().moveCursor(QTextCursor::End);
+        p.source().menu.Paste1->trigger();
+        QCOMPARE(ToList(p.editor().Lines()), QStringList({"ADDI X1, X0, 1", "EBREAK"}));
+    }
+
+    void loadAndSaveSource() {
+        Program p;
+        p.SetSource(ReadLines(Example("sum.ASM")));
+        p.source().menu.Fullcompilation1->trigger();
+        QVERIFY(!p.Listing().empty());
+
+        // Cancelled: nothing changes.
+        p.dialogs.openAnswers = {QString()};
+        Press(&p.editor(), Qt::CTRL | Qt::Key_L);
+        QCOMPARE(p.dialogs.opened.back().filter,
+                 QString("файлы с программами (*.ASM)|*.ASM|все файлы (*,*)|*.*"));
+        QVERIFY(!p.Listing().empty());
+
+        // A file in the Windows Cyrillic code page; the code window is emptied, the errors stay.
+        const std::vector<std::string> lines = {"# сумма", "  ADDI X1, X0, 1", "", "ECALL"};
+        const QString path = p.folder.WriteFile("prog.ASM", lines);
+        p.dialogs.openAnswers = {path};
+        p.source().menu.Open1->trigger();
+        QCOMPARE(ToList(p.editor().Lines()), ToList(lines));
+        QVERIFY(p.Listing().empty());
+        QCOMPARE(ToList(p.Errors()), QStringList{"Ошибок нет"});
+
+        // An unreadable file: an error box, the editor as it was.
+        p.dialogs.openAnswers = {p.folder.Work("missing.ASM")};
+        p.source().menu.Open1->trigger();
+        QCOMPARE(p.dialogs.boxes.size(), 1);
+        QVERIFY(p.dialogs.boxes[0].startsWith("error: "));
+        QCOMPARE(ToList(p.editor().Lines()), ToList(lines));
+
+        // Saved as typed, in the code page, with the dialog's options.
+        const QString copy = p.folder.Work("copy.ASM");
+        p.dialogs.saveAnswers = {copy};
+        p.source().menu.SaveASM1->trigger();
+        QCOMPARE(p.dialogs.saved.back().defaultExtension, QString("ASM"));
+        QCOMPARE(p.dialogs.saved.back().fileName, path);
+        QCOMPARE(ToList(ReadLines(copy)), ToList(lines));
+        QFile file(copy);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll().left(9), QByteArray("# \xF1\xF3\xEC\xEC\xE0\r\n"));
+
+        p.source().menu.New1->trigger();
+        p.dialogs.boxes.clear();
+        p.source().menu.SaveASM1->trigger();
+        QCOMPARE(p.dialogs.boxes, QStringList{"warning: Нечего сохранять!"});
+    }
+
+    void unsavedEditsAreNotLostSilently_data() {
+        QTest::addColumn<int>("answer");  // UnsavedAnswer
+        QTest::addColumn<bool>("discarded");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("cancel") << int(UnsavedAnswer::Cancel) << false << false;
+        QTest::newRow("discard") << int(UnsavedAnswer::Discard) << true << false;
+        QTest::newRow("save") << int(UnsavedAnswer::Save) << true << true;
+    }
+    void unsavedEditsAreNotLostSilently() {
+        QFETCH(int, answer);
+        QFETCH(bool, discarded);
+        QFETCH(bool, written);
+        const QStringList typed = {"ADDI X1, X0, 1"};
+        for (const char* command : {"New", "Load", "close"}) {
+            Program p;
+            QTest::keyClicks(&p.editor(), typed[0]);
+            p.dialogs.unsavedAnswer = UnsavedAnswer(answer);
+            const QString saved = p.folder.Work("kept.ASM");
+            p.dialogs.saveAnswers = {saved};
+            const QString other = p.folder.WriteFile("other.ASM", {"ECALL"});
+            p.dialogs.openAnswers = {other};
+            bool closed = false;
+            if (QString(command) == "New") p.source().menu.New1->trigger();
+            if (QString(command) == "Load") p.source().menu.Open1->trigger();
+            if (QString(command) == "close") closed = p.source().close();
+            QCOMPARE(p.dialogs.unsavedQuestions, 1);
+            QCOMPARE(QFile::exists(saved), written);
+            if (written) QCOMPARE(ToList(ReadLines(saved)), typed);
+            if (QString(command) == "close") {
+                QCOMPARE(closed, discarded);
+            } else {
+                QCOMPARE(ToList(p.editor().Lines()) != typed, discarded);
+                QCOMPARE(p.dialogs.opened.size(),
+                         std::size_t(QString(command) == "Load" && discarded));
+            }
+        }
+        // Nothing to lose: no question.
+        Program p;
+        p.SetSource({"ECALL"});
+        p.source().menu.New1->trigger();
+        QCOMPARE(p.dialogs.unsavedQuestions, 0);
+        QVERIFY(p.editor().Lines().empty());
+    }
+
+    void preprocessingWindow() {
+        Program p;
+        p.SetSource({"# sum", "start:  li   t0, 100     # counter", "loop:   addi t0, t0, -1",
+                     "        bne  t0, zero, loop", "        ecall"});
+        p.source().menu.preprocandpass11->trigger();
+        TF_preproc& pre = *p.q->F_preproc;
+        QVERIFY(pre.isVisible());
+        QCOMPARE(pre.windowTitle(), QString("Препроцессинг и проход 1"));
+        QCOMPARE(
+            ToList(pre.M_preproc->Lines()),
+            QStringList({"START:ADDI X5, X0, 100 # LI # Line 2", "LOOP:ADDI X5, X5, -1 # Line 3",
+                         "BNE X5, X0, LOOP # Line 4", "ECALL  # Line 5"}));
+        QVERIFY(pre.M_pass1->Lines().empty());
+        QVERIFY(p.Listing().empty());
+        // Counters of the last preprocessing: T0 four times, ZERO once, LI once.
+        auto counter = [&](QTableWidget* grid, const QString& name) {
+            for (int row = 0; row < grid->rowCount(); ++row) {
+                if (CellText(grid, row, 0) == name)
+                    return CellText(grid, row, grid->columnCount() - 1);
+            }
+            return QString("?");
+        };
+        QCOMPARE(counter(pre.change, "T0"), QString("4"));
+        QCOMPARE(counter(pre.change, "ZERO"), QString("1"));
+        QCOMPARE(counter(pre.change, "RA"), QString());
+        QCOMPARE(counter(pre.pseudo, "LI"), QString("1"));
+
+        // A full compilation while the window is open shows both texts; hidden and shown
+        // again, the window starts empty.
+        p.source().menu.Fullcompilation1->trigger();
+        QCOMPARE(pre.M_pass1->LineCount(), 4);
+        QVERIFY(pre.M_pass1->LineText(4).endsWith(" # Line 5; PC=12"));
+        pre.hide();
+        p.source().menu.preprocandpass1window1->trigger();
+        QVERIFY(pre.M_preproc->Lines().empty());
+        QVERIFY(pre.M_pass1->Lines().empty());
+    }
+
+    void liErrorOfPreprocessingFailsTheCompilation() {
+        Program p;
+        p.SetSource(ReadLines(Fixture("li_error.ASM")));
+        p.source().menu.Fullcompilation1->trigger();
+        QCOMPARE(p.source().ErrorShape->Colour(), QColor(Qt::red));
+        QCOMPARE(ToList(p.Errors()).value(2), QString("недопустимая const: \"12Z\""));
+        QVERIFY(p.source().menu.errorline1->isEnabled());
+        QCOMPARE(SelectedLine(p.editor()), 4);
+    }
+
+    void labelGridGrowsAndKeepsItsRows() {
+        Program p;
+        std::vector<std::string> many;
+        for (int i = 0; i < 7; ++i) many.push_back("L" + std::to_string(i) + ": ADDI X1, X1, 1");
+        p.SetSource(many);
+        p.source().menu.Fullcompilation1->trigger();
+        QTableWidget* labels = p.q->F_code->Labels;
+        QCOMPARE(labels->rowCount(), 7);
+        QCOMPARE(CellText(labels, 6, 1), QString("24"));
+        p.SetSource({"ONLY: ECALL"});
+        p.source().menu.Fullcompilation1->trigger();
+        QCOMPARE(labels->rowCount(), 7);
+        QCOMPARE(CellText(labels, 0, 0), QString("ONLY"));
+        QCOMPARE(CellText(labels, 6, 0), QString());
+    }
+
+    void accessibleTexts() {
+        Program p;
+        p.SetSource({"ADDI X1, X0, 1"});
+        QAccessibleInterface* shape = QAccessible::queryAccessibleInterface(p.source().ErrorShape);
+        QVERIFY(shape);
+        QCOMPARE(shape->text(QAccessible::Description), QString("компиляции не было"));
+        p.source().menu.Fullcompilation1->trigger();
+        QCOMPARE(shape->text(QAccessible::Description), QString("ошибок нет"));
+
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 &p.editor(), p.source().M_error, p.q->F_code->M_code, p.q->F_code->Labels,
+                 p.q->F_preproc->change, p.q->F_preproc->M_preproc, p.q->F_input->SGI,
+                 p.q->F_input->E_line}) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+            QVERIFY2(iface && !iface->text(QAccessible::Name).isEmpty(),
+                     qPrintable(w->objectName()));
+        }
+        QAccessibleInterface* code = QAccessible::queryAccessibleInterface(p.q->F_code->M_code);
+        QVERIFY(code->textInterface());
+        QVERIFY(code->textInterface()
+                    ->text(0, code->textInterface()->characterCount())
+                    .startsWith("00 10 00 93 # Line 1; PC=0"));
+    }
+
+    void zoomAndColours() {
+        Program p;
+        Editor& editor = p.editor();
+        const int size = editor.font().pointSize();
+        Press(&editor, Qt::CTRL | Qt::Key_Plus);
+        Press(&editor, Qt::CTRL | Qt::Key_Plus);
+        QCOMPARE(editor.font().pointSize(), size + 2);
+        Press(&editor, Qt::CTRL | Qt::Key_Minus);
+        QCOMPARE(editor.font().pointSize(), size + 1);
+        Press(&editor, Qt::CTRL | Qt::Key_0);
+        QCOMPARE(editor.font().pointSize(), size);
+        Editor* code = p.q->F_code->M_code;
+        QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(code->viewport(), &wheel);
+        QCOMPARE(code->font().pointSize(), size + 1);
+
+        // Each kind of word gets its own colour; a word that is not the mnemonic stays plain.
+        p.SetSource({"LOOP: addi t0, t0, -1 # back", "  mv x5, 0x1F"});
+        auto colourAt = [&](int line, int column) {
+            const QTextBlock block = editor.document()->findBlockByNumber(line);
+            for (const QTextLayout::FormatRange& r : block.layout()->formats()) {
+                if (column >= r.start && column < r.start + r.length) {
+                    return r.format.foreground().color();
+                }
+            }
+            return QColor();
+        };
+        const QColor label = colourAt(0, 0), mnemonic = colourAt(0, 6), reg = colourAt(0, 11),
+                     number = colourAt(0, 19), comment = colourAt(0, 23), pseudo = colourAt(1, 2),
+                     hex = colourAt(1, 9);
+        const QList<QColor> all = {label, mnemonic, reg, number, comment, pseudo};
+        for (int i = 0; i < all.size(); ++i) {
+            QVERIFY(all[i].isValid());
+            for (int j = i + 1; j < all.size(); ++j) QVERIFY(all[i] != all[j]);
+        }
+        QCOMPARE(hex, number);
+        QCOMPARE(colourAt(1, 5), reg);  // x5
+
+        // A dark palette gives lighter colours than a light one.
+        QPalette dark = editor.palette();
+        dark.setColor(QPalette::Base, Qt::black);
+        dark.setColor(QPalette::Text, Qt::white);
+        editor.setPalette(dark);
+        QVERIFY(colourAt(0, 6).lightness() > mnemonic.lightness());
+    }
+};
+
+QTEST_MAIN(SourceWindowTest)
+#include "source_test.moc"
