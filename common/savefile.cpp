@@ -112,9 +112,9 @@ bool SaveFile::Open(const std::string& path, std::string& error) {
     }
     if (exists) {
         // The owner first, where the system lets us (a save by root keeps the student's file
-        // his); changing the owner clears the set-id bits, so the mode comes after it.
-        if (::fchown(fd_, st.st_uid, st.st_gid) != 0) {
-        }
+        // his; anyone else's save makes the file his own, as any editor does). Changing the
+        // owner clears the set-id bits, so the mode comes after it.
+        [[maybe_unused]] const int owned = ::fchown(fd_, st.st_uid, st.st_gid);
         if (::fchmod(fd_, st.st_mode & 07777) != 0) {
             err = errno;
             Abandon();
