@@ -1,6 +1,7 @@
 #include "assembler/windows/grid.h"
 
 #include <QHeaderView>
+#include <algorithm>
 
 namespace quillet {
 
@@ -71,6 +72,21 @@ void SetHeader(QTableWidget* grid, std::initializer_list<QString> texts) {
 QString HeaderText(const QTableWidget* grid, int column) {
     const QTableWidgetItem* header = grid->horizontalHeaderItem(column);
     return header ? header->text() : QString();
+}
+
+int FitColumns(QTableWidget* grid) {
+    const QFontMetrics cells(grid->font());
+    const QFontMetrics header(grid->horizontalHeader()->font());
+    int total = 0;
+    for (int column = 0; column < grid->columnCount(); ++column) {
+        int width = header.horizontalAdvance(HeaderText(grid, column)) + 14;
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            width = std::max(width, cells.horizontalAdvance(CellText(grid, row, column)) + 10);
+        }
+        if (width > grid->columnWidth(column)) grid->setColumnWidth(column, width);
+        total += grid->columnWidth(column);
+    }
+    return total;
 }
 
 void EnsureRows(QTableWidget* grid, int rows) {

@@ -22,6 +22,11 @@ QString CellText(const QTableWidget* grid, int row, int column);
 void SetHeader(QTableWidget* grid, std::initializer_list<QString> texts);
 QString HeaderText(const QTableWidget* grid, int column);
 
+// Widens every column that is narrower than its header text or its longest cell text, so that
+// nothing is cut off in the desktop's font; columns are never made narrower. The grid's width in
+// pixels.
+int FitColumns(QTableWidget* grid);
+
 // Makes sure the grid has at least `rows` rows below its header.
 void EnsureRows(QTableWidget* grid, int rows);
 

@@ -191,6 +191,7 @@ void TF_input::FillConstructorGrid(const translation::InstructionSetTable& table
         }
         c = c + last + 1;
     }
+    SGI->setFixedWidth(FitColumns(SGI) + 2 * SGI->frameWidth());
 }
 
 void TF_input::SelectCell(int row, int column) {

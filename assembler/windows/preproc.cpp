@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -31,6 +32,20 @@ QLabel* GridCaption(QWidget* parent, const char* name, const char* text, QWidget
     label->setObjectName(name);
     label->setBuddy(buddy);
     return label;
+}
+
+constexpr int ScrollRoom = 20;  // the vertical scroll bar and the frame
+
+// Widens the columns to their header texts (the rows may hold anything: long rules scroll).
+void FitHeaders(QTableWidget* grid) {
+    const QFontMetrics header(grid->horizontalHeader()->font());
+    int total = 0;
+    for (int column = 0; column < grid->columnCount(); ++column) {
+        const int width = header.horizontalAdvance(HeaderText(grid, column)) + 14;
+        if (width > grid->columnWidth(column)) grid->setColumnWidth(column, width);
+        total += grid->columnWidth(column);
+    }
+    grid->setFixedWidth(total + ScrollRoom);
 }
 
 }  // namespace
@@ -76,13 +91,13 @@ TF_preproc::TF_preproc(QWidget* parent, translation::Language language)
     tables->addWidget(change, 3);
     tables->addWidget(GridCaption(this, "Label2", "псевдооперации:", pseudo));
     tables->addWidget(pseudo, 2);
-    change->setFixedWidth(64 + 110 + 48 + 20);
-    pseudo->setFixedWidth(64 + 99 + 153 + 44 + 20);
+    change->setFixedWidth(64 + 110 + 48 + ScrollRoom);
+    pseudo->setFixedWidth(64 + 99 + 153 + 44 + ScrollRoom);
     layout->addLayout(tables, 0, 0, 4, 1);
     auto* numbers = new QVBoxLayout;
     numbers->addWidget(GridCaption(this, "Label3", "номера мнемоник:", mnemonic));
     numbers->addWidget(mnemonic);
-    mnemonic->setFixedWidth(32 + 71 + 20);
+    mnemonic->setFixedWidth(32 + 71 + ScrollRoom);
     layout->addLayout(numbers, 0, 1, 4, 1);
     layout->addWidget(GridCaption(this, "Label4", "результаты препроцессинга:", M_preproc), 0, 2);
     layout->addWidget(M_preproc, 1, 2);
@@ -107,6 +122,7 @@ void TF_preproc::ShowSubstitutionTable(const translation::SubstitutionTable& tab
         SetCell(change, k - 1, 1, QString::fromStdString(table.rows[k].replace));
         SetCell(change, k - 1, 2, Counter(table.SubstitutionUses[k]));
     }
+    FitHeaders(change);
 }
 
 void TF_preproc::ShowPseudoOpTable(const translation::PseudoOpTable& table) {
@@ -120,6 +136,7 @@ void TF_preproc::ShowPseudoOpTable(const translation::PseudoOpTable& table) {
         SetCell(pseudo, k - 1, 2, QString::fromStdString(table.rows[k].rule));
         SetCell(pseudo, k - 1, 3, Counter(table.PseudoOpUses[k]));
     }
+    FitHeaders(pseudo);
 }
 
 void TF_preproc::FillMnemonicGrid(const translation::InstructionSetTable& table) {
@@ -129,6 +146,7 @@ void TF_preproc::FillMnemonicGrid(const translation::InstructionSetTable& table)
         SetCell(mnemonic, n - 1, 0, QString::number(n));
         SetCell(mnemonic, n - 1, 1, QString::fromStdString(translation::Entry(table, n).mnemonic));
     }
+    mnemonic->setFixedWidth(FitColumns(mnemonic) + ScrollRoom);
 }
 
 void TF_preproc::ShowPreprocessedText(const std::vector<std::string>& lines) {

@@ -1,0 +1,130 @@
+// The program in a real window: run under Xvfb in a working folder laid out as the program
+// expects (change.txt and pseudo.txt here, Instr_Set.txt in ../info/). It loads the example
+// named on the command line through the "Load..." command, compiles it, opens every window,
+// takes a screenshot of the screen with ImageMagick's import, and checks what the user sees:
+// the windows' texts, the listing against the example's code file, and that every window
+// rendered (not blank) in the screenshot. Exit status 0 when all holds.
+#include <QApplication>
+#include <QImage>
+#include <QProcess>
+#include <QScreen>
+#include <QSet>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+
+#include "assembler/windows/editor.h"
+#include "assembler/windows/grid.h"
+#include "assembler/windows/quillet.h"
+#include "common/textfile.h"
+
+namespace {
+
+using namespace quillet;
+
+// The desktop's dialogs, except that the open dialog chooses the example and every box is
+// printed instead of waiting for a click.
+class ScriptedDialogs final : public Dialogs {
+  public:
+    QString example;
+    QStringList boxes;
+    void Box(QWidget*, BoxKind, const QString& text) override { boxes << text; }
+    bool Confirm(QWidget*, const QString& text) override {
+        boxes << text;
+        return false;
+    }
+    UnsavedAnswer AskUnsaved(QWidget*, const QString&) override { return UnsavedAnswer::Discard; }
+    QString OpenFileName(QWidget*, const FileDialogSpec&) override { return example; }
+    QString SaveFileName(QWidget*, const FileDialogSpec&) override { return {}; }
+    int Exec(QDialog&) override { return 0; }
+    void SetClipboardText(const QString&) override {}
+    QString ClipboardText() override { return {}; }
+};
+
+int failures = 0;
+
+void Check(bool ok, const QString& what) {
+    std::printf("%s %s\n", ok ? "ok  " : "FAIL", qPrintable(what));
+    if (!ok) ++failures;
+}
+
+// Distinct colours in the window's part of the screenshot: a blank window has one or two.
+int Colours(const QImage& shot, const QRect& area) {
+    QSet<QRgb> colours;
+    const QRect r = area.intersected(shot.rect());
+    for (int y = r.top(); y <= r.bottom(); y += 2) {
+        for (int x = r.left(); x <= r.right(); x += 2) colours.insert(shot.pixel(x, y));
+    }
+    return int(colours.size());
+}
+
+QString Lines(Editor* editor) {
+    return editor->toPlainText();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: quillet_screen_check EXAMPLE.ASM EXAMPLE.COD SHOT.png\n");
+        return 2;
+    }
+    ScriptedDialogs dialogs;
+    dialogs.example = argv[1];
+    Quillet q(dialogs);
+    q.F_source->show();
+    Check(QTest::qWaitForWindowExposed(q.F_source.get()), "source window shown");
+    q.F_source->menu.preprocandpass1window1->trigger();
+    q.F_source->menu.inputinstructionwindow1->trigger();
+    q.F_source->menu.Open1->trigger();
+    q.F_source->menu.Fullcompilation1->trigger();
+    for (int row = 0; row < q.F_input->SGI->rowCount(); ++row) {
+        for (int column = 1; column < q.F_input->SGI->columnCount(); ++column) {
+            if (CellText(q.F_input->SGI, row, column) == "ADDI") {
+                q.F_input->SelectCell(row + 1, column);
+            }
+        }
+    }
+    QTest::qWait(1500);
+
+    const QString shotPath = argv[3];
+    const int status = QProcess::execute("import", {"-window", "root", shotPath});
+    Check(status == 0, "import -window root " + shotPath);
+    const QImage shot(shotPath);
+    Check(!shot.isNull(), "screenshot readable");
+
+    Check(dialogs.boxes.isEmpty(), "no message box: " + dialogs.boxes.join(" | "));
+    Check(q.F_source->windowTitle() == "Учебный ассемблер для RISC-V", "source window caption");
+    Check(q.F_code->windowTitle() == "Итоговый код RISC-V", "code window caption");
+    Check(q.F_preproc->windowTitle() == "Препроцессинг и проход 1", "preprocessing caption");
+    Check(q.F_input->windowTitle() == "Конструктор команды", "constructor caption");
+    Check(q.F_source->M_source->LineCount() > 0, "example loaded into the editor");
+    Check(Lines(q.F_source->M_error) == "Ошибок нет", "error list: " + Lines(q.F_source->M_error));
+    std::vector<std::string> expected;
+    std::string error;
+    common::ReadTextLines(argv[2], expected, error);
+    Check(q.F_code->M_code->Lines() == expected, "listing equals the example's code file");
+    Check(q.F_preproc->M_pass1->LineCount() == int(expected.size()), "pass 1 text shown");
+    Check(!q.F_input->E_line->text().isEmpty(), "constructor line: " + q.F_input->E_line->text());
+    Check(q.F_source->ErrorShape->Colour() == QColor(Qt::green), "indicator green");
+
+    for (QWidget* window :
+         std::initializer_list<QWidget*>{q.F_source.get(), q.F_preproc, q.F_code, q.F_input}) {
+        const QRect area = window->frameGeometry();
+        const int colours = shot.isNull() ? 0 : Colours(shot, area);
+        Check(window->isVisible() && colours > 8, QString("%1 rendered at %2,%3 %4x%5 (%6 colours)")
+                                                      .arg(window->objectName())
+                                                      .arg(area.x())
+                                                      .arg(area.y())
+                                                      .arg(area.width())
+                                                      .arg(area.height())
+                                                      .arg(colours));
+    }
+    // The indicator's pixels are green on the screen too.
+    const QPoint centre = q.F_source->ErrorShape->mapToGlobal(QPoint(10, 10));
+    Check(!shot.isNull() && QColor(shot.pixel(centre)) == QColor(Qt::green),
+          "indicator green in the screenshot");
+    return failures == 0 ? 0 : 1;
+}
