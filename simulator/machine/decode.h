@@ -1,6 +1,8 @@
 // The decoder: the bytes of one instruction, as a bit text, to a DecodedInstruction
 // with its format letter, mnemonic, assembler text, registers and immediate.
-// Only 32-bit base instructions (RV32I, RV64I) decode; everything else is invalid.
+// Only 32-bit base instructions (RV32I, RV64I) decode; everything else is invalid, words
+// whose fixed fields (funct7, the bits above a shift amount, funct3 of JALR) hold other values
+// than the base ISA's included: such a word belongs to another extension or is reserved.
 #pragma once
 
 #include <cstdint>
