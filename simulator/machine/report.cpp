@@ -1,5 +1,7 @@
 #include "simulator/machine/report.h"
 
+#include <algorithm>
+
 #include "common/textfile.h"
 #include "simulator/machine/decode.h"
 #include "simulator/machine/hex.h"
@@ -21,7 +23,9 @@ std::vector<std::string> InstructionLines(const ReportRecord& r, const DecodedIn
     lines.push_back("операнд2: " + HexBytes(w, r.Operand2) + " = " + std::to_string(r.Operand2));
     if (!r.Jump) {
         lines.push_back("результат=" + HexBytes(w, r.Result) + " = " + std::to_string(r.Result));
-    } else if (r.Result == 0) {
+    } else if (r.Result == 0 && r.NextPc != r.Pc) {
+        // Result 0 is the offset of a branch not taken; a taken branch with the offset 0
+        // stays at its own address and reads as a jump there.
         lines.push_back("переход не происходит");
     } else {
         std::string line = "переход на адрес " + HexMin(r.NextPc, 4);
@@ -34,6 +38,7 @@ std::vector<std::string> InstructionLines(const ReportRecord& r, const DecodedIn
 void ExecutionReport::ClearKept() {
     lines_.clear();
     pending_.clear();
+    pendingEnd_.clear();
 }
 
 void ExecutionReport::Emit(std::string line) {
@@ -57,17 +62,55 @@ const DecodedInstruction& ExecutionReport::Decoded(uint32_t word, uint8_t mode) 
     return entry.decoded;
 }
 
-void ExecutionReport::Render(const ReportRecord& record) {
+std::vector<std::string> ExecutionReport::RecordLines(const ReportRecord& record) {
     static const DecodedInstruction kNone;
     const DecodedInstruction& decoded =
         record.Valid32 ? Decoded(record.Word, record.DecodeMode) : kNone;
-    for (auto& line : InstructionLines(record, decoded)) Emit(std::move(line));
-    Emit(std::string(lastLineChars_, record.Separator));
+    std::vector<std::string> lines = InstructionLines(record, decoded);
+    lines.emplace_back(common::CharCount(lines.back()), record.Separator);
+    return lines;
+}
+
+void ExecutionReport::Render(const ReportRecord& record) {
+    for (auto& line : RecordLines(record)) Emit(std::move(line));
 }
 
 void ExecutionReport::Flush() {
     for (const auto& record : pending_) Render(record);
     pending_.clear();
+    pendingEnd_.clear();
+}
+
+void ExecutionReport::IndexPending() {
+    static const DecodedInstruction kNone;
+    pendingEnd_.reserve(pending_.size());
+    size_t end = pendingEnd_.empty() ? 0 : pendingEnd_.back();
+    for (size_t i = pendingEnd_.size(); i < pending_.size(); ++i) {
+        const ReportRecord& record = pending_[i];
+        const DecodedInstruction& decoded =
+            record.Valid32 ? Decoded(record.Word, record.DecodeMode) : kNone;
+        // InstructionLines without building the texts, and the separator.
+        size_t count = 1;
+        if (record.Valid32 && decoded.Text != "???") count = decoded.Format == "U" ? 3 : 4;
+        end += count + 1;
+        pendingEnd_.push_back(end);
+    }
+}
+
+size_t ExecutionReport::Size() {
+    if (sink_) return 0;
+    IndexPending();
+    return lines_.size() + (pendingEnd_.empty() ? 0 : pendingEnd_.back());
+}
+
+std::string ExecutionReport::LineAt(size_t i) {
+    if (i >= Size()) return {};
+    if (i < lines_.size()) return lines_[i];
+    const size_t k = i - lines_.size();
+    const auto it = std::upper_bound(pendingEnd_.begin(), pendingEnd_.end(), k);
+    const auto record = static_cast<size_t>(it - pendingEnd_.begin());
+    const size_t first = record == 0 ? 0 : pendingEnd_[record - 1];
+    return RecordLines(pending_[record])[k - first];
 }
 
 void ExecutionReport::AppendLine(std::string line) {

@@ -47,6 +47,11 @@ class ExecutionReport {
     const std::vector<std::string>& Lines();
     size_t LineCount();
 
+    // The number of lines and line i alone, without rendering the other records: a view
+    // shows the few lines on screen of a report of millions this way.
+    size_t Size();
+    std::string LineAt(size_t i);
+
     // Sends every line to `sink` from now on (the lines kept so far first); nothing is kept.
     // An empty sink returns to keeping lines.
     void SetSink(Sink sink);
@@ -65,8 +70,13 @@ class ExecutionReport {
     };
     const DecodedInstruction& Decoded(uint32_t word, uint8_t mode);
 
+    // Lines of the records not rendered yet: first line of each, counted as far as needed.
+    void IndexPending();
+    std::vector<std::string> RecordLines(const ReportRecord& record);
+
     std::vector<std::string> lines_;
     std::vector<ReportRecord> pending_;
+    std::vector<size_t> pendingEnd_;  // lines of pending_[0..i] together, for i < size()
     size_t lastLineChars_ = 0;
     Sink sink_;
     std::vector<DecodedText> decodedTexts_;  // 64 entries once a text is first needed

@@ -1,0 +1,229 @@
+#include "simulator/windows/core.h"
+
+#include <QButtonGroup>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "simulator/machine/hex.h"
+#include "simulator/windows/look.h"
+#include "simulator/windows/seams.h"
+
+namespace windows {
+namespace {
+
+struct RegisterLook {
+    QString name;
+    QColor colour;
+    bool bold;
+};
+
+const QColor kRed(0xFF, 0, 0), kMaroon(0x80, 0, 0), kOlive(0x80, 0x80, 0), kNavy(0, 0, 0x80),
+    kBlue(0, 0, 0xFF), kGreen(0, 0x80, 0);
+
+RegisterLook LookOf(int reg) {
+    if (reg == 0) return {"X0 (zero)", kRed, false};
+    if (reg == Tyadro::kPc) return {"PC", kMaroon, false};
+    static const char* const kUpper[] = {"", "RA", "SP", "GP", "TP"};
+    if (reg <= 4) return {QString("X%1 (%2)").arg(reg).arg(kUpper[reg]), kMaroon, false};
+    if (reg == 5) return {"X5 (alt: t0)", kOlive, false};
+    if (reg == 8) return {"X8 (FP, s0)", kOlive, false};
+    if (reg == 9) return {"X9 (s1)", kNavy, false};
+    if (reg == 16) return {"X16 a6)", kBlue, true};
+    if (reg >= 10 && reg <= 17) return {QString("X%1 (a%2)").arg(reg).arg(reg - 10), kBlue, true};
+    if (reg >= 18 && reg <= 27) return {QString("X%1 (s%2)").arg(reg).arg(reg - 16), kNavy, false};
+    if (reg == 6 || reg == 7) return {QString("X%1 (t%2)").arg(reg).arg(reg - 5), kGreen, true};
+    return {QString("X%1 (t%2)").arg(reg).arg(reg - 25), kGreen, true};
+}
+
+QString HintOf(int reg) {
+    switch (reg) {
+        case 1:
+            return "регистр для записи адреса возврата";
+        case 2:
+            return "указатель стека";
+        case 3:
+            return "указатель на область данных";
+        case Tyadro::kPc:
+            return "счетчик адреса команд";
+        default:
+            return {};
+    }
+}
+
+}  // namespace
+
+bool Tyadro::OpenAt(int level, int reg) {
+    if (reg == 6 || reg == 7 || (reg >= 28 && reg <= 31)) return true;
+    if (reg >= 10 && reg <= 17) return level >= PlusA0A7;
+    if (reg == 5 || reg == 8 || reg == 9 || (reg >= 18 && reg <= 27)) return level >= PlusS0S11T0;
+    if ((reg >= 1 && reg <= 4) || reg == kPc) return level >= All;
+    return false;
+}
+
+Tyadro::Tyadro(machine::Machine& m, int core, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_(m), core_(core) {
+    setWindowTitle(QString(" Ядро %1").arg(core));
+    setObjectName(core == 0 ? "yadro" : QString("yadro%1").arg(core));
+    auto* top = new QVBoxLayout(this);
+
+    registers_ = new QGroupBox(" X0 - X31 ", this);
+    grid_ = new QGridLayout(registers_);
+    grid_->setHorizontalSpacing(6);
+    grid_->setVerticalSpacing(0);
+    top->setSpacing(4);
+    for (int reg = 0; reg <= kPc; ++reg) {
+        const RegisterLook look = LookOf(reg);
+        auto* name = new QLabel(look.name, reg == kPc ? static_cast<QWidget*>(this) : registers_);
+        QFont f = name->font();
+        f.setBold(look.bold);
+        name->setFont(f);
+        SetTextColour(*name, look.colour);
+        name->setToolTip(HintOf(reg));
+        names_[static_cast<size_t>(reg)] = name;
+        if (reg == 0) {
+            zeroValue_ = new QLabel(registers_);
+            QFont zf = FixedFont();
+            zf.setBold(true);
+            zeroValue_->setFont(zf);
+            zeroValue_->setToolTip("x0 всегда равен 0!");
+            zeroValue_->setAccessibleName("X0 (zero)");
+            continue;
+        }
+        auto* field = new QLineEdit(reg == kPc ? static_cast<QWidget*>(this) : registers_);
+        field->setObjectName(reg == kPc ? QString("EdPC") : QString("Ed%1").arg(reg));
+        field->setFont(FixedFont());
+        field->setToolTip(HintOf(reg));
+        field->setAccessibleName(look.name);
+        name->setBuddy(field);
+        fields_[static_cast<size_t>(reg)] = field;
+    }
+    top->addWidget(registers_);
+
+    auto* pcRow = new QHBoxLayout;
+    pcRow->addWidget(names_[kPc]);
+    pcRow->addWidget(fields_[kPc]);
+    pcRow->addStretch();
+    top->addLayout(pcRow);
+
+    auto* levelBox = new QGroupBox(" Разрешить: ", this);
+    levelBox->setToolTip("в каких регистрах можно менять данные");
+    auto* levelRow = new QHBoxLayout(levelBox);
+    auto* levelGroup = new QButtonGroup(this);
+    const char* const kLevels[] = {"t1-t6", "+ a0-a7", "+ s0-s11, t0", "all"};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new QRadioButton(kLevels[i], levelBox);
+        levels_[static_cast<size_t>(i)] = b;
+        levelGroup->addButton(b, i);
+        levelRow->addWidget(b);
+    }
+    connect(levelGroup, &QButtonGroup::idClicked, this, &Tyadro::SetEditLevel);
+    top->addWidget(levelBox);
+
+    auto* buttons = new QHBoxLayout;
+    input_ = new QPushButton("Input", this);
+    input_->setToolTip("ввести значения во ВСЕ измененые регистры");
+    help_ = new QPushButton("Help", this);
+    help_->setToolTip("регистры и их назначение");
+    buttons->addWidget(input_);
+    buttons->addStretch();
+    buttons->addWidget(help_);
+    top->addLayout(buttons);
+    connect(input_, &QPushButton::clicked, this, &Tyadro::Input);
+    connect(help_, &QPushButton::clicked, this, &Tyadro::helpRequested);
+
+    PlaceFields();
+    SetEditLevel(T1T6);
+    TakeBitMode();
+}
+
+void Tyadro::PlaceFields() {
+    // Register n in row n div 4 and column n mod 4, its name above its field.
+    for (int reg = 0; reg < 32; ++reg) {
+        const int row = (reg / 4) * 2, col = reg % 4;
+        grid_->addWidget(names_[static_cast<size_t>(reg)], row, col);
+        grid_->addWidget(reg == 0 ? static_cast<QWidget*>(zeroValue_)
+                                  : static_cast<QWidget*>(fields_[static_cast<size_t>(reg)]),
+                         row + 1, col);
+    }
+}
+
+void Tyadro::SetEditLevel(int level) {
+    if (level < T1T6 || level > All) return;
+    level_ = level;
+    levels_[static_cast<size_t>(level)]->setChecked(true);
+    for (int reg = 1; reg <= kPc; ++reg) {
+        fields_[static_cast<size_t>(reg)]->setReadOnly(!OpenAt(level, reg));
+    }
+}
+
+void Tyadro::ShowRegister(int reg) {
+    if (reg < 1 || reg > 31) return;
+    fields_[static_cast<size_t>(reg)]->setText(
+        Q(machine::HexBytes(machine::CellSize(m_), m_.cores[static_cast<size_t>(core_)].x[reg])));
+}
+
+void Tyadro::ShowPc() {
+    fields_[kPc]->setText(Q(machine::HexBytes(machine::CellSize(m_), machine::GetPC(m_, core_))));
+}
+
+void Tyadro::TakeBitMode() {
+    const QString zero = Q(machine::HexBytes(machine::CellSize(m_), 0));
+    zeroValue_->setText(zero);
+    const int width = QFontMetrics(FixedFont()).horizontalAdvance(zero + "  ") + 12;
+    for (int reg = 1; reg <= kPc; ++reg) fields_[static_cast<size_t>(reg)]->setFixedWidth(width);
+    registers_->adjustSize();
+    adjustSize();
+    resize(sizeHint());
+}
+
+void Tyadro::Input() {
+    for (int reg = 1; reg <= 31; ++reg) {
+        const machine::ParsedHex parsed =
+            machine::ParseHex(fields_[static_cast<size_t>(reg)]->text().toStdString());
+        if (!parsed.valid) continue;
+        machine::SetValue(m_, core_, reg, static_cast<int32_t>(parsed.value));
+        ShowRegister(reg);
+    }
+    const machine::ParsedHex pc = machine::ParseHex(fields_[kPc]->text().toStdString());
+    if (uint64_t{pc.value} + 3 > machine::RamSize - 1) {
+        machine::ShowError(m_, "PC out of memory!");
+        return;
+    }
+    if (!pc.valid) return;
+    machine::SetPC(m_, core_, pc.value);
+    ShowPc();
+}
+
+std::array<int64_t, 33> Tyadro::Snapshot() const {
+    std::array<int64_t, 33> values{};
+    const machine::Core& c = m_.cores[static_cast<size_t>(core_)];
+    for (int reg = 0; reg < 32; ++reg) values[static_cast<size_t>(reg)] = c.x[reg];
+    values[kPc] = c.PC;
+    return values;
+}
+
+void Tyadro::MarkChanges(const std::array<int64_t, 33>& before) {
+    const std::array<int64_t, 33> now = Snapshot();
+    for (int reg = 1; reg <= kPc; ++reg) {
+        const bool changed = now[static_cast<size_t>(reg)] != before[static_cast<size_t>(reg)];
+        if (changed == marked_[static_cast<size_t>(reg)]) continue;
+        marked_[static_cast<size_t>(reg)] = changed;
+        QLineEdit* field = fields_[static_cast<size_t>(reg)];
+        QPalette p = palette();
+        if (changed) {
+            p.setColor(QPalette::Base, palette().color(QPalette::Highlight));
+            p.setColor(QPalette::Text, palette().color(QPalette::HighlightedText));
+        }
+        field->setPalette(p);
+        field->setAccessibleDescription(changed ? "изменен последней командой" : QString());
+    }
+}
+
+}  // namespace windows

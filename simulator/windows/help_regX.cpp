@@ -1,0 +1,61 @@
+#include "simulator/windows/help_regX.h"
+
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+#include "common/textfile.h"
+#include "simulator/windows/look.h"
+#include "simulator/windows/rtf.h"
+#include "simulator/windows/seams.h"
+
+namespace windows {
+
+Thelp_r::Thelp_r(machine::MessageBoxes& messages, const std::string& path, QWidget* parent)
+    : QDialog(parent) {
+    setWindowTitle("help");
+    setObjectName("help_r");
+    setModal(true);
+    auto* top = new QVBoxLayout(this);
+    view_ = new QTextBrowser(this);
+    view_->setReadOnly(true);
+    view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    view_->setAccessibleName("регистры");
+    top->addWidget(view_);
+    ok_ = new QPushButton("OK", this);
+    ok_->setDefault(true);
+    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+    top->addWidget(ok_, 0, Qt::AlignHCenter);
+    setFixedSize(560, 520);
+
+    std::string bytes, error;
+    if (!common::ReadFileBytes(path, bytes, error)) {
+        messages.Error(error);
+        return;
+    }
+    Fill(ReadRtf(bytes));
+}
+
+void Thelp_r::Fill(const RtfText& text) {
+    QTextCursor cursor(view_->document());
+    const QTextCharFormat base = cursor.charFormat();
+    for (size_t i = 0; i < text.paragraphs.size(); ++i) {
+        if (i > 0) cursor.insertBlock();
+        for (const RtfRun& run : text.paragraphs[i].runs) {
+            QTextCharFormat f = base;
+            f.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
+            f.setFontItalic(run.italic);
+            f.setFontUnderline(run.underline);
+            if (run.halfPoints > 0) f.setFontPointSize(run.halfPoints / 2.0);
+            if (run.colour >= 0) {
+                const auto rgb = static_cast<QRgb>(run.colour);
+                f.setForeground(TextColour(QColor(rgb), *view_));
+            }
+            cursor.insertText(Q(run.text), f);
+        }
+    }
+    view_->moveCursor(QTextCursor::Start);
+}
+
+}  // namespace windows

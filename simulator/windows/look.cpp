@@ -1,0 +1,34 @@
+#include "simulator/windows/look.h"
+
+#include <QFontDatabase>
+#include <QPalette>
+#include <QWidget>
+
+namespace windows {
+
+QFont FixedFont() {
+    return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+}
+
+QColor StateColour(machine::CoreState state) {
+    const uint32_t rgb = machine::StateLookOf(state).rgb;
+    return QColor(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                  static_cast<int>(rgb & 0xFF));
+}
+
+QColor TextColour(QColor colour, const QWidget& on) {
+    const QColor back = on.palette().color(QPalette::Window);
+    if (back.lightness() >= 128) return colour;
+    // On a dark window the dark label colours would vanish: keep the hue, raise the lightness.
+    QColor light = colour.toHsl();
+    light.setHsl(light.hslHue(), light.hslSaturation(), std::max(light.lightness(), 170));
+    return light;
+}
+
+void SetTextColour(QWidget& label, QColor colour) {
+    QPalette p = label.palette();
+    p.setColor(QPalette::WindowText, TextColour(colour, label));
+    label.setPalette(p);
+}
+
+}  // namespace windows

@@ -1,0 +1,21 @@
+// Fonts and colours the windows share: the system's fixed-pitch font, the state colours,
+// and text colours that stay readable under a dark desktop theme.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+#include "simulator/machine/machine.h"
+
+class QWidget;
+
+namespace windows {
+
+QFont FixedFont();
+QColor StateColour(machine::CoreState state);
+// A label colour of the windows, lightened when the desktop's window colour is dark.
+QColor TextColour(QColor colour, const QWidget& on);
+// Sets a label's text colour that way.
+void SetTextColour(QWidget& label, QColor colour);
+
+}  // namespace windows

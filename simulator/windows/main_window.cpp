@@ -1,0 +1,452 @@
+#include "simulator/windows/main_window.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextBlock>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "common/textfile.h"
+#include "simulator/machine/loader.h"
+#include "simulator/machine/processor.h"
+#include "simulator/windows/core.h"
+#include "simulator/windows/display.h"
+#include "simulator/windows/help_core.h"
+#include "simulator/windows/help_regX.h"
+#include "simulator/windows/look.h"
+#include "simulator/windows/mem.h"
+#include "simulator/windows/proc.h"
+#include "simulator/windows/seams.h"
+#include "simulator/windows/watch.h"
+
+namespace windows {
+
+std::vector<int64_t> LineAddresses(const std::vector<std::string>& prog) {
+    std::vector<int64_t> starts(prog.size(), -1);
+    int64_t address = 0;
+    for (size_t n = 0; n < prog.size(); ++n) {
+        if (prog[n] == "#++") {
+            if (machine::CoreCount == 1) break;  // the loader stops here
+            continue;
+        }
+        std::u32string line = common::ToChars(prog[n]);
+        const size_t hash = line.find(U'#');
+        if (hash != std::u32string::npos) line.erase(hash == 0 ? 0 : hash - 1);
+        if (line.empty()) continue;
+        line.insert(line.begin(), U' ');
+        const auto blanks = std::count(line.begin(), line.end(), U' ');
+        int64_t bytes = 0;
+        for (long k = 0; k < blanks && line.size() >= 2; ++k) {
+            ++bytes;
+            line.erase(line.size() >= 3 ? line.size() - 3 : 0);
+        }
+        if (bytes == 0) continue;
+        if (address >= machine::RamSize) break;
+        starts[n] = address;
+        address += bytes;
+    }
+    return starts;
+}
+
+TForm1::TForm1(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& display, QWidget* parent)
+    : QMainWindow(parent), m_(m), dialogs_(dialogs), display_(display) {
+    setWindowTitle(kCaption);
+    setObjectName("Form1");
+    auto* central = new QWidget(this);
+    auto* top = new QVBoxLayout(central);
+    auto* upper = new QHBoxLayout;
+
+    memo1_ = new QPlainTextEdit(central);
+    memo1_->setObjectName("Memo1");
+    memo1_->setReadOnly(true);
+    memo1_->setToolTip("возможности имитатора");
+    memo1_->setAccessibleName("Системная информация");
+    memo1_->setPlainText(
+        QString("Системная информация:\n \nмакс. кол. ядер: %1\nядер в наличии: %2\n"
+                "объем ОЗУ (байт): %3\nмакс. разряд. (бит): %4")
+            .arg(machine::MaxCores)
+            .arg(machine::CoreCount)
+            .arg(machine::RamSize)
+            .arg(machine::LargestWidth));
+    memo1_->setFixedHeight(memo1_->fontMetrics().lineSpacing() * 6 + 14);
+    memo1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    upper->addWidget(memo1_, 1);
+
+    auto* isa = new QGroupBox(" base ISA ", central);
+    auto* isaLayout = new QVBoxLayout(isa);
+    rv32_ = new QCheckBox("RV32I", isa);
+    rv32_->setChecked(true);
+    rv32_->setEnabled(false);
+    rv32_->setToolTip("базовый набор выработает всегда!");
+    rv64_ = new QCheckBox("RV64I", isa);
+    rv64_->setObjectName("CheckBox2");
+    rv64_->setToolTip("выполнять 64-битные команды");
+    widthLabel_ = new QLabel("32-bit mode", isa);
+    widthLabel_->setToolTip("текущая разрядность вычислений");
+    isaLayout->addWidget(rv32_);
+    isaLayout->addWidget(rv64_);
+    isaLayout->addWidget(widthLabel_);
+    connect(rv64_, &QCheckBox::toggled, this, &TForm1::SwitchWidth);
+    upper->addWidget(isa);
+
+    auto* buttons = new QVBoxLayout;
+    load_ = new QPushButton(" Load", central);
+    load_->setToolTip("загрузить программу и  доп. файлы к ней");
+    run_ = new QPushButton(" Run", central);
+    run_->setToolTip("запустить программу в ОЗУ");
+    connect(load_, &QPushButton::clicked, this, &TForm1::LoadCodeFile);
+    connect(run_, &QPushButton::clicked, this, &TForm1::RunFromStart);
+    buttons->addWidget(load_);
+    buttons->addWidget(run_);
+    buttons->addStretch();
+    upper->addLayout(buttons);
+    top->addLayout(upper);
+
+    prog_ = new QPlainTextEdit(central);
+    prog_->setObjectName("Prog");
+    prog_->setFont(FixedFont());
+    prog_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    prog_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    prog_->setToolTip("код программы; можно править и  ввести в ОЗУ");
+    prog_->setAccessibleName("код программы");
+    prog_->setPlainText("# Orvanta, учебный симулятор RISC-V\n# (c) разработчики Orvanta");
+    top->addWidget(prog_, 1);
+    setCentralWidget(central);
+
+    QMenu* file = menuBar()->addMenu("Файл");
+    AddAction(file, "загрузить...", Qt::Key_F4, &TForm1::LoadCodeFile);
+    AddAction(file, "код ==> ОЗУ", {}, &TForm1::CopyCodeToRam)
+        ->setToolTip("копировать код программы в ОЗУ");
+    file->addSeparator();
+    AddAction(file, "загрузить .WAT ...", Qt::Key_F5, &TForm1::LoadWatchFile);
+    AddAction(file, "сохранить .WAT ...", {}, &TForm1::SaveWatchFile);
+    QMenu* run = menuBar()->addMenu("Запуск");
+    AddAction(run, "с начала", Qt::Key_F9, &TForm1::RunFromStart);
+    AddAction(run, "продолжить", QKeySequence(Qt::SHIFT | Qt::Key_F9), &TForm1::Continue);
+    AddAction(run, "1 инструкция", Qt::Key_F7, &TForm1::StepOne);
+    run->addSeparator();
+    AddAction(run, "остановить", QKeySequence(Qt::CTRL | Qt::Key_S), &TForm1::Stop);
+    run->addSeparator();
+    AddAction(run, "сброс PC", {}, &TForm1::ResetProgramCounter);
+    windows_ = menuBar()->addMenu("Окна");
+    AddAction(windows_, "наблюдение значений", QKeySequence(Qt::CTRL | Qt::Key_W), nullptr)
+        ->setObjectName("showWatch");
+    AddAction(windows_, "выполнение инструкций", QKeySequence(Qt::CTRL | Qt::Key_E), nullptr)
+        ->setObjectName("showProc");
+    windows_->addSeparator();
+    AddAction(windows_, "память", QKeySequence(Qt::CTRL | Qt::Key_M), nullptr)
+        ->setObjectName("showMemory");
+    windows_->addSeparator();
+    QMenu* info = menuBar()->addMenu("Инфо");
+    AddAction(info, "по регистрам", {}, &TForm1::ShowRegisterHelp);
+    AddAction(info, "по окну выполнения", {}, &TForm1::ShowCoreHelp);
+    info->addSeparator();
+    AddAction(info, "о программе", {}, &TForm1::About);
+    AddAction(info, "об авторе", {}, &TForm1::Author);
+
+    // Keyboard actions without a menu item of their own: Action0 shows core window 0,
+    // Action1..Action4 stand for cores that are not present, ActionAll shows every core.
+    for (int core = 0; core < machine::MaxCores; ++core) {
+        auto* action = new QAction(QString("Action%1").arg(core), this);
+        action->setObjectName(QString("Action%1").arg(core));
+        action->setShortcut(core == 0 ? QKeySequence(Qt::CTRL | Qt::Key_O)
+                                      : QKeySequence(Qt::CTRL | (Qt::Key_F1 + core - 1)));
+        action->setShortcutContext(Qt::ApplicationShortcut);
+        connect(action, &QAction::triggered, this, [this, core] { ShowCoreWindow(core); });
+        addAction(action);
+    }
+    for (int core = 0; core < machine::CoreCount; ++core) {
+        // "ядро N" in the windows menu, bound to action N and showing its shortcut.
+        QAction* bound = Find(QString("Action%1").arg(core));
+        auto* item = new QAction(QString("ядро %1").arg(core), this);
+        item->setShortcut(bound->shortcut());
+        item->setShortcutContext(Qt::WidgetShortcut);  // the action itself carries the key
+        connect(item, &QAction::triggered, bound, &QAction::trigger);
+        windows_->addAction(item);
+    }
+    auto* all = new QAction("ActionAll", this);
+    all->setObjectName("ActionAll");
+    all->setShortcut(Qt::Key_F12);
+    all->setShortcutContext(Qt::ApplicationShortcut);
+    connect(all, &QAction::triggered, this, &TForm1::ShowAllCores);
+    addAction(all);
+    // F10 opens the menu, so that every command can be reached from the keyboard.
+    auto* menuKey = new QAction("menu", this);
+    menuKey->setShortcut(Qt::Key_F10);
+    connect(menuKey, &QAction::triggered, this, [this] {
+        activateWindow();
+        menuBar()->setFocus();
+        menuBar()->setActiveAction(menuBar()->actions().first());
+    });
+    addAction(menuKey);
+
+    resize(640, 280);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(x(), screen->availableGeometry().top());
+}
+
+QAction* TForm1::AddAction(QMenu* menu, const QString& text, const QKeySequence& key,
+                           void (TForm1::*command)()) {
+    auto* action = menu->addAction(text);
+    action->setObjectName(text);
+    if (!key.isEmpty()) {
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::ApplicationShortcut);
+    }
+    if (command) connect(action, &QAction::triggered, this, command);
+    return action;
+}
+
+QAction* TForm1::Find(const QString& name) const {
+    return findChild<QAction*>(name);
+}
+
+void TForm1::Attach(const Tools& tools) {
+    tools_ = tools;
+    connect(Find("showWatch"), &QAction::triggered, this, [this] { ShowTool(tools_.watch); });
+    connect(Find("showProc"), &QAction::triggered, this, [this] { ShowTool(tools_.proc); });
+    connect(Find("showMemory"), &QAction::triggered, this, [this] { ShowTool(tools_.memory); });
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    // The main window ends where the memory window begins.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->availableGeometry();
+        const int memoryWidth = tools_.memory ? tools_.memory->width() : 0;
+        move(s.left() + s.width() - memoryWidth - width(), s.top());
+    }
+    if (!tools_.cores.empty()) tools_.cores[0]->show();
+    if (tools_.memory) tools_.memory->show();
+    if (tools_.watch) tools_.watch->show();
+    if (tools_.proc) tools_.proc->show();
+    if (tools_.watch) tools_.watch->ApplyWatchBlocks();
+    activateWindow();
+    raise();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    // Closing the main window ends the program, a run in progress included.
+    machine::StopCores(m_);
+    event->accept();
+    QCoreApplication::quit();
+}
+
+std::vector<std::string> TForm1::ProgLines() const {
+    std::vector<std::string> lines;
+    const QStringList text = prog_->toPlainText().split('\n');
+    lines.reserve(static_cast<size_t>(text.size()));
+    for (const QString& line : text) lines.push_back(line.toStdString());
+    // An empty memo holds no lines.
+    if (lines.size() == 1 && lines[0].empty()) lines.clear();
+    return lines;
+}
+
+void TForm1::BeginCommand() {
+    before_.clear();
+    for (Tyadro* core : tools_.cores) before_.push_back(core->Snapshot());
+}
+
+void TForm1::EndCommand() {
+    display_.Flush();
+    for (size_t i = 0; i < tools_.cores.size() && i < before_.size(); ++i)
+        tools_.cores[i]->MarkChanges(before_[i]);
+    HighlightPcLine();
+}
+
+void TForm1::HighlightPcLine() {
+    highlighted_ = -1;
+    QList<QTextEdit::ExtraSelection> marks;
+    if (m_.cores[0].state != machine::CoreState::NoProgram) {
+        const std::vector<int64_t> starts = LineAddresses(ProgLines());
+        const int64_t pc = machine::GetPC(m_, 0);
+        for (size_t n = 0; n < starts.size(); ++n) {
+            if (starts[n] < 0 || starts[n] > pc) continue;
+            // The line holds the PC when the next line that loads bytes starts above it.
+            size_t next = n + 1;
+            while (next < starts.size() && starts[next] < 0) ++next;
+            if (next == starts.size() || starts[next] > pc) {
+                highlighted_ = static_cast<int>(n);
+                break;
+            }
+        }
+    }
+    if (highlighted_ >= 0) {
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(prog_->document()->findBlockByNumber(highlighted_));
+        mark.format.setBackground(palette().color(QPalette::Highlight));
+        mark.format.setForeground(palette().color(QPalette::HighlightedText));
+        mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+        marks << mark;
+        prog_->setExtraSelections(marks);
+        QTextCursor visible(prog_->document()->findBlockByNumber(highlighted_));
+        const QTextCursor keep = prog_->textCursor();
+        prog_->setTextCursor(visible);
+        prog_->ensureCursorVisible();
+        prog_->setTextCursor(keep);
+    } else {
+        prog_->setExtraSelections(marks);
+    }
+}
+
+void TForm1::LoadCodeFile() {
+    const std::string path = dialogs_.OpenFile("загрузить...", kCodeFilter);
+    if (path.empty()) return;
+    std::vector<std::string> lines;
+    std::string error;
+    if (!common::ReadTextLines(path, lines, error)) {
+        machine::ShowError(m_, error);
+        return;
+    }
+    QStringList text;
+    for (const std::string& line : lines) text << Q(line);
+    prog_->setPlainText(text.join('\n'));
+    BeginCommand();
+    machine::ClearProgram(m_);
+    machine::LoadCode(m_, lines);
+    machine::ResetPC(m_);
+    EndCommand();
+
+    // A settings file of the same name is offered: prog.COD gives prog.wat.
+    if (path.size() < 3) return;
+    const std::string watPath = path.substr(0, path.size() - 3) + "wat";
+    const QFileInfo wat(Q(watPath));
+    if (!wat.exists() || wat.isDir()) return;
+    if (!m_.messages || !m_.messages->Confirm("Найден файл настроек .wat\nЗагрузить?")) return;
+    std::vector<std::string> cfg;
+    if (!common::ReadTextLines(watPath, cfg, error)) {
+        machine::ShowError(m_, error);
+        return;
+    }
+    if (!tools_.watch) return;
+    tools_.watch->Cfg() = std::move(cfg);
+    tools_.watch->ReadWatchSettings(wat.fileName());
+}
+
+void TForm1::CopyCodeToRam() {
+    machine::LoadCode(m_, ProgLines());
+    display_.Flush();
+    HighlightPcLine();
+}
+
+void TForm1::LoadWatchFile() {
+    const std::string path = dialogs_.OpenFile("загрузить .WAT ...", kWatchOpenFilter);
+    if (path.empty() || !tools_.watch) return;
+    std::vector<std::string> cfg;
+    std::string error;
+    if (!common::ReadTextLines(path, cfg, error)) {
+        machine::ShowError(m_, error);
+        return;
+    }
+    tools_.watch->Cfg() = std::move(cfg);
+    tools_.watch->ReadWatchSettings(QFileInfo(Q(path)).fileName());
+}
+
+void TForm1::SaveWatchFile() {
+    if (!tools_.watch) return;
+    tools_.watch->WriteWatchSettings();
+    const std::string path = dialogs_.SaveFile("сохранить .WAT ...", kWatchSaveFilter, "wat");
+    if (path.empty()) return;
+    std::string error;
+    if (!common::WriteTextLines(path, tools_.watch->Cfg(), error)) machine::ShowError(m_, error);
+}
+
+void TForm1::RunFromStart() {
+    BeginCommand();
+    machine::ResetPC(m_);
+    machine::RunProgram(m_);
+    if (tools_.watch) tools_.watch->RefreshWatch();
+    EndCommand();
+}
+
+void TForm1::Continue() {
+    BeginCommand();
+    machine::RunProgram(m_);
+    if (tools_.watch) tools_.watch->RefreshWatch();
+    EndCommand();
+}
+
+void TForm1::StepOne() {
+    if (machine::NoProgramLoaded(m_)) {
+        machine::ShowWarning(m_, machine::kNoProgram);
+        return;
+    }
+    BeginCommand();
+    machine::StepAll(m_);
+    if (tools_.watch) tools_.watch->RefreshWatch();
+    EndCommand();
+}
+
+void TForm1::Stop() {
+    machine::StopCores(m_);
+    if (tools_.watch) tools_.watch->RefreshWatch();
+    display_.Flush();
+}
+
+void TForm1::ResetProgramCounter() {
+    BeginCommand();
+    machine::ResetPC(m_);
+    if (tools_.watch) tools_.watch->RefreshWatch();
+    EndCommand();
+}
+
+void TForm1::SwitchWidth(bool to64) {
+    if (rv64_->isChecked() != to64) {
+        rv64_->setChecked(to64);  // the box's signal comes back here
+        return;
+    }
+    const int width = to64 ? 64 : 32;
+    widthLabel_->setText(QString::number(width) + "-bit mode");
+    machine::SetBitMode(m_, width);
+    display_.Flush();
+}
+
+void TForm1::ShowTool(QWidget* window) {
+    if (!window) return;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void TForm1::ShowCoreWindow(int core) {
+    if (core < 0 || static_cast<size_t>(core) >= tools_.cores.size()) return;
+    ShowTool(tools_.cores[static_cast<size_t>(core)]);
+}
+
+void TForm1::ShowAllCores() {
+    for (auto it = tools_.cores.rbegin(); it != tools_.cores.rend(); ++it) ShowTool(*it);
+}
+
+void TForm1::ShowRegisterHelp() {
+    if (tools_.helpRegisters) dialogs_.RunModal(*tools_.helpRegisters);
+}
+
+void TForm1::ShowCoreHelp() {
+    if (tools_.helpCore) dialogs_.RunModal(*tools_.helpCore);
+}
+
+void TForm1::About() {
+    if (m_.messages)
+        m_.messages->Information(
+            "Orvanta: учебный симулятор RISC-V (RV32I и RV64I).\nЗагружает код программы "
+            "(.COD) в ОЗУ на 4096 байт и выполняет его по шагам или целиком.");
+}
+
+void TForm1::Author() {
+    if (m_.messages) m_.messages->Information("Orvanta: (c) разработчики Orvanta.");
+}
+
+}  // namespace windows

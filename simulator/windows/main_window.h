@@ -1,0 +1,117 @@
+// The main window: the menu and every command, the code text, the system information
+// and the width switch. Each command is a short, fixed sequence of calls into the machine;
+// the run commands end with a refresh of the watch window.
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "simulator/machine/machine.h"
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace windows {
+
+class Dialogs;
+class TWatchWin;
+class Thelp_c;
+class Thelp_r;
+class Tmemory;
+class Tproc;
+class Tyadro;
+class WindowsDisplay;
+
+inline constexpr const char* kCaption = " Учебный симулятор RISC-V. (c) разработчики Orvanta";
+inline constexpr const char* kCodeFilter = "файлы с кодом|*.COD|все файлы|*.*";
+inline constexpr const char* kWatchOpenFilter = "файлы настройки (*.wat)|*.wat|все файлы (*.*)|*.*";
+inline constexpr const char* kWatchSaveFilter = "файлы настроки (*.wat)|*.wat|все файлы (*.*)|*.*";
+
+// The address of the first byte each line of a code text loads to, or -1 for a line that
+// loads nothing; as the loader counts, and stopping where it would stop.
+std::vector<int64_t> LineAddresses(const std::vector<std::string>& prog);
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+  public:
+    TForm1(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& display,
+           QWidget* parent = nullptr);
+
+    struct Tools {
+        std::vector<Tyadro*> cores;
+        Tproc* proc = nullptr;
+        Tmemory* memory = nullptr;
+        TWatchWin* watch = nullptr;
+        Thelp_r* helpRegisters = nullptr;
+        Thelp_c* helpCore = nullptr;
+    };
+    // The windows created after this one.
+    void Attach(const Tools& tools);
+
+    // The commands.
+    void LoadCodeFile();
+    void CopyCodeToRam();
+    void LoadWatchFile();
+    void SaveWatchFile();
+    void RunFromStart();
+    void Continue();
+    void StepOne();
+    void Stop();
+    void ResetProgramCounter();
+    void SwitchWidth(bool to64);
+    void ShowCoreWindow(int core);
+    void ShowAllCores();
+    void ShowTool(QWidget* window);
+    void ShowRegisterHelp();
+    void ShowCoreHelp();
+    void About();
+    void Author();
+
+    // The actions, by their menu text or name ("с начала", "Action0", "ActionAll", ...).
+    QAction* Find(const QString& name) const;
+    QPlainTextEdit* Prog() const { return prog_; }
+    QPlainTextEdit* Memo1() const { return memo1_; }
+    QCheckBox* Rv64Box() const { return rv64_; }
+    QCheckBox* Rv32Box() const { return rv32_; }
+    QLabel* WidthLabel() const { return widthLabel_; }
+    QPushButton* LoadButton() const { return load_; }
+    QPushButton* RunButton() const { return run_; }
+    std::vector<std::string> ProgLines() const;
+    // The code text line (from 0) highlighted as the one at core 0's PC, or -1.
+    int HighlightedLine() const { return highlighted_; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    QAction* AddAction(QMenu* menu, const QString& text, const QKeySequence& key,
+                       void (TForm1::*command)());
+    // Before and after a run command: the marks of changed registers and the PC line.
+    void BeginCommand();
+    void EndCommand();
+    void HighlightPcLine();
+
+    machine::Machine& m_;
+    Dialogs& dialogs_;
+    WindowsDisplay& display_;
+    Tools tools_;
+    std::vector<std::array<int64_t, 33>> before_;
+    bool shown_ = false;
+    int highlighted_ = -1;
+    QPlainTextEdit* memo1_ = nullptr;
+    QPlainTextEdit* prog_ = nullptr;
+    QCheckBox* rv32_ = nullptr;
+    QCheckBox* rv64_ = nullptr;
+    QLabel* widthLabel_ = nullptr;
+    QPushButton* load_ = nullptr;
+    QPushButton* run_ = nullptr;
+    QMenu* windows_ = nullptr;
+};
+
+}  // namespace windows

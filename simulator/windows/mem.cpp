@@ -1,0 +1,165 @@
+#include "simulator/windows/mem.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPalette>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "simulator/machine/hex.h"
+#include "simulator/windows/look.h"
+#include "simulator/windows/seams.h"
+
+namespace windows {
+
+MemoryModel::MemoryModel(const machine::Machine& m, QObject* parent)
+    : QAbstractTableModel(parent), m_(m) {}
+
+int MemoryModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : rows_;
+}
+
+int MemoryModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 2;
+}
+
+QString MemoryModel::AddressText(int row) const {
+    if (row < 0 || row >= FilledRows()) return {};
+    return Q(machine::HexBytes(2, int64_t{row} * groupWidth_));
+}
+
+QString MemoryModel::ContentsText(int row) const {
+    if (row < 0 || row >= FilledRows()) return {};
+    // Highest address first, each byte followed by a blank; "." after the fourth byte of eight.
+    const size_t a = static_cast<size_t>(row) * static_cast<size_t>(groupWidth_);
+    static const char kDigits[] = "0123456789ABCDEF";
+    QString text;
+    for (int j = groupWidth_ - 1; j >= 0; --j) {
+        const uint8_t byte = m_.RAM[a + static_cast<size_t>(j)];
+        text += QChar(kDigits[byte >> 4]);
+        text += QChar(kDigits[byte & 15]);
+        if (groupWidth_ == 8 && j == 4) text += '.';
+        text += ' ';
+    }
+    return text;
+}
+
+QVariant MemoryModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    switch (role) {
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole:
+            return index.column() == 0 ? AddressText(index.row()) : ContentsText(index.row());
+        case Qt::FontRole:
+            return FixedFont();
+        case Qt::BackgroundRole:
+            // The address column looks like a header, in the desktop's own colours.
+            if (index.column() == 0) return QApplication::palette().brush(QPalette::Button);
+            return {};
+        case Qt::ForegroundRole:
+            if (index.column() == 0) return QApplication::palette().brush(QPalette::ButtonText);
+            return {};
+        default:
+            return {};
+    }
+}
+
+QVariant MemoryModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    return section == 0 ? QString("адрес") : QString("содержимое");
+}
+
+Qt::ItemFlags MemoryModel::flags(const QModelIndex& index) const {
+    // Nothing can be selected; the cells are still read by accessibility tools.
+    return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
+}
+
+void MemoryModel::Rebuild(int groupWidth) {
+    beginResetModel();
+    groupWidth_ = groupWidth;
+    rows_ = std::max(rows_, FilledRows());
+    shown_ = m_.RAM;
+    endResetModel();
+}
+
+void MemoryModel::Refresh() {
+    int first = -1, last = -1;
+    for (size_t a = 0; a < shown_.size(); ++a) {
+        if (shown_[a] == m_.RAM[a]) continue;
+        const int row = static_cast<int>(a) / groupWidth_;
+        if (first < 0) first = row;
+        last = row;
+    }
+    if (first < 0) return;
+    shown_ = m_.RAM;
+    emit dataChanged(index(first, 1), index(last, 1), {Qt::DisplayRole});
+}
+
+Tmemory::Tmemory(machine::Machine& m, QWidget* parent)
+    : QWidget(parent, Qt::Window), model_(m, this) {
+    setWindowTitle(" Память");
+    setObjectName("memory");
+    auto* top = new QVBoxLayout(this);
+    auto* size = new QLabel(QString("Объем ОЗУ (байт): %1").arg(machine::RamSize), this);
+    top->addWidget(size);
+
+    auto* groupBox = new QGroupBox(" Режим отображения ", this);
+    groupBox->setToolTip("группировка по 1, 2, 4 или 8  байтов");
+    auto* row = new QHBoxLayout(groupBox);
+    auto* buttons = new QButtonGroup(this);
+    const char* const kItems[] = {"B", "H", "W", "D"};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new QRadioButton(kItems[i], groupBox);
+        groups_[static_cast<size_t>(i)] = b;
+        buttons->addButton(b, i);
+        row->addWidget(b);
+    }
+    groups_[2]->setChecked(true);
+    connect(buttons, &QButtonGroup::idClicked, this, &Tmemory::ChooseGroup);
+    top->addWidget(groupBox);
+
+    grid_ = new QTableView(this);
+    grid_->setObjectName("MemVis");
+    grid_->setAccessibleName("содержимое ОЗУ");
+    grid_->setSelectionMode(QAbstractItemView::NoSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->verticalHeader()->hide();
+    grid_->verticalHeader()->setDefaultSectionSize(QFontMetrics(FixedFont()).height() + 4);
+    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->setWordWrap(false);
+    grid_->setModel(&model_);
+    top->addWidget(grid_);
+
+    const QFontMetrics fm(FixedFont());
+    grid_->setColumnWidth(0, fm.horizontalAdvance("00 00") + 24);
+    resize(fm.horizontalAdvance("00 00 00 00. 00 00 00 00 ") + fm.horizontalAdvance("00 00") + 90,
+           280);
+
+    // Top right corner of the screen.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->availableGeometry();
+        move(s.right() + 1 - width(), s.top());
+    }
+    machine::ClearRam(m);
+    model_.Rebuild(4);
+}
+
+void Tmemory::ChooseGroup(int index) {
+    static const int kWidths[] = {1, 2, 4, 8};
+    if (index < 0 || index > 3) return;
+    groups_[static_cast<size_t>(index)]->setChecked(true);
+    model_.Rebuild(kWidths[index]);
+    // The current cell goes to the address column of the last filled row: no contents
+    // cell ever shows as current.
+    grid_->setCurrentIndex(model_.index(model_.FilledRows() - 1, 0));
+    grid_->scrollToTop();
+}
+
+}  // namespace windows

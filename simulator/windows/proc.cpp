@@ -1,0 +1,89 @@
+#include "simulator/windows/proc.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "simulator/machine/processor.h"
+#include "simulator/windows/core.h"
+#include "simulator/windows/report_view.h"
+#include "simulator/windows/state_circle.h"
+
+namespace windows {
+
+Tproc::Tproc(machine::Machine& m, QWidget& mainWindow, std::vector<Tyadro*>& cores, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      m_(m) {
+    setWindowTitle(" Ход выполнения инструкций");
+    setObjectName("proc");
+    InstallReportAccessibility();
+    auto* top = new QHBoxLayout(this);
+    report_ = new ReportView(m.report, this);
+    report_->setObjectName("IReport");
+    top->addWidget(report_, 1);
+
+    auto* side = new QVBoxLayout;
+    clear_ = new QCheckBox("очистка", this);
+    clear_->setToolTip("удалять ли данные о предыдущих инструкциях");
+    clear_->setChecked(m.ClearFlag);
+    connect(clear_, &QCheckBox::toggled, this, [this](bool on) { m_.ClearFlag = on; });
+    side->addWidget(clear_);
+    for (int core = 0; core < machine::MaxCores; ++core) {
+        auto* slot = new QGroupBox(QString(" ядро %1 ").arg(core), this);
+        auto* row = new QHBoxLayout(slot);
+        auto* box = new QCheckBox("+в отчет", slot);
+        box->setToolTip("добавлять ли данные о работе ядра (см. Help)");
+        box->setObjectName(QString("cbC%1").arg(core));
+        auto* circle = new StateCircle(slot);
+        circle->setToolTip("состояние ядра (см. Help)");
+        circle->setAccessibleName(QString("состояние ядра %1").arg(core));
+        circle->setObjectName(QString("Shape%1").arg(core + 1));
+        row->addWidget(box);
+        row->addWidget(circle);
+        side->addWidget(slot);
+        slots_[static_cast<size_t>(core)] = slot;
+        reportBoxes_[static_cast<size_t>(core)] = box;
+        circles_[static_cast<size_t>(core)] = circle;
+        if (core < machine::CoreCount) {
+            box->setChecked(m.ReportFlag[static_cast<size_t>(core)]);
+            connect(box, &QCheckBox::toggled, this,
+                    [this, core](bool on) { m_.ReportFlag[static_cast<size_t>(core)] = on; });
+        } else {
+            slot->hide();  // no such core
+        }
+    }
+    side->addStretch();
+    help_ = new QPushButton("Help", this);
+    help_->setObjectName("BitBtn1");
+    connect(help_, &QPushButton::clicked, this, &Tproc::helpRequested);
+    side->addWidget(help_);
+    top->addLayout(side);
+    setFixedSize(sizeHint());
+
+    // Right edge of the screen, just below the main window; core window 0 at the left
+    // edge at the same height, the windows of further cores 40 right and 30 down each.
+    const QRect screen = QGuiApplication::primaryScreen()
+                             ? QGuiApplication::primaryScreen()->availableGeometry()
+                             : QRect(0, 0, 1600, 1000);
+    const int below = mainWindow.geometry().top() + mainWindow.height();
+    move(screen.right() + 1 - width(), below);
+    cores[0]->move(screen.left(), screen.top() + mainWindow.height());
+    for (int core = 1; core < machine::CoreCount; ++core) {
+        auto* w = new Tyadro(m, core, cores[0]->parentWidget());
+        w->move(cores.back()->pos() + QPoint(40, 30));
+        cores.push_back(w);
+    }
+    machine::SetUpMachine(m);
+    for (int core = 0; core < machine::CoreCount; ++core) ShowState(core);
+}
+
+void Tproc::ShowState(int core) {
+    circles_[static_cast<size_t>(core)]->SetState(m_.cores[static_cast<size_t>(core)].state);
+}
+
+}  // namespace windows

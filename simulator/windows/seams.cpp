@@ -1,0 +1,89 @@
+#include "simulator/windows/seams.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace windows {
+
+QString QtFilter(const QString& filter) {
+    const QStringList parts = filter.split('|');
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString& description = parts[i];
+        const QString pattern = QString(parts[i + 1]).replace(';', ' ');
+        out << (description.contains(pattern) ? description : description + " (" + pattern + ")");
+    }
+    return out.join(";;");
+}
+
+std::string QtDialogs::OpenFile(const QString& title, const QString& filter) {
+    const QString path =
+        QFileDialog::getOpenFileName(QApplication::activeWindow(), title, {}, QtFilter(filter));
+    return path.toStdString();
+}
+
+std::string QtDialogs::SaveFile(const QString& title, const QString& filter,
+                                const QString& defaultSuffix) {
+    QFileDialog dialog(QApplication::activeWindow(), title, {}, QtFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first().toStdString();
+}
+
+void QtDialogs::RunModal(QDialog& dialog) {
+    dialog.exec();
+}
+
+namespace {
+QWidget* Parent() {
+    return QApplication::activeWindow();
+}
+}  // namespace
+
+void QtMessageBoxes::Error(std::string_view text) {
+    QMessageBox::critical(Parent(), QCoreApplication::applicationName(), Q(text));
+}
+void QtMessageBoxes::Warning(std::string_view text) {
+    QMessageBox::warning(Parent(), QCoreApplication::applicationName(), Q(text));
+}
+void QtMessageBoxes::Information(std::string_view text) {
+    QMessageBox::information(Parent(), QCoreApplication::applicationName(), Q(text));
+}
+bool QtMessageBoxes::Confirm(std::string_view text) {
+    return QMessageBox::question(Parent(), QCoreApplication::applicationName(), Q(text),
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+void QtMessageBoxes::Plain(std::string_view text) {
+    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), Q(text),
+                    QMessageBox::Ok, Parent());
+    box.exec();
+}
+
+SlicedEventPump::SlicedEventPump(std::function<void()> beforeEvents,
+                                 std::chrono::microseconds slice, unsigned checkEvery)
+    : beforeEvents_(std::move(beforeEvents)),
+      slice_(slice),
+      checkEvery_(checkEvery == 0 ? 1 : checkEvery),
+      last_(std::chrono::steady_clock::now()) {}
+
+void SlicedEventPump::ProcessEvents() {
+    if (++calls_ < checkEvery_) return;
+    calls_ = 0;
+    if (std::chrono::steady_clock::now() - last_ < slice_) return;
+    ProcessNow();
+}
+
+void SlicedEventPump::ProcessNow() {
+    if (beforeEvents_) beforeEvents_();
+    QCoreApplication::processEvents();
+    last_ = std::chrono::steady_clock::now();
+    calls_ = 0;
+}
+
+}  // namespace windows

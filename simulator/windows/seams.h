@@ -1,0 +1,73 @@
+// What the windows need from the desktop beyond drawing: file dialogs, modal windows,
+// message boxes and "process pending events". The program uses the Qt implementations
+// below; tests give their own, so every command runs without a person.
+#pragma once
+
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "simulator/machine/hooks.h"
+
+class QDialog;
+class QWidget;
+
+namespace windows {
+
+class Dialogs {
+  public:
+    virtual ~Dialogs() = default;
+    // `filter` lists description and pattern pairs separated by "|". An empty result: cancelled.
+    virtual std::string OpenFile(const QString& title, const QString& filter) = 0;
+    // Asks before overwriting an existing file; `defaultSuffix` is added to a bare name.
+    virtual std::string SaveFile(const QString& title, const QString& filter,
+                                 const QString& defaultSuffix) = 0;
+    // Shows a window modally and returns when it is closed.
+    virtual void RunModal(QDialog& dialog) = 0;
+};
+
+// "a|b|c|d" -> "a (b);;c (d)" for QFileDialog, keeping descriptions that already name the pattern.
+QString QtFilter(const QString& filter);
+
+class QtDialogs : public Dialogs {
+  public:
+    std::string OpenFile(const QString& title, const QString& filter) override;
+    std::string SaveFile(const QString& title, const QString& filter,
+                         const QString& defaultSuffix) override;
+    void RunModal(QDialog& dialog) override;
+};
+
+class QtMessageBoxes : public machine::MessageBoxes {
+  public:
+    void Error(std::string_view text) override;
+    void Warning(std::string_view text) override;
+    void Information(std::string_view text) override;
+    bool Confirm(std::string_view text) override;
+    void Plain(std::string_view text) override;
+};
+
+// Lets the window system work between two execution cycles, but at most once per time
+// slice: the clock is looked at every `checkEvery` calls, and the pending changes are
+// painted (`beforeEvents`) and the events processed once `slice` has passed.
+class SlicedEventPump : public machine::EventPump {
+  public:
+    explicit SlicedEventPump(std::function<void()> beforeEvents,
+                             std::chrono::microseconds slice = std::chrono::milliseconds(10),
+                             unsigned checkEvery = 1024);
+    void ProcessEvents() override;
+    void ProcessNow();
+
+  private:
+    std::function<void()> beforeEvents_;
+    std::chrono::microseconds slice_;
+    unsigned checkEvery_;
+    unsigned calls_ = 0;
+    std::chrono::steady_clock::time_point last_;
+};
+
+inline QString Q(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace windows

@@ -1,0 +1,33 @@
+#include "simulator/windows/state_circle.h"
+
+#include <QPainter>
+
+#include "simulator/windows/look.h"
+
+namespace windows {
+
+StateCircle::StateCircle(QWidget* parent, int diameter) : QWidget(parent), diameter_(diameter) {
+    setFixedSize(diameter + 2, diameter + 2);
+    setAccessibleDescription(machine::StateLookOf(state_).caption);
+}
+
+QSize StateCircle::sizeHint() const {
+    return {diameter_ + 2, diameter_ + 2};
+}
+
+void StateCircle::SetState(machine::CoreState state) {
+    if (state == state_) return;
+    state_ = state;
+    setAccessibleDescription(machine::StateLookOf(state).caption);
+    update();
+}
+
+void StateCircle::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(palette().color(QPalette::WindowText));
+    p.setBrush(StateColour(state_));
+    p.drawEllipse(QRectF(1, 1, diameter_, diameter_));
+}
+
+}  // namespace windows

@@ -1,0 +1,352 @@
+#include "simulator/windows/watch.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <charconv>
+
+#include "simulator/machine/hex.h"
+#include "simulator/windows/Dlg_SelAdr.h"
+#include "simulator/windows/look.h"
+#include "simulator/windows/seams.h"
+
+namespace windows {
+namespace {
+
+QString RegisterItem(int reg) {
+    if (reg == 0) return "PC";
+    static const char* const kFirst[] = {"",        "RA", "SP", "GP",     "TP",
+                                         "alt; t0", "t1", "t2", "fp, s0", "s1"};
+    QString role;
+    if (reg <= 9) {
+        role = kFirst[reg];
+    } else if (reg <= 17) {
+        role = QString("a%1").arg(reg - 10);
+    } else if (reg <= 27) {
+        role = QString("s%1").arg(reg - 16);
+    } else {
+        role = QString("t%1").arg(reg - 25);
+    }
+    return QString("x%1 (%2)").arg(reg).arg(role);
+}
+
+struct StartRow {
+    int reg;
+    bool on;
+};
+constexpr StartRow kStartRows[8] = {{0, true},  {6, true},   {7, true},   {28, true},
+                                    {29, true}, {10, false}, {11, false}, {1, false}};
+
+// A decimal integer: an optional "-" and one or more digits, nothing else.
+bool DecimalInt(const std::string& text, int64_t& value) {
+    if (text.empty() || text.size() > 12) return false;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (*begin == '+') return false;
+    auto [ptr, ec] = std::from_chars(begin, end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+QTableWidget* Table(const QStringList& heads, QWidget* parent) {
+    auto* t = new QTableWidget(8, static_cast<int>(heads.size()), parent);
+    t->setHorizontalHeaderLabels(heads);
+    t->verticalHeader()->hide();
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setSelectionMode(QAbstractItemView::NoSelection);
+    t->setFocusPolicy(Qt::NoFocus);
+    t->setFont(FixedFont());
+    t->horizontalHeader()->setStretchLastSection(true);
+    t->verticalHeader()->setDefaultSectionSize(QFontMetrics(FixedFont()).height() + 4);
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (int r = 0; r < 8; ++r) {
+        for (int c = 0; c < t->columnCount(); ++c) t->setItem(r, c, new QTableWidgetItem);
+        t->item(r, 0)->setText(QString::number(r + 1));
+    }
+    t->setColumnWidth(0, 30);
+    return t;
+}
+
+QLabel* LargeLabel(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setPointSizeF(f.pointSizeF() * 1.5);
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+}  // namespace
+
+TWatchWin::TWatchWin(machine::Machine& m, Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_(m), dialogs_(dialogs) {
+    setWindowTitle(" Наблюдение значений");
+    setObjectName("WatchWin");
+    auto* top = new QHBoxLayout(this);
+
+    auto* choice = new QGroupBox(" Выбор ", this);
+    choice->setToolTip("можно выбрать для наблюдения до 8 регистров");
+    auto* grid = new QGridLayout(choice);
+    grid->addWidget(new QLabel("Ядро", choice), 0, 0);
+    grid->addWidget(new QLabel("Регистр", choice), 0, 1);
+    grid->addWidget(new QLabel("Вкл.", choice), 0, 2);
+    for (int r = 0; r < 8; ++r) {
+        auto* core = new QComboBox(choice);
+        for (int c = 0; c < machine::CoreCount; ++c) core->addItem(QString::number(c));
+        core->setCurrentIndex(0);
+        core->setEnabled(false);
+        core->setAccessibleName(QString("ядро, строка %1").arg(r + 1));
+        auto* reg = new QComboBox(choice);
+        for (int i = 0; i < 32; ++i) reg->addItem(RegisterItem(i));
+        reg->setCurrentIndex(kStartRows[r].reg);
+        reg->setAccessibleName(QString("регистр, строка %1").arg(r + 1));
+        auto* on = new QCheckBox(choice);
+        on->setChecked(kStartRows[r].on);
+        on->setAccessibleName(QString("вкл., строка %1").arg(r + 1));
+        grid->addWidget(core, r + 1, 0);
+        grid->addWidget(reg, r + 1, 1);
+        grid->addWidget(on, r + 1, 2);
+        cores_[static_cast<size_t>(r)] = core;
+        registers_[static_cast<size_t>(r)] = reg;
+        on_[static_cast<size_t>(r)] = on;
+    }
+    top->addWidget(choice);
+
+    auto* registerColumn = new QVBoxLayout;
+    registerColumn->addWidget(LargeLabel("Регистры", this));
+    sg1_ = Table({" N", "Ядро", " Регистр", " Значение"}, this);
+    sg1_->setObjectName("SG1");
+    sg1_->setAccessibleName("Регистры");
+    registerColumn->addWidget(sg1_);
+    registerColumn->addWidget(new QLabel("Возможна запись настроек\nэтого окна в файл!", this));
+    registerColumn->addStretch();
+    top->addLayout(registerColumn, 1);
+
+    auto* memoryColumn = new QVBoxLayout;
+    auto* memoryRow = new QHBoxLayout;
+    memoryRow->addWidget(LargeLabel("Память", this));
+    memoryRow->addStretch();
+    address_ = new QPushButton("ввод адр.", this);
+    address_->setToolTip("выбор для наблюдения адресов ОЗУ");
+    connect(address_, &QPushButton::clicked, this, &TWatchWin::ChooseAddresses);
+    memoryRow->addWidget(address_);
+    memoryColumn->addLayout(memoryRow);
+    sg2_ = Table({" N", " Адрес", " Значение"}, this);
+    sg2_->setObjectName("SG2");
+    sg2_->setAccessibleName("Память");
+    memoryColumn->addWidget(sg2_);
+    memoryColumn->addStretch();
+    top->addLayout(memoryColumn, 1);
+
+    const int tableHeight = sg1_->horizontalHeader()->sizeHint().height() +
+                            8 * sg1_->verticalHeader()->defaultSectionSize() + 4;
+    sg1_->setFixedHeight(tableHeight);
+    sg2_->setFixedHeight(tableHeight);
+    const int valueWidth =
+        QFontMetrics(FixedFont()).horizontalAdvance("00 00 00 00. 00 00 00 00") + 16;
+    sg1_->setColumnWidth(1, 50);
+    sg1_->setColumnWidth(2, 90);
+    sg1_->setMinimumWidth(30 + 50 + 90 + valueWidth + 4);
+    sg2_->setColumnWidth(1, 60);
+    sg2_->setMinimumWidth(30 + 60 + valueWidth + 4);
+    grid->setRowStretch(9, 1);
+    resize(sizeHint());
+
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->availableGeometry();
+        move(s.left(), s.bottom() + 1 - 40 - height());
+    }
+}
+
+void TWatchWin::AttachDialog(TSelectAddr& dialog) {
+    dialog_ = &dialog;
+    RefreshWatch();
+}
+
+void TWatchWin::RefreshWatch() {
+    const int cell = machine::CellSize(m_);
+    for (int r = 0; r < 8; ++r) {
+        const auto i = static_cast<size_t>(r);
+        if (!on_[i]->isChecked()) {
+            for (int c = 1; c < 4; ++c) sg1_->item(r, c)->setText({});
+            continue;
+        }
+        const int core = cores_[i]->currentIndex();
+        const int reg = registers_[i]->currentIndex();
+        // The lists hold only present cores and x1..x31 or the PC: no read can fail.
+        const int64_t value =
+            reg == 0 ? machine::GetPC(m_, core) : m_.cores[static_cast<size_t>(core)].x[reg];
+        sg1_->item(r, 1)->setText(cores_[i]->currentText());
+        sg1_->item(r, 2)->setText(registers_[i]->currentText());
+        sg1_->item(r, 3)->setText(Q(machine::HexBytes(cell, value)));
+    }
+    for (int r = 1; r <= 8; ++r) {
+        const int64_t address = r <= blocks_.C1 ? blocks_.A1 + int64_t{r - 1} * cell
+                                                : blocks_.A2 + int64_t{r - blocks_.C1 - 1} * cell;
+        sg2_->item(r - 1, 1)->setText(Q(machine::HexMin(address, 4)));
+        QString value = kOutsideRam;
+        if (address >= 0 && address + cell <= machine::RamSize) {
+            uint64_t v = 0;
+            for (int k = cell - 1; k >= 0; --k)
+                v = (v << 8) | m_.RAM[static_cast<size_t>(address + k)];
+            value = Q(machine::HexBytes(cell, static_cast<int64_t>(v)));
+        }
+        sg2_->item(r - 1, 2)->setText(value);
+    }
+}
+
+bool TWatchWin::CellFits(int64_t address) const {
+    return address >= 0 && address + machine::CellSize(m_) - 1 < machine::RamSize;
+}
+
+bool TWatchWin::ApplyWatchBlocks() {
+    if (!dialog_) return false;
+    const int n = dialog_->ChosenCount1();
+    const QString text1 = dialog_->Address1()->text();
+    const machine::ParsedHex a1 = machine::ParseHex(text1.toStdString());
+    if (!a1.valid || !CellFits(a1.value)) {
+        machine::ShowError(
+            m_, ("Некорректный адрес1: " + text1 + "\nВесь ввод игнорируется!!!").toStdString());
+        return false;
+    }
+    machine::ParsedHex a2{true, 0};
+    if (n < 8) {
+        const QString text2 = dialog_->Address2()->text();
+        a2 = machine::ParseHex(text2.toStdString());
+        if (!a2.valid || !CellFits(a2.value)) {
+            machine::ShowError(
+                m_,
+                ("Некорректный адрес2: " + text2 + "\nВесь ввод игнорируется!!!").toStdString());
+            return false;
+        }
+    }
+    blocks_ = {static_cast<int>(a1.value), n, n < 8 ? static_cast<int>(a2.value) : 0, 8 - n};
+    return true;
+}
+
+void TWatchWin::ChooseAddresses() {
+    if (!dialog_) return;
+    dialog_->UpdateTexts();
+    dialogs_.RunModal(*dialog_);
+    ApplyWatchBlocks();
+    RefreshWatch();
+}
+
+void TWatchWin::WriteWatchSettings() {
+    cfg_.clear();
+    for (int r = 0; r < 8; ++r) {
+        const auto i = static_cast<size_t>(r);
+        cfg_.push_back(cores_[i]->currentText().toStdString() + " " +
+                       std::to_string(registers_[i]->currentIndex()) +
+                       (on_[i]->isChecked() ? " 1" : " 0"));
+    }
+    cfg_.push_back("===");
+    cfg_.push_back(std::to_string(blocks_.A1) + " " + std::to_string(blocks_.C1));
+    cfg_.push_back(std::to_string(blocks_.A2) + " " + std::to_string(blocks_.C2));
+}
+
+bool TWatchWin::Fail(const QString& fileName, int line, const QString& what) {
+    machine::ShowError(
+        m_,
+        QString("Файл настроек %1, строка %2: %3").arg(fileName).arg(line).arg(what).toStdString());
+    return false;
+}
+
+bool TWatchWin::ReadWatchSettings(const QString& fileName) {
+    auto missing = [&](int line) {
+        machine::ShowError(m_, QString("Файл настроек %1: нет строки %2 (нужно 11 строк).")
+                                   .arg(fileName)
+                                   .arg(line)
+                                   .toStdString());
+        return false;
+    };
+    auto notInteger = [&](int line, const std::string& field) {
+        return Fail(fileName, line, QString("\"%1\" не целое десятичное число.").arg(Q(field)));
+    };
+    // Fields as the file format cuts them: a missing blank leaves the field empty.
+    auto cut = [](const std::string& s, size_t from, size_t& next) {
+        const size_t blank = s.find(' ', from);
+        if (blank == std::string::npos) {
+            next = std::string::npos;
+            return std::string();
+        }
+        next = blank + 1;
+        return s.substr(from, blank - from);
+    };
+
+    for (int r = 0; r < 8; ++r) {
+        const int line = r + 1;
+        if (cfg_.size() < static_cast<size_t>(line)) return missing(line);
+        const std::string& s = cfg_[static_cast<size_t>(r)];
+        size_t next = 0;
+        const std::string coreText = cut(s, 0, next);
+        std::string regText, flag;
+        if (next != std::string::npos) {
+            size_t third = 0;
+            regText = cut(s, next, third);
+            if (third != std::string::npos) flag = s.substr(third);
+        }
+        int64_t core = 0, reg = 0;
+        if (!DecimalInt(coreText, core)) return notInteger(line, coreText);
+        if (!DecimalInt(regText, reg)) return notInteger(line, regText);
+        if (core < 0 || core >= machine::CoreCount)
+            return Fail(fileName, line, QString("ядра %1 нет.").arg(core));
+        if (reg < 0 || reg > 31)
+            return Fail(fileName, line, QString("регистр %1 не от 0 до 31.").arg(reg));
+        const auto i = static_cast<size_t>(r);
+        cores_[i]->setCurrentIndex(static_cast<int>(core));
+        registers_[i]->setCurrentIndex(static_cast<int>(reg));
+        on_[i]->setChecked(flag == "1");
+    }
+    // Line 9 is a separator, whatever it holds.
+    if (cfg_.size() < 9) return missing(9);
+
+    auto block = [&](int line, int64_t& address, int64_t& count) {
+        if (cfg_.size() < static_cast<size_t>(line)) return missing(line);
+        const std::string& s = cfg_[static_cast<size_t>(line - 1)];
+        size_t next = 0;
+        const std::string first = cut(s, 0, next);
+        const std::string second = next == std::string::npos ? std::string() : s.substr(next);
+        if (!DecimalInt(first, address)) return notInteger(line, first);
+        if (!DecimalInt(second, count)) return notInteger(line, second);
+        return true;
+    };
+    int64_t a1 = 0, c1 = 0, a2 = 0, c2 = 0;
+    if (!block(10, a1, c1)) return false;
+    if (c1 < 1 || c1 > 8)
+        return Fail(fileName, 10, QString("кол-во ячеек %1 не от 1 до 8.").arg(c1));
+    if (!CellFits(a1))
+        return Fail(fileName, 10, QString("адрес %1: ячейка не помещается в ОЗУ.").arg(a1));
+    blocks_.A1 = static_cast<int>(a1);
+    blocks_.C1 = static_cast<int>(c1);
+    if (dialog_) {
+        dialog_->Address1()->setText(Q(machine::HexMin(a1, 4)));
+        dialog_->SetCount1(static_cast<int>(c1));
+    }
+    if (!block(11, a2, c2)) return false;
+    if (c2 != 8 - c1)
+        return Fail(fileName, 11,
+                    QString("кол-во ячеек %1, а должно быть %2.").arg(c2).arg(8 - c1));
+    if (!CellFits(a2))
+        return Fail(fileName, 11, QString("адрес %1: ячейка не помещается в ОЗУ.").arg(a2));
+    blocks_.A2 = static_cast<int>(a2);
+    blocks_.C2 = static_cast<int>(c2);
+    if (dialog_) {
+        dialog_->Address2()->setText(Q(machine::HexMin(a2, 4)));
+        dialog_->SetCount2(static_cast<int>(c2));
+    }
+    RefreshWatch();
+    return true;
+}
+
+}  // namespace windows

@@ -1,0 +1,78 @@
+// The watch window: up to eight chosen registers and eight memory cells, filled by
+// RefreshWatch when a run command has finished, and the settings file (.wat) that keeps
+// the choice: eight lines "core register flag", "===", then "A1 C1" and "A2 C2".
+// Reading a cell never changes the machine: a cell outside RAM shows a mark.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "simulator/machine/machine.h"
+
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+class QTableWidget;
+
+namespace windows {
+
+class Dialogs;
+class TSelectAddr;
+
+inline constexpr const char* kOutsideRam = "вне ОЗУ";
+
+struct WatchBlocks {
+    int A1 = 0, C1 = 0, A2 = 0, C2 = 0;
+};
+
+class TWatchWin : public QWidget {
+    Q_OBJECT
+  public:
+    // Creation places the window at the left edge, its bottom 40 pixels above the
+    // bottom of the screen.
+    TWatchWin(machine::Machine& m, Dialogs& dialogs, QWidget* parent = nullptr);
+    // The address dialog is created after the window; its creation refreshes the window.
+    void AttachDialog(TSelectAddr& dialog);
+
+    void RefreshWatch();
+    // The dialog's input as the blocks; false, with an error box, when an address is refused.
+    bool ApplyWatchBlocks();
+    void WriteWatchSettings();
+    // Applies `cfg`; `fileName` names the file in the messages. False when it stopped at a
+    // missing line or a bad value (what was set before that stays, no refresh).
+    bool ReadWatchSettings(const QString& fileName);
+    // The "ввод адр." button.
+    void ChooseAddresses();
+
+    std::vector<std::string>& Cfg() { return cfg_; }
+    const WatchBlocks& Blocks() const { return blocks_; }
+    QTableWidget* Registers() const { return sg1_; }
+    QTableWidget* Memory() const { return sg2_; }
+    QComboBox* CoreList(int row) const { return cores_[static_cast<size_t>(row)]; }
+    QComboBox* RegisterList(int row) const { return registers_[static_cast<size_t>(row)]; }
+    QCheckBox* OnBox(int row) const { return on_[static_cast<size_t>(row)]; }
+    QPushButton* AddressButton() const { return address_; }
+    TSelectAddr* Dialog() const { return dialog_; }
+
+  private:
+    // Whether the first cell of a block at `address` lies wholly in RAM.
+    bool CellFits(int64_t address) const;
+    bool Fail(const QString& fileName, int line, const QString& what);
+
+    machine::Machine& m_;
+    Dialogs& dialogs_;
+    TSelectAddr* dialog_ = nullptr;
+    WatchBlocks blocks_;
+    std::vector<std::string> cfg_;
+    std::array<QComboBox*, 8> cores_{};
+    std::array<QComboBox*, 8> registers_{};
+    std::array<QCheckBox*, 8> on_{};
+    QTableWidget* sg1_ = nullptr;
+    QTableWidget* sg2_ = nullptr;
+    QPushButton* address_ = nullptr;
+};
+
+}  // namespace windows

@@ -1,0 +1,153 @@
+// The core window: "Input" with valid and refused texts, the PC check, edit levels.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "fixture.h"
+#include "simulator/windows/core.h"
+
+using windows::Tyadro;
+
+class CoreWindowTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void StartsWithZerosAndTheFirstEditLevel() {
+        fixture::Program p;
+        Tyadro& core = p.app->yadro();
+        QCOMPARE(core.windowTitle(), QString(" Ядро 0"));
+        for (int reg = 1; reg <= Tyadro::kPc; ++reg)
+            QCOMPARE(core.Field(reg)->text(), QString("00 00 00 00"));
+        QCOMPARE(core.ZeroLabel()->text(), QString("00 00 00 00"));
+        QVERIFY(core.LevelButton(Tyadro::T1T6)->isChecked());
+        QCOMPARE(core.NameLabel(16)->text(), QString("X16 a6)"));
+        QCOMPARE(core.NameLabel(5)->text(), QString("X5 (alt: t0)"));
+        QCOMPARE(core.Field(2)->toolTip(), QString("указатель стека"));
+        // Fields tell screen readers which register they hold.
+        QCOMPARE(core.Field(10)->accessibleName(), QString("X10 (a0)"));
+    }
+
+    void InputParsesEveryField_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<qint64>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("lower case") << "ff" << qint64{255} << "00 00 00 FF";
+        QTest::newRow("blanks dropped") << "1 23" << qint64{0x123} << "00 00 01 23";
+        QTest::newRow("one point dropped") << "1.23" << qint64{0x123} << "00 00 01 23";
+        QTest::newRow("sign extended") << "80000000" << qint64{-2147483648LL} << "80 00 00 00";
+        QTest::newRow("empty is zero") << "" << qint64{0} << "00 00 00 00";
+        QTest::newRow("nine digits") << "123456789" << qint64{7} << "123456789";
+        QTest::newRow("0x prefix") << "0x10" << qint64{7} << "0x10";
+        QTest::newRow("h suffix") << "12h" << qint64{7} << "12h";
+        QTest::newRow("two points") << "1.2.3" << qint64{7} << "1.2.3";
+    }
+    void InputParsesEveryField() {
+        QFETCH(QString, typed);
+        QFETCH(qint64, value);
+        QFETCH(QString, shown);
+        fixture::Program p;
+        machine::SetValue(*p.m, 0, 6, 7);
+        p.app->Flush();
+        Tyadro& core = p.app->yadro();
+        core.Field(6)->setText(typed);
+        core.InputButton()->click();
+        QCOMPARE(p.core0().x[6], value);
+        QCOMPARE(core.Field(6)->text(), shown);
+        QVERIFY(p.messages.shown.empty());
+    }
+
+    void InputWritesClosedFieldsToo() {
+        fixture::Program p;
+        Tyadro& core = p.app->yadro();
+        QVERIFY(core.Field(1)->isReadOnly());
+        QVERIFY(!core.Field(6)->isReadOnly());
+        core.Field(1)->setText("42");  // what a closed field shows is still written back
+        core.InputButton()->click();
+        QCOMPARE(p.core0().x[1], int64_t{0x42});
+    }
+
+    void EditLevelsOpenFields() {
+        fixture::Program p;
+        Tyadro& core = p.app->yadro();
+        const std::vector<int> always = {6, 7, 28, 29, 30, 31};
+        const std::vector<int> args = {10, 11, 12, 13, 14, 15, 16, 17};
+        const std::vector<int> saved = {5, 8, 9, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27};
+        const std::vector<int> rest = {1, 2, 3, 4, Tyadro::kPc};
+        const std::vector<int>* groups[] = {&always, &args, &saved, &rest};
+        for (int level = 0; level < 4; ++level) {
+            core.LevelButton(level)->click();
+            QCOMPARE(core.EditLevelChosen(), level);
+            for (int g = 0; g < 4; ++g) {
+                for (int reg : *groups[g])
+                    QCOMPARE(core.Field(reg)->isReadOnly(), g > level && g != 0);
+            }
+        }
+    }
+
+    void PcInput_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<qint64>("pc");
+        QTest::newRow("last four bytes") << "FFC" << false << qint64{0xFFC};
+        QTest::newRow("past RAM") << "FFD" << true << qint64{8};
+        QTest::newRow("far past RAM") << "FFFFFFFF" << true << qint64{8};
+        QTest::newRow("invalid: silent") << "xyz" << false << qint64{8};
+    }
+    void PcInput() {
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        QFETCH(qint64, pc);
+        fixture::Program p;
+        machine::SetPC(*p.m, 0, 8);
+        Tyadro& core = p.app->yadro();
+        core.Field(7)->setText("5");
+        core.Field(Tyadro::kPc)->setText(typed);
+        core.InputButton()->click();
+        QCOMPARE(p.core0().PC, pc);
+        QCOMPARE(p.core0().x[7], int64_t{5});  // the registers are written first in any case
+        QCOMPARE(p.messages.shown.size(), size_t{refused ? 1u : 0u});
+        if (refused) {
+            QCOMPARE(p.messages.shown[0].kind, std::string("error"));
+            QCOMPARE(p.messages.shown[0].text, std::string("PC out of memory!"));
+        }
+    }
+
+    void SixtyFourBitFields() {
+        fixture::Program p;
+        p.form().SwitchWidth(true);
+        Tyadro& core = p.app->yadro();
+        QCOMPARE(core.Field(6)->text(), QString("00 00 00 00. 00 00 00 00"));
+        core.Field(6)->setText("80000000");
+        core.InputButton()->click();
+        QCOMPARE(core.Field(6)->text(), QString("FF FF FF FF. 80 00 00 00"));
+        // An untouched 64-bit field has sixteen digits: refused, so the register stays.
+        machine::SetValue(*p.m, 0, 7, 0x1234567890LL);
+        p.app->Flush();
+        core.InputButton()->click();
+        QCOMPARE(p.core0().x[7], int64_t{0x1234567890LL});
+        QCOMPARE(core.Field(7)->text(), QString("00 00 00 12. 34 56 78 90"));
+        // The edit level outlives the width switch.
+        core.LevelButton(Tyadro::All)->click();
+        p.form().SwitchWidth(false);
+        QVERIFY(core.LevelButton(Tyadro::All)->isChecked());
+        QVERIFY(!core.Field(1)->isReadOnly());
+    }
+
+    void TypedTextStaysUntilTheMachineWrites() {
+        fixture::Program p;
+        Tyadro& core = p.app->yadro();
+        core.Field(6)->setText("abc");
+        machine::SetValue(*p.m, 0, 7, 1);
+        p.app->Flush();
+        QCOMPARE(core.Field(6)->text(), QString("abc"));
+        machine::SetValue(*p.m, 0, 6, 2);
+        p.app->Flush();
+        QCOMPARE(core.Field(6)->text(), QString("00 00 00 02"));
+    }
+};
+
+QObject* NewCoreWindowTest() {
+    return new CoreWindowTest;
+}
+
+#include "core_window_test.moc"

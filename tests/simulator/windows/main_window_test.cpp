@@ -1,0 +1,344 @@
+// The main window's commands, driven as a user would through the menu actions.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "fixture.h"
+#include "simulator/machine/processor.h"
+#include "simulator/windows/core.h"
+#include "simulator/windows/mem.h"
+#include "simulator/windows/proc.h"
+#include "simulator/windows/watch.h"
+
+using machine::CoreState;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void StartUpShowsEveryWindowAndTheSystemInformation() {
+        fixture::Program p;
+        QCOMPARE(p.form().windowTitle().left(26), QString(" Учебный симулятор RISC-V."));
+        QCOMPARE(
+            p.form().Memo1()->toPlainText().split('\n'),
+            QStringList({"Системная информация:", " ", "макс. кол. ядер: 5", "ядер в наличии: 1",
+                         "объем ОЗУ (байт): 4096", "макс. разряд. (бит): 64"}));
+        QVERIFY(p.app->yadro().isVisible());
+        QVERIFY(p.app->memory().isVisible());
+        QVERIFY(p.app->WatchWin().isVisible());
+        QVERIFY(p.app->proc().isVisible());
+        QVERIFY(!p.app->help_r().isVisible());
+        QCOMPARE(p.form().WidthLabel()->text(), QString("32-bit mode"));
+        QVERIFY(p.form().Rv32Box()->isChecked() && !p.form().Rv32Box()->isEnabled());
+        // The first showing applied the dialog's blocks.
+        const windows::WatchBlocks b = p.app->WatchWin().Blocks();
+        QCOMPARE((std::vector<int>{b.A1, b.C1, b.A2, b.C2}), (std::vector<int>{0, 4, 64, 4}));
+        QVERIFY(p.messages.shown.empty());
+        // The menu in order, separators as empty texts.
+        QCOMPARE(fixture::MenuTexts(p.form(), "Файл"),
+                 QStringList({"загрузить...", "код ==> ОЗУ", "", "загрузить .WAT ...",
+                              "сохранить .WAT ..."}));
+        QCOMPARE(fixture::MenuTexts(p.form(), "Запуск"),
+                 QStringList(
+                     {"с начала", "продолжить", "1 инструкция", "", "остановить", "", "сброс PC"}));
+        QCOMPARE(fixture::MenuTexts(p.form(), "Окна"),
+                 QStringList(
+                     {"наблюдение значений", "выполнение инструкций", "", "память", "", "ядро 0"}));
+        QCOMPARE(
+            fixture::MenuTexts(p.form(), "Инфо"),
+            QStringList({"по регистрам", "по окну выполнения", "", "о программе", "об авторе"}));
+    }
+
+    void ShortcutsOfTheCommands_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QKeySequence>("key");
+        QTest::newRow("load") << "загрузить..." << QKeySequence(Qt::Key_F4);
+        QTest::newRow("load wat") << "загрузить .WAT ..." << QKeySequence(Qt::Key_F5);
+        QTest::newRow("run") << "с начала" << QKeySequence(Qt::Key_F9);
+        QTest::newRow("continue") << "продолжить" << QKeySequence(Qt::SHIFT | Qt::Key_F9);
+        QTest::newRow("step") << "1 инструкция" << QKeySequence(Qt::Key_F7);
+        QTest::newRow("stop") << "остановить" << QKeySequence(Qt::CTRL | Qt::Key_S);
+        QTest::newRow("watch") << "showWatch" << QKeySequence(Qt::CTRL | Qt::Key_W);
+        QTest::newRow("report") << "showProc" << QKeySequence(Qt::CTRL | Qt::Key_E);
+        QTest::newRow("memory") << "showMemory" << QKeySequence(Qt::CTRL | Qt::Key_M);
+        QTest::newRow("core 0") << "Action0" << QKeySequence(Qt::CTRL | Qt::Key_O);
+        QTest::newRow("all cores") << "ActionAll" << QKeySequence(Qt::Key_F12);
+    }
+    void ShortcutsOfTheCommands() {
+        QFETCH(QString, action);
+        QFETCH(QKeySequence, key);
+        fixture::Program p;
+        QAction* a = p.form().Find(action);
+        QVERIFY(a);
+        QCOMPARE(a->shortcut(), key);
+    }
+
+    void LoadingACodeFileLoadsRunsAndOffersItsSettings() {
+        QTemporaryDir dir;
+        fixture::Program p;
+        const std::string cod = fixture::WriteFile(dir, "prog.COD", fixture::kSmall);
+        // Cancelled: nothing changes, nothing is offered.
+        const QString before = p.form().Prog()->toPlainText();
+        p.Trigger("загрузить...");
+        QCOMPARE(p.form().Prog()->toPlainText(), before);
+        QCOMPARE(p.core0().state, CoreState::NoProgram);
+
+        p.dialogs.openAnswers = {cod};
+        p.Trigger("загрузить...");
+        QCOMPARE(p.dialogs.filters.last(), QString("файлы с кодом|*.COD|все файлы|*.*"));
+        QCOMPARE(p.form().Prog()->toPlainText().split('\n').first(),
+                 QString::fromStdString(fixture::kSmall[0]));
+        QCOMPARE(p.core0().state, CoreState::ReadyToStart);
+        QCOMPARE(p.m->RAM[0], uint8_t{0x13});
+        QVERIFY(p.messages.shown.empty());  // no prog.wat: nothing asked
+        QCOMPARE(p.form().HighlightedLine(), 0);
+
+        p.Trigger("с начала");
+        QCOMPARE(p.core0().state, CoreState::NormalEnd);
+        QCOMPARE(p.core0().x[6], int64_t{5});
+        QCOMPARE(p.app->yadro().Field(6)->text(), QString("00 00 00 05"));
+        QVERIFY(p.app->yadro().Marked(6));
+        QVERIFY(!p.app->yadro().Marked(7));
+        QCOMPARE(p.form().HighlightedLine(), 2);  // the ECALL
+        QCOMPARE(p.app->memory().Model().ContentsText(0x100 / 4), QString("00 00 00 05 "));
+        QCOMPARE(p.app->WatchWin().Registers()->item(1, 3)->text(), QString("00 00 00 05"));
+
+        // With prog.wat beside it: the two-line question; No leaves the watch window alone.
+        fixture::WriteFile(dir, "prog.wat",
+                           {"0 0 1", "0 6 1", "0 7 0", "0 28 0", "0 29 0", "0 10 0", "0 11 0",
+                            "0 1 0", "===", "256 8", "0 0"});
+        p.messages.confirmAnswer = false;
+        p.dialogs.openAnswers = {cod};
+        p.Trigger("загрузить...");
+        QCOMPARE(p.messages.shown.size(), size_t{1});
+        QCOMPARE(p.messages.shown[0].text, std::string("Найден файл настроек .wat\nЗагрузить?"));
+        QCOMPARE(p.app->WatchWin().Blocks().A1, 0);
+        QCOMPARE(p.app->WatchWin().Registers()->item(1, 3)->text(), QString("00 00 00 05"));
+        // Yes applies it and refreshes: block 1 is now eight cells from 256.
+        p.messages.confirmAnswer = true;
+        p.dialogs.openAnswers = {cod};
+        p.Trigger("загрузить...");
+        QCOMPARE(p.app->WatchWin().Blocks().A1, 256);
+        QCOMPARE(p.app->WatchWin().Blocks().C1, 8);
+        QCOMPARE(p.app->WatchWin().Memory()->item(0, 1)->text(), QString("0100"));
+        QCOMPARE(p.app->WatchWin().Memory()->item(0, 2)->text(), QString("00 00 00 05"));
+        QVERIFY(p.app->WatchWin().Registers()->item(2, 3)->text().isEmpty());  // x7 row off
+    }
+
+    void ACodeFileThatCannotBeReadChangesNothing() {
+        QTemporaryDir dir;
+        fixture::Program p;
+        p.dialogs.openAnswers = {fixture::WriteFile(dir, "a.COD", fixture::kSmall)};
+        p.Trigger("загрузить...");
+        const QString text = p.form().Prog()->toPlainText();
+        const std::string missing = dir.filePath("missing.COD").toStdString();
+        p.dialogs.openAnswers = {missing};
+        p.Trigger("загрузить...");
+        QCOMPARE(p.messages.shown.size(), size_t{1});
+        QCOMPARE(p.messages.shown[0].kind, std::string("error"));
+        QVERIFY(p.messages.shown[0].text.find("missing.COD") != std::string::npos);
+        QCOMPARE(p.form().Prog()->toPlainText(), text);
+        QCOMPARE(p.core0().state, CoreState::ReadyToStart);
+        QCOMPARE(p.m->RAM[0], uint8_t{0x13});
+    }
+
+    void NoProgram() {
+        fixture::Program p;
+        p.app->WatchWin().OnBox(5)->setChecked(true);  // shows only after a refresh
+        p.Trigger("1 инструкция");
+        QCOMPARE(p.messages.shown.size(), size_t{1});
+        QCOMPARE(p.messages.shown[0].kind, std::string("warning"));
+        QCOMPARE(p.messages.shown[0].text, std::string("Нет программы!"));
+        QVERIFY(p.app->WatchWin().Registers()->item(5, 3)->text().isEmpty());
+        p.Trigger("с начала");
+        QCOMPARE(p.messages.shown.size(), size_t{2});
+        QCOMPARE(p.messages.shown[1].text, std::string("Нет программы!"));
+        QCOMPARE(p.app->WatchWin().Registers()->item(5, 3)->text(), QString("00 00 00 00"));
+        p.Trigger("продолжить");
+        QCOMPARE(p.messages.shown.size(), size_t{3});
+    }
+
+    void StepsAndResetThePc() {
+        QTemporaryDir dir;
+        fixture::Program p;
+        p.dialogs.openAnswers = {fixture::WriteFile(dir, "s.COD", fixture::kSmall)};
+        p.Trigger("загрузить...");
+        p.Trigger("1 инструкция");
+        QCOMPARE(p.core0().state, CoreState::Running);
+        QCOMPARE(p.core0().PC, int64_t{4});
+        QCOMPARE(p.app->yadro().Field(windows::Tyadro::kPc)->text(), QString("00 00 00 04"));
+        QCOMPARE(p.form().HighlightedLine(), 1);
+        QVERIFY(p.app->yadro().Marked(6) && p.app->yadro().Marked(windows::Tyadro::kPc));
+        p.Trigger("1 инструкция");
+        QVERIFY(!p.app->yadro().Marked(6));  // the store changed no register
+        QCOMPARE(p.app->memory().Model().ContentsText(0x100 / 4), QString("00 00 00 05 "));
+        p.Trigger("сброс PC");
+        QCOMPARE(p.core0().state, CoreState::ReadyToStart);
+        QCOMPARE(p.core0().PC, int64_t{0});
+        QCOMPARE(p.form().HighlightedLine(), 0);
+        // Stop with nothing running only refreshes the watch window.
+        p.Trigger("остановить");
+        QCOMPARE(p.core0().state, CoreState::ReadyToStart);
+    }
+
+    void StopEndsAnEndlessLoop() {
+        QTemporaryDir dir;
+        fixture::Program p;
+        p.dialogs.openAnswers = {fixture::WriteFile(dir, "loop.COD", fixture::kEndless)};
+        p.Trigger("загрузить...");
+        // The user presses Ctrl+S during the run, which arrives between two cycles.
+        p.pump.onCall = [&](long calls) {
+            if (calls == 1000) p.Trigger("остановить");
+        };
+        p.Trigger("с начала");
+        QCOMPARE(p.pump.calls, 1001L);  // and the one that saw no core running
+        QCOMPARE(p.core0().state, CoreState::AbnormalEnd);
+        QCOMPARE(p.core0().x[6], int64_t{334});  // 1000 cycles: three instructions a round
+        for (const std::string& line : p.Report()) QVERIFY(line.rfind("#####", 0) != 0);
+        QCOMPARE(p.app->proc().Circle(0)->State(), CoreState::AbnormalEnd);
+        // "продолжить" after the end returns at once, without a message.
+        p.pump.onCall = nullptr;
+        p.Trigger("продолжить");
+        QVERIFY(p.messages.shown.empty());
+    }
+
+    void CopyingTheEditedCodeChangesRamButNotTheCore() {
+        QTemporaryDir dir;
+        fixture::Program p;
+        p.dialogs.openAnswers = {fixture::WriteFile(dir, "s.COD", fixture::kSmall)};
+        p.Trigger("загрузить...");
+        p.Trigger("1 инструкция");
+        p.form().Prog()->setPlainText("11 22 33 44\n55");
+        p.Trigger("код ==> ОЗУ");
+        QCOMPARE(p.m->RAM[0], uint8_t{0x44});
+        QCOMPARE(p.m->RAM[4], uint8_t{0x55});
+        QCOMPARE(p.m->RAM[8], uint8_t{0x73});  // beyond the new code: as it was
+        QCOMPARE(p.app->memory().Model().ContentsText(0), QString("11 22 33 44 "));
+        QCOMPARE(p.core0().state, CoreState::Running);
+        QCOMPARE(p.core0().PC, int64_t{4});
+    }
+
+    void TheWidthSwitch() {
+        QTemporaryDir dir;
+        fixture::Program p;
+        p.dialogs.openAnswers = {fixture::WriteFile(dir, "s.COD", fixture::kSmall)};
+        p.Trigger("загрузить...");
+        p.Trigger("с начала");
+        const int narrow = p.app->yadro().Field(6)->width();
+        p.form().Rv64Box()->click();
+        QCOMPARE(p.form().WidthLabel()->text(), QString("64-bit mode"));
+        QCOMPARE(p.m->BitMode, 64);
+        QCOMPARE(p.core0().x[6], int64_t{0});
+        QCOMPARE(p.core0().state, CoreState::NormalEnd);
+        QCOMPARE(p.m->RAM[0], uint8_t{0x13});
+        QCOMPARE(p.app->yadro().Field(6)->text(), QString("00 00 00 00. 00 00 00 00"));
+        QCOMPARE(p.app->yadro().ZeroLabel()->text(), QString("00 00 00 00. 00 00 00 00"));
+        QVERIFY(p.app->yadro().Field(6)->width() > narrow);
+        p.form().Rv64Box()->click();
+        QCOMPARE(p.form().WidthLabel()->text(), QString("32-bit mode"));
+        QCOMPARE(p.app->yadro().Field(windows::Tyadro::kPc)->text(), QString("00 00 00 00"));
+        QCOMPARE(p.app->yadro().Field(6)->width(), narrow);
+    }
+
+    void WindowsComeBackAfterClosing() {
+        fixture::Program p;
+        windows::Tyadro& core = p.app->yadro();
+        for (const char* show : {"Action0", "ActionAll"}) {
+            core.close();
+            QVERIFY(!core.isVisible());
+            p.Trigger(show);
+            QVERIFY(core.isVisible());
+        }
+        for (const char* none : {"Action1", "Action2", "Action3", "Action4"}) {
+            core.close();
+            p.Trigger(none);
+            QVERIFY(!core.isVisible());
+        }
+        struct Tool {
+            const char* action;
+            QWidget* window;
+        };
+        for (Tool t : {Tool{"showWatch", &p.app->WatchWin()}, Tool{"showProc", &p.app->proc()},
+                       Tool{"showMemory", &p.app->memory()}}) {
+            t.window->close();
+            QVERIFY(!t.window->isVisible());
+            p.Trigger(t.action);
+            QVERIFY(t.window->isVisible());
+        }
+        // The windows menu ends with "ядро 0", bound to Action0.
+        QAction* coreItem = fixture::MenuOf(p.form(), "Окна")->actions().last();
+        QCOMPARE(coreItem->text(), QString("ядро 0"));
+        QCOMPARE(coreItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+        core.close();
+        coreItem->trigger();
+        QVERIFY(core.isVisible());
+    }
+
+    void ButtonsAreTheMenuCommands() {
+        QTemporaryDir dir;
+        fixture::Program p;
+        p.dialogs.openAnswers = {fixture::WriteFile(dir, "s.COD", fixture::kSmall)};
+        p.form().LoadButton()->click();
+        QCOMPARE(p.core0().state, CoreState::ReadyToStart);
+        p.form().RunButton()->click();
+        QCOMPARE(p.core0().state, CoreState::NormalEnd);
+    }
+
+    void HelpAndInformation() {
+        fixture::Program p;
+        p.Trigger("по регистрам");
+        p.Trigger("по окну выполнения");
+        p.app->yadro().HelpButton()->click();
+        p.app->proc().HelpButton()->click();
+        QCOMPARE(p.dialogs.modal, QStringList({"help_r", "help_c", "help_r", "help_c"}));
+        p.Trigger("о программе");
+        p.Trigger("об авторе");
+        QCOMPARE(p.messages.shown.size(), size_t{2});
+        QCOMPARE(p.messages.shown[1].kind, std::string("information"));
+    }
+
+    void SavingAndLoadingSettings() {
+        QTemporaryDir dir;
+        fixture::Program p;
+        const std::string path = dir.filePath("w.wat").toStdString();
+        p.dialogs.saveAnswer = path;
+        p.Trigger("сохранить .WAT ...");
+        QCOMPARE(p.dialogs.suffixes.last(), QString("wat"));
+        QCOMPARE(p.dialogs.filters.last(),
+                 QString("файлы настроки (*.wat)|*.wat|все файлы (*.*)|*.*"));
+        std::string bytes, error;
+        QVERIFY(common::ReadFileBytes(path, bytes, error));
+        QCOMPARE(bytes, std::string("0 0 1\r\n0 6 1\r\n0 7 1\r\n0 28 1\r\n0 29 1\r\n0 10 0\r\n"
+                                    "0 11 0\r\n0 1 0\r\n===\r\n0 4\r\n64 4\r\n"));
+        // Cancelling the save writes nothing.
+        p.dialogs.saveAnswer.clear();
+        p.app->WatchWin().OnBox(0)->setChecked(false);
+        p.Trigger("сохранить .WAT ...");
+        QVERIFY(common::ReadFileBytes(path, bytes, error));
+        QVERIFY(bytes.rfind("0 0 1\r\n", 0) == 0);
+        // Loading it back restores the row.
+        p.dialogs.openAnswers = {path};
+        p.Trigger("загрузить .WAT ...");
+        QVERIFY(p.app->WatchWin().OnBox(0)->isChecked());
+        // A folder cannot be written as a settings file: a message naming it.
+        p.dialogs.saveAnswer = dir.path().toStdString();
+        p.Trigger("сохранить .WAT ...");
+        QCOMPARE(p.messages.shown.size(), size_t{1});
+        QVERIFY(p.messages.shown[0].text.find(dir.path().toStdString()) != std::string::npos);
+    }
+
+    void CodeLineAddresses() {
+        // Comments, empty lines and lines of two and four bytes, as the loader counts them.
+        const std::vector<int64_t> starts =
+            windows::LineAddresses({"# title", "00 31 81 B3 # Line 1; PC=0", "", "45 01", " # note",
+                                    "00 00 00 73", "#++", "00 00 00 13"});
+        QCOMPARE(starts, (std::vector<int64_t>{-1, 0, -1, 4, -1, 6, -1, -1}));
+    }
+};
+
+QObject* NewMainWindowTest() {
+    return new MainWindowTest;
+}
+
+#include "main_window_test.moc"

@@ -1,0 +1,136 @@
+// The program's windows on a real (virtual) display: loads the code file named first,
+// runs it, takes a screenshot of the whole screen into the file named second, and checks
+// that every window rendered: its region of the screenshot is not blank, and the texts it
+// must show are there. Exit status 0 when all is well.
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QScreen>
+#include <QSet>
+#include <QTimer>
+#include <cstdio>
+#include <iostream>
+
+#include "simulator/machine/machine.h"
+#include "simulator/windows/core.h"
+#include "simulator/windows/main_window.h"
+#include "simulator/windows/mem.h"
+#include "simulator/windows/orvanta.h"
+#include "simulator/windows/proc.h"
+#include "simulator/windows/report_view.h"
+#include "simulator/windows/watch.h"
+
+namespace {
+
+class PrintedMessages : public machine::MessageBoxes {
+  public:
+    void Error(std::string_view t) override { Print("error", t); }
+    void Warning(std::string_view t) override { Print("warning", t); }
+    void Information(std::string_view t) override { Print("information", t); }
+    bool Confirm(std::string_view t) override {
+        Print("question", t);
+        return false;
+    }
+    void Plain(std::string_view t) override { Print("message", t); }
+    int count = 0;
+
+  private:
+    void Print(const char* kind, std::string_view t) {
+        ++count;
+        std::cerr << kind << ": " << t << '\n';
+    }
+};
+
+class OneFile : public windows::Dialogs {
+  public:
+    explicit OneFile(std::string path) : path_(std::move(path)) {}
+    std::string OpenFile(const QString&, const QString&) override { return path_; }
+    std::string SaveFile(const QString&, const QString&, const QString&) override { return {}; }
+    void RunModal(QDialog&) override {}
+
+  private:
+    std::string path_;
+};
+
+void Wait(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+int failures = 0;
+
+void Expect(bool ok, const QString& what) {
+    std::cout << (ok ? "ok    " : "FAIL  ") << what.toStdString() << '\n';
+    if (!ok) ++failures;
+}
+
+// Not blank: several colours, and no single colour covers nearly all of the region.
+bool Rendered(const QImage& shot, const QRect& region) {
+    const QRect r = region.intersected(shot.rect());
+    if (r.width() < 20 || r.height() < 20) return false;
+    QHash<QRgb, int> counts;
+    for (int y = r.top(); y <= r.bottom(); y += 2)
+        for (int x = r.left(); x <= r.right(); x += 2) ++counts[shot.pixel(x, y)];
+    int total = 0, most = 0;
+    for (int c : counts) {
+        total += c;
+        most = std::max(most, c);
+    }
+    return counts.size() >= 4 && most < total * 97 / 100;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: orvanta_screen_check FILE.COD SHOT.png\n";
+        return 2;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Orvanta");
+    machine::Machine m;
+    PrintedMessages messages;
+    OneFile dialogs(argv[1]);
+    windows::Orvanta orvanta(m, messages, dialogs);
+    orvanta.Show();
+    Wait(800);
+    orvanta.Form1().Find("загрузить...")->trigger();
+    orvanta.Form1().Find("с начала")->trigger();
+    Wait(1200);
+
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    const bool saved = shot.save(QString::fromLocal8Bit(argv[2]));
+    Expect(saved && !shot.isNull(), QString("screenshot saved: %1").arg(argv[2]));
+
+    Expect(messages.count == 0, "no message box at start-up, load or run (regs_rus.rtf found)");
+    Expect(orvanta.Form1().windowTitle().startsWith(" Учебный симулятор RISC-V."),
+           "main window caption");
+    Expect(orvanta.Form1().HighlightedLine() == 5, "the ECALL line of the code is highlighted");
+    Expect(orvanta.yadro().Field(10)->text() == "00 00 00 37", "core window: x10 = 55");
+    const QStringList report = orvanta.proc().Report()->VisibleLines();
+    Expect(!report.isEmpty() && report.first().startsWith("PC=0014, инструкция ECALL"),
+           "report window: the ECALL");
+    Expect(orvanta.memory().Model().ContentsText(0) == "00 A0 02 93 ", "memory window: the code");
+    Expect(m.cores[0].state == machine::CoreState::NormalEnd, "the program ended normally");
+
+    struct Shown {
+        const char* name;
+        QWidget* window;
+    };
+    for (Shown s :
+         {Shown{"main window", &orvanta.Form1()}, Shown{"core window", &orvanta.yadro()},
+          Shown{"report window", &orvanta.proc()}, Shown{"memory window", &orvanta.memory()},
+          Shown{"watch window", &orvanta.WatchWin()}}) {
+        Expect(s.window->isVisible() && Rendered(shot, s.window->frameGeometry()),
+               QString("%1 rendered at %2,%3 %4x%5")
+                   .arg(s.name)
+                   .arg(s.window->x())
+                   .arg(s.window->y())
+                   .arg(s.window->width())
+                   .arg(s.window->height()));
+    }
+    return failures == 0 ? 0 : 1;
+}

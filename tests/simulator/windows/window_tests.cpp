@@ -1,0 +1,43 @@
+// Runs the window test classes: all of them, or the one named as the first argument
+// (CTest runs each class as its own test). Further arguments go to Qt Test.
+#include <QApplication>
+#include <QtTest>
+#include <cstring>
+#include <memory>
+
+QObject* NewMainWindowTest();
+QObject* NewCoreWindowTest();
+QObject* NewMemoryWindowTest();
+QObject* NewWatchWindowTest();
+QObject* NewReportWindowTest();
+QObject* NewRtfTest();
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    struct Entry {
+        const char* name;
+        QObject* (*make)();
+    };
+    const Entry tests[] = {
+        {"MainWindowTest", NewMainWindowTest},     {"CoreWindowTest", NewCoreWindowTest},
+        {"MemoryWindowTest", NewMemoryWindowTest}, {"WatchWindowTest", NewWatchWindowTest},
+        {"ReportWindowTest", NewReportWindowTest}, {"RtfTest", NewRtfTest},
+    };
+    const char* only = argc > 1 && argv[1][0] != '-' ? argv[1] : nullptr;
+    QStringList args;
+    args << argv[0];
+    for (int i = only ? 2 : 1; i < argc; ++i) args << argv[i];
+    int status = 0;
+    bool found = false;
+    for (const Entry& e : tests) {
+        if (only && std::strcmp(only, e.name) != 0) continue;
+        found = true;
+        std::unique_ptr<QObject> test(e.make());
+        status |= QTest::qExec(test.get(), args);
+    }
+    if (!found) {
+        qWarning("no test class %s", only);
+        return 2;
+    }
+    return status;
+}
