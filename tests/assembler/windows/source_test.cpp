@@ -145,6 +145,11 @@ class SourceWindowTest : public QObject {
         QCOMPARE(SelectedLine(p.editor()), 5);
         QCOMPARE(Selected(p.editor()), QString("        ADD X5, X32, X1"));
 
+        // Zooming, recolouring and moving about are no edits.
+        Press(&p.editor(), Qt::CTRL | Qt::Key_Plus);
+        QPalette dark = p.editor().palette();
+        dark.setColor(QPalette::Base, Qt::black);
+        p.editor().setPalette(dark);
         QVERIFY(p.source().menu.errorline1->isEnabled());
         p.source().menu.end1->trigger();
         p.source().menu.errorline1->trigger();
