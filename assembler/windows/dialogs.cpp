@@ -50,6 +50,7 @@ void Prepare(QFileDialog& dialog, const FileDialogSpec& spec) {
     dialog.setDirectory(QDir::currentPath());
     if (!spec.fileName.isEmpty()) dialog.selectFile(spec.fileName);
     dialog.setSizeGripEnabled(true);
+    dialog.resize(680, 440);
 }
 
 }  // namespace

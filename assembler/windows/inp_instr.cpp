@@ -35,7 +35,6 @@ const FormatRow Formats[] = {
 QComboBox* RegisterList(QWidget* parent, const char* name, int chosen) {
     auto* list = new QComboBox(parent);
     list->setObjectName(name);
-    list->setAccessibleName(name);
     for (int i = 0; i < 32; ++i) list->addItem(QString::number(i));
     list->setMaxVisibleItems(10);
     list->setCurrentIndex(chosen);
@@ -186,7 +185,9 @@ void TF_input::FillConstructorGrid(const translation::InstructionSetTable& table
             last = (k - 1) / GridRows;
             // Entries past the grid's last column are not listed.
             if (c + last < GridColumns) {
-                SetCell(SGI, (k - 1) % GridRows, c + last, QString::fromStdString(entry.mnemonic));
+                const int row = (k - 1) % GridRows;
+                SetCell(SGI, row, c + last, QString::fromStdString(entry.mnemonic));
+                SGI->item(row, c + last)->setToolTip(QString::fromStdString(entry.comment).trimmed());
             }
         }
         c = c + last + 1;

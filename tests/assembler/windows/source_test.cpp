@@ -84,6 +84,7 @@ class SourceWindowTest : public QObject {
         QTest::newRow("change.txt") << "change" << false << false;
         QTest::newRow("pseudo.txt") << "pseudo" << false << false;
         QTest::newRow("Instr_Set.txt") << "instructions" << true << false;
+        QTest::newRow("change.txt unreadable") << "change folder" << false << false;
     }
     void missingTableStopsTheLoadingThere() {
         QFETCH(QString, missing);
@@ -93,8 +94,18 @@ class SourceWindowTest : public QObject {
         if (missing == "change") QFile::remove(p.folder.Work("change.txt"));
         if (missing == "pseudo") QFile::remove(p.folder.Work("pseudo.txt"));
         if (missing == "instructions") QFile::remove(p.folder.Root() + "/info/Instr_Set.txt");
+        if (missing == "change folder") {
+            QFile::remove(p.folder.Work("change.txt"));
+            QDir().mkpath(p.folder.Work("change.txt"));
+        }
         p.Show();
-        QCOMPARE(p.dialogs.boxes, QStringList{"error: File not found"});
+        QCOMPARE(p.dialogs.boxes.size(), 1);
+        if (missing == "change folder") {
+            QVERIFY(p.dialogs.boxes[0].startsWith("error: "));
+            QVERIFY(p.dialogs.boxes[0].contains("change.txt"));
+        } else {
+            QCOMPARE(p.dialogs.boxes, QStringList{"error: File not found"});
+        }
         QCOMPARE(CellText(p.q->F_preproc->pseudo, 1, 0) == "NOP", pseudoLoaded);
         QCOMPARE(p.q->F_preproc->mnemonic->rowCount() > 0, instructionsLoaded);
         QCOMPARE(CellText(p.q->F_input->SGI, 0, 1).isEmpty(), !instructionsLoaded);
@@ -524,7 +535,7 @@ class SourceWindowTest : public QObject {
         QCOMPARE(code->font().pointSize(), size + 1);
 
         // Each kind of word gets its own colour; a word that is not the mnemonic stays plain.
-        p.SetSource({"LOOP: addi t0, t0, -1 # back", "  mv x5, 0x1F"});
+        p.SetSource({"LOOP: addi t0, t0, -1 # back", "  mv x5, 0x1F", "sext.w x32, c.addi"});
         auto colourAt = [&](int line, int column) {
             const QTextBlock block = editor.document()->findBlockByNumber(line);
             for (const QTextLayout::FormatRange& r : block.layout()->formats()) {
@@ -544,6 +555,9 @@ class SourceWindowTest : public QObject {
         }
         QCOMPARE(hex, number);
         QCOMPARE(colourAt(1, 5), reg);  // x5
+        QCOMPARE(colourAt(2, 5), pseudo);  // the W of SEXT.W
+        QVERIFY(colourAt(2, 8) != reg);     // X32 is no register
+        QVERIFY(colourAt(2, 13) != mnemonic);  // a mnemonic in the operands is a name
 
         // A dark palette gives lighter colours than a light one.
         QPalette dark = editor.palette();
