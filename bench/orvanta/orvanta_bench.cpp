@@ -1,0 +1,170 @@
+// Orvanta with every window shown (offscreen) and the default settings (report on,
+// "очистка" ticked), on a loop with a store in every round:
+//   BM_RunFromStart      "с начала" on about 10 million instructions: instructions per second;
+//   BM_StopEndlessLoop   "остановить" sent during an endless loop: time until the run returns;
+//   BM_MillionLineReport "очистка" unticked, a million instructions reported, then the view
+//                        scrolled to places all over the report: time per scroll and paint,
+//                        and the peak memory of the whole process.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QScrollBar>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "simulator/machine/loader.h"
+#include "simulator/machine/machine.h"
+#include "simulator/machine/processor.h"
+#include "simulator/windows/main_window.h"
+#include "simulator/windows/orvanta.h"
+#include "simulator/windows/proc.h"
+#include "simulator/windows/report_view.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class SilentMessages : public machine::MessageBoxes {
+  public:
+    void Error(std::string_view) override { ++shown; }
+    void Warning(std::string_view) override { ++shown; }
+    void Information(std::string_view) override { ++shown; }
+    bool Confirm(std::string_view) override { return false; }
+    void Plain(std::string_view) override { ++shown; }
+    int shown = 0;
+};
+
+class NoDialogs : public windows::Dialogs {
+  public:
+    std::string OpenFile(const QString&, const QString&) override { return {}; }
+    std::string SaveFile(const QString&, const QString&, const QString&) override { return {}; }
+    void RunModal(QDialog&) override {}
+};
+
+// LUI x5, rounds>>12 ... : x5 counts the rounds down; each round ADDI x6, x6, 1;
+// SW x6, 0x40(x0); ADDI x5, x5, -1; BNE x5, x0, -12. Then ECALL.
+std::vector<std::string> Loop(uint32_t rounds) {
+    // rounds is a multiple of 4096 so that LUI alone loads it.
+    const uint32_t lui = (rounds & 0xFFFFF000u) | (5u << 7) | 0x37u;
+    char first[16];
+    std::snprintf(first, sizeof first, "%02X %02X %02X %02X", lui >> 24, (lui >> 16) & 0xFF,
+                  (lui >> 8) & 0xFF, lui & 0xFF);
+    return {first, "00 13 03 13", "04 60 20 23", "FF F2 82 93", "FE 02 9A E3", "00 00 00 73"};
+}
+
+// ADDI x6, x6, 1; SW x6, 0x40(x0); JAL x0, -8
+const std::vector<std::string> kEndless = {"00 13 03 13", "04 60 20 23", "FF 9F F0 6F"};
+
+struct Program {
+    explicit Program(machine::EventPump* pump = nullptr)
+        : m(std::make_unique<machine::Machine>()),
+          app(std::make_unique<windows::Orvanta>(*m, messages, dialogs, pump,
+                                                 SOURCE_DIR "/data/regs_rus.rtf")) {
+        app->Show();
+        QApplication::processEvents();
+    }
+    void Load(const std::vector<std::string>& code) {
+        machine::ClearProgram(*m);
+        machine::LoadCode(*m, code);
+        machine::ResetPC(*m);
+        app->Flush();
+        QApplication::processEvents();
+    }
+    SilentMessages messages;
+    NoDialogs dialogs;
+    std::unique_ptr<machine::Machine> m;
+    std::unique_ptr<windows::Orvanta> app;
+};
+
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_RunFromStart(benchmark::State& state) {
+    constexpr uint32_t kRounds = 2500u * 1024u;  // 4 instructions a round
+    Program p;
+    p.Load(Loop(kRounds));
+    QAction* run = p.app->Form1().Find("с начала");
+    for (auto _ : state) {
+        state.PauseTiming();
+        machine::SetValue(*p.m, 0, 6, 0);
+        state.ResumeTiming();
+        run->trigger();
+        if (p.m->cores[0].state != machine::CoreState::NormalEnd ||
+            p.m->cores[0].x[6] != int64_t{kRounds} || p.messages.shown != 0)
+            state.SkipWithError("the loop did not end as expected");
+    }
+    state.counters["instructions_per_second"] = benchmark::Counter(
+        1.0 + 4.0 * kRounds + 1.0, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_RunFromStart)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_StopEndlessLoop(benchmark::State& state) {
+    Program p;
+    p.Load(kEndless);
+    QAction* run = p.app->Form1().Find("с начала");
+    QAction* stop = p.app->Form1().Find("остановить");
+    double worst = 0;
+    for (auto _ : state) {
+        std::atomic<int64_t> sent{0};
+        // The stop command arrives from outside the run, like a key press: a queued call.
+        std::thread user([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            sent = Clock::now().time_since_epoch().count();
+            QMetaObject::invokeMethod(
+                stop, [stop] { stop->trigger(); }, Qt::QueuedConnection);
+        });
+        run->trigger();
+        const auto ended = Clock::now().time_since_epoch().count();
+        user.join();
+        const double ms = static_cast<double>(ended - sent.load()) / 1e6;
+        state.SetIterationTime(ms / 1000.0);
+        worst = std::max(worst, ms);
+        if (p.m->cores[0].state != machine::CoreState::AbnormalEnd)
+            state.SkipWithError("the run did not stop");
+    }
+    state.counters["worst_ms"] = worst;
+}
+BENCHMARK(BM_StopEndlessLoop)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+void BM_MillionLineReport(benchmark::State& state) {
+    constexpr uint32_t kRounds = 250u * 1024u;  // about a million instructions
+    Program p;
+    p.app->proc().ClearBox()->click();
+    p.Load(Loop(kRounds));
+    const auto start = Clock::now();
+    p.app->Form1().Find("с начала")->trigger();
+    const double runSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    QApplication::processEvents();
+    windows::ReportView* view = p.app->proc().Report();
+    QScrollBar* bar = view->verticalScrollBar();
+    int k = 0;
+    for (auto _ : state) {
+        // Scroll somewhere else in the report and paint it now.
+        k = (k * 7919 + 104729) % 1000;
+        bar->setValue(static_cast<int>(static_cast<int64_t>(bar->maximum()) * k / 999));
+        view->viewport()->repaint();
+    }
+    state.counters["report_lines"] = static_cast<double>(view->LineCount());
+    state.counters["run_seconds"] = runSeconds;
+    state.counters["peak_memory_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_MillionLineReport)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
