@@ -209,4 +209,4 @@ class ConstructorTest : public QObject {
 };
 
 QTEST_MAIN(ConstructorTest)
-#include "constructor_test.moc"
+#include "quillet_constructor_test.moc"

@@ -53,4 +53,4 @@ class EndToEndTest : public QObject {
 };
 
 QTEST_MAIN(EndToEndTest)
-#include "end_to_end_test.moc"
+#include "quillet_end_to_end_test.moc"

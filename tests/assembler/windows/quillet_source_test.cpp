@@ -3,6 +3,7 @@
 // question, the preprocessing window, and what the windows expose to assistive tools.
 #include <QAccessible>
 #include <QAccessibleTextInterface>
+#include <QMenuBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextBlock>
@@ -517,6 +518,19 @@ class SourceWindowTest : public QObject {
                     .startsWith("00 10 00 93 # Line 1; PC=0"));
     }
 
+    void everyWindowFromTheKeyboard() {
+        Program p;
+        Press(&p.editor(), Qt::CTRL | Qt::Key_I);
+        QVERIFY(p.q->F_input->isVisible());
+        Press(&p.editor(), Qt::CTRL | Qt::Key_R);
+        QVERIFY(p.q->F_code->isVisible());
+        // F10 opens the menu bar; the commands without a shortcut are reached through it.
+        p.source().activateWindow();
+        p.editor().setFocus();
+        Press(&p.editor(), Qt::Key_F10);
+        QCOMPARE(p.source().menuBar()->activeAction(), p.source().menu.File1->menuAction());
+    }
+
     void zoomAndColours() {
         Program p;
         Editor& editor = p.editor();
@@ -554,9 +568,9 @@ class SourceWindowTest : public QObject {
             for (int j = i + 1; j < all.size(); ++j) QVERIFY(all[i] != all[j]);
         }
         QCOMPARE(hex, number);
-        QCOMPARE(colourAt(1, 5), reg);  // x5
-        QCOMPARE(colourAt(2, 5), pseudo);  // the W of SEXT.W
-        QVERIFY(colourAt(2, 8) != reg);     // X32 is no register
+        QCOMPARE(colourAt(1, 5), reg);         // x5
+        QCOMPARE(colourAt(2, 5), pseudo);      // the W of SEXT.W
+        QVERIFY(colourAt(2, 8) != reg);        // X32 is no register
         QVERIFY(colourAt(2, 13) != mnemonic);  // a mnemonic in the operands is a name
 
         // A dark palette gives lighter colours than a light one.
@@ -569,4 +583,4 @@ class SourceWindowTest : public QObject {
 };
 
 QTEST_MAIN(SourceWindowTest)
-#include "source_test.moc"
+#include "quillet_source_test.moc"
