@@ -187,7 +187,8 @@ void TF_input::FillConstructorGrid(const translation::InstructionSetTable& table
             if (c + last < GridColumns) {
                 const int row = (k - 1) % GridRows;
                 SetCell(SGI, row, c + last, QString::fromStdString(entry.mnemonic));
-                SGI->item(row, c + last)->setToolTip(QString::fromStdString(entry.comment).trimmed());
+                SGI->item(row, c + last)
+                    ->setToolTip(QString::fromStdString(entry.comment).trimmed());
             }
         }
         c = c + last + 1;

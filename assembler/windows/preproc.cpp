@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "assembler/translation/instruction_set.h"
@@ -157,13 +156,15 @@ void TF_preproc::ShowPass1Text(const std::vector<std::string>& lines) {
     ShowLines(M_pass1, lines);
 }
 
-void TF_preproc::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (event->spontaneous()) return;
-    ApplyCaptions(*this, {{"F_preproc", " PREPROCESSING & PASS 1", "Препроцессинг и проход 1"}},
-                  language_);
-    M_preproc->clear();
-    M_pass1->clear();
+void TF_preproc::Open() {
+    if (!isVisible()) {
+        ApplyCaptions(*this, {{"F_preproc", " PREPROCESSING & PASS 1", "Препроцессинг и проход 1"}},
+                      language_);
+        M_preproc->clear();
+        M_pass1->clear();
+    }
+    show();
+    raise();
 }
 
 }  // namespace quillet

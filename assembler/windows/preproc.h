@@ -1,6 +1,7 @@
 // The preprocessing window F_preproc: the substitution and pseudo-operation tables with the
 // use counters of the last preprocessing, the numbers of the mnemonics, and the texts of
-// preprocessing and pass 1. Each time it is shown from hidden its two texts are emptied.
+// preprocessing and pass 1. Each time the commands show it from hidden its two texts are
+// emptied.
 #pragma once
 
 #include <QLabel>
@@ -32,15 +33,14 @@ class TF_preproc final : public QWidget {
     void FillMnemonicGrid(const translation::InstructionSetTable& table);
     void ShowPreprocessedText(const std::vector<std::string>& lines);
     void ShowPass1Text(const std::vector<std::string>& lines);
+    // Shows the window in front. From hidden, it sets its caption and empties both texts.
+    void Open();
 
     QTableWidget* change;
     QTableWidget* pseudo;
     QTableWidget* mnemonic;
     Editor* M_preproc;
     Editor* M_pass1;
-
-  protected:
-    void showEvent(QShowEvent* event) override;
 
   private:
     translation::Language language_;

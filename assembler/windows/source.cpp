@@ -414,8 +414,7 @@ void TF_source::FullCompile() {
 }
 
 void TF_source::PreprocAndPass1() {
-    F_preproc_->show();
-    F_preproc_->raise();
+    F_preproc_->Open();
     assembler_.SourceText = M_source->Lines();
     translation::Preprocess(assembler_);
     F_preproc_->ShowPreprocessedText(assembler_.PreprocessedText);
@@ -433,8 +432,7 @@ void TF_source::ShowCodeWindowCommand() {
 }
 
 void TF_source::ShowPreprocWindow() {
-    F_preproc_->show();
-    F_preproc_->raise();
+    F_preproc_->Open();
 }
 
 void TF_source::AboutProgram() {
