@@ -13,6 +13,7 @@ namespace {
 
 constexpr int MinimumPointSize = 4;
 constexpr int MaximumPointSize = 72;
+constexpr int TabColumns = 8;
 
 // Marks a block as a line with an error of the last compilation.
 class ErrorMark final : public QTextBlockUserData {};
@@ -59,6 +60,7 @@ Editor::Editor(QWidget* parent, bool lineNumbers) : QPlainTextEdit(parent) {
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     if (fixed.pointSize() > 0) basePointSize_ = fixed.pointSize();
     setFont(fixed);
+    UpdateTabStops();
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -264,7 +266,14 @@ void Editor::changeEvent(QEvent* event) {
         if (margin_) margin_->update();
         emit PaletteChanged();
     }
-    if (event->type() == QEvent::FontChange) UpdateMarginWidth();
+    if (event->type() == QEvent::FontChange) {
+        UpdateTabStops();
+        UpdateMarginWidth();
+    }
+}
+
+void Editor::UpdateTabStops() {
+    setTabStopDistance(QFontMetricsF(font()).horizontalAdvance(QLatin1Char(' ')) * TabColumns);
 }
 
 void Editor::UpdateMarginWidth() {

@@ -1,7 +1,8 @@
 // The multi-line text editor of the source and code windows: the system's fixed-pitch font,
-// both scroll bars, no line wrapping, text size zooming (Ctrl+wheel, Ctrl+plus, Ctrl+minus,
-// Ctrl+0), and optionally a margin with the line numbers in which the lines with errors of
-// the last compilation are marked. The marks travel with their lines while the text is edited.
+// tab stops every eight columns, both scroll bars, no line wrapping, text size zooming (Ctrl+wheel,
+// Ctrl+plus, Ctrl+minus, Ctrl+0), and optionally a margin with the line numbers in which the lines
+// with errors of the last compilation are marked. The marks travel with their lines while the text
+// is edited.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -59,6 +60,7 @@ class Editor : public QPlainTextEdit {
     void changeEvent(QEvent* event) override;
 
   private:
+    void UpdateTabStops();
     void UpdateMarginWidth();
     void UpdateMargin(const QRect& rect, int dy);
 

@@ -454,6 +454,8 @@ void TF_source::SourceEdited() {
 
 void TF_source::ShowErrorMarks() {
     M_source->SetErrorLines(errorLines_);
+    // The error list opens at its first block, the one the editor stands on.
+    M_error->moveCursor(QTextCursor::Start);
 }
 
 std::string TF_source::SourceLine(int n) {
