@@ -106,35 +106,39 @@ Tyadro::Tyadro(machine::Machine& m, int core, QWidget* parent)
     }
     top->addWidget(registers_);
 
-    auto* pcRow = new QHBoxLayout;
-    pcRow->addWidget(names_[kPc]);
-    pcRow->addWidget(fields_[kPc]);
-    pcRow->addStretch();
-    top->addLayout(pcRow);
+    // Below the registers: the PC, the edit level and the buttons side by side.
+    auto* bottom = new QHBoxLayout;
+    auto* pcColumn = new QVBoxLayout;
+    pcColumn->addWidget(names_[kPc]);
+    pcColumn->addWidget(fields_[kPc]);
+    pcColumn->addStretch();
+    bottom->addLayout(pcColumn);
 
     auto* levelBox = new QGroupBox(" Разрешить: ", this);
     levelBox->setToolTip("в каких регистрах можно менять данные");
-    auto* levelRow = new QHBoxLayout(levelBox);
+    auto* levelGrid = new QGridLayout(levelBox);
+    levelGrid->setVerticalSpacing(0);
     auto* levelGroup = new QButtonGroup(this);
     const char* const kLevels[] = {"t1-t6", "+ a0-a7", "+ s0-s11, t0", "all"};
     for (int i = 0; i < 4; ++i) {
         auto* b = new QRadioButton(kLevels[i], levelBox);
         levels_[static_cast<size_t>(i)] = b;
         levelGroup->addButton(b, i);
-        levelRow->addWidget(b);
+        levelGrid->addWidget(b, i % 2, i / 2);
     }
     connect(levelGroup, &QButtonGroup::idClicked, this, &Tyadro::SetEditLevel);
-    top->addWidget(levelBox);
+    bottom->addWidget(levelBox, 1);
 
-    auto* buttons = new QHBoxLayout;
+    auto* buttons = new QVBoxLayout;
     input_ = new QPushButton("Input", this);
     input_->setToolTip("ввести значения во ВСЕ измененые регистры");
     help_ = new QPushButton("Help", this);
     help_->setToolTip("регистры и их назначение");
     buttons->addWidget(input_);
-    buttons->addStretch();
     buttons->addWidget(help_);
-    top->addLayout(buttons);
+    buttons->addStretch();
+    bottom->addLayout(buttons);
+    top->addLayout(bottom);
     connect(input_, &QPushButton::clicked, this, &Tyadro::Input);
     connect(help_, &QPushButton::clicked, this, &Tyadro::helpRequested);
 
@@ -177,7 +181,11 @@ void Tyadro::TakeBitMode() {
     const QString zero = Q(machine::HexBytes(machine::CellSize(m_), 0));
     zeroValue_->setText(zero);
     const int width = QFontMetrics(FixedFont()).horizontalAdvance(zero + "  ") + 12;
-    for (int reg = 1; reg <= kPc; ++reg) fields_[static_cast<size_t>(reg)]->setFixedWidth(width);
+    const int height = QFontMetrics(FixedFont()).height() + 8;
+    for (int reg = 1; reg <= kPc; ++reg) {
+        fields_[static_cast<size_t>(reg)]->setFixedWidth(width);
+        fields_[static_cast<size_t>(reg)]->setFixedHeight(height);
+    }
     registers_->adjustSize();
     adjustSize();
     resize(sizeHint());

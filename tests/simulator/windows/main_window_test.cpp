@@ -1,4 +1,6 @@
 // The main window's commands, driven as a user would through the menu actions.
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -326,6 +328,69 @@ class MainWindowTest : public QObject {
         p.Trigger("сохранить .WAT ...");
         QCOMPARE(p.messages.shown.size(), size_t{1});
         QVERIFY(p.messages.shown[0].text.find(dir.path().toStdString()) != std::string::npos);
+    }
+
+    void EveryControlIsReadByAccessibilityTools() {
+        QTemporaryDir dir;
+        fixture::Program p;
+        p.dialogs.openAnswers = {fixture::WriteFile(dir, "s.COD", fixture::kSmall)};
+        p.Trigger("загрузить...");
+        p.Trigger("с начала");
+        auto text = [](QObject* o, QAccessible::Text t) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(o);
+            return a ? a->text(t) : QString("(no interface)");
+        };
+        // A register field: its name and its value.
+        QLineEdit* x6 = p.app->yadro().Field(6);
+        QCOMPARE(text(x6, QAccessible::Name), QString("X6 (t1)"));
+        QCOMPARE(text(x6, QAccessible::Value), QString("00 00 00 05"));
+        // A memory cell and a watch cell, through the tables' cell interfaces.
+        auto cell = [](QAbstractItemView* view, int row, int column) {
+            QAccessibleInterface* table = QAccessible::queryAccessibleInterface(view);
+            QAccessibleTableInterface* cells = table ? table->tableInterface() : nullptr;
+            QAccessibleInterface* c = cells ? cells->cellAt(row, column) : nullptr;
+            return c ? c->text(QAccessible::Name) : QString("(no cell)");
+        };
+        QCOMPARE(cell(p.app->memory().Grid(), 0x100 / 4, 1), QString("00 00 00 05 "));
+        QCOMPARE(cell(p.app->WatchWin().Registers(), 1, 3), QString("00 00 00 05"));
+        // The state circle: its state as text.
+        QCOMPARE(text(p.app->proc().Circle(0), QAccessible::Description),
+                 QString("нормальное завершение"));
+        QVERIFY(text(p.app->proc().Report(), QAccessible::Value).startsWith("PC=0008"));
+        // Marked registers say so.
+        QCOMPARE(text(x6, QAccessible::Description), QString("изменен последней командой"));
+    }
+
+    void LabelColoursStayReadableOnADarkDesktop() {
+        const QPalette light = QApplication::palette();
+        QPalette dark = light;
+        dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+        dark.setColor(QPalette::WindowText, QColor(0xE0, 0xE0, 0xE0));
+        QApplication::setPalette(dark);
+        {
+            fixture::Program p(false);
+            for (int reg : {1, 9, 10})  // maroon, navy, blue on a dark window
+                QVERIFY(p.app->yadro()
+                            .NameLabel(reg)
+                            ->palette()
+                            .color(QPalette::WindowText)
+                            .lightness() >= 160);
+        }
+        QApplication::setPalette(light);
+        fixture::Program p(false);
+        QCOMPARE(p.app->yadro().NameLabel(9)->palette().color(QPalette::WindowText),
+                 QColor(0, 0, 0x80));
+    }
+
+    void TheMenuOpensFromTheKeyboard() {
+        fixture::Program p;
+        QAction* menuKey = nullptr;
+        for (QAction* a : p.form().actions()) {
+            if (a->shortcut() == QKeySequence(Qt::Key_F10)) menuKey = a;
+        }
+        QVERIFY(menuKey);
+        menuKey->trigger();
+        QCOMPARE(p.form().menuBar()->activeAction()->text(), QString("Файл"));
     }
 
     void CodeLineAddresses() {

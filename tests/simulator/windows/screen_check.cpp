@@ -3,6 +3,7 @@
 // that every window rendered: its region of the screenshot is not blank, and the texts it
 // must show are there. Exit status 0 when all is well.
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
@@ -132,5 +133,21 @@ int main(int argc, char** argv) {
                    .arg(s.window->width())
                    .arg(s.window->height()));
     }
+
+    // The 64-bit layout: the core window widens, and a step shows its values in 8 bytes.
+    const int narrow = orvanta.yadro().width();
+    orvanta.Form1().Rv64Box()->click();
+    orvanta.Form1().Find("сброс PC")->trigger();
+    orvanta.Form1().Find("1 инструкция")->trigger();
+    orvanta.Form1().Find("1 инструкция")->trigger();
+    Wait(800);
+    QString wide = QString::fromLocal8Bit(argv[2]);
+    wide.replace(".png", "_64.png");
+    const QImage shot64 = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    Expect(shot64.save(wide), QString("screenshot saved: %1").arg(wide));
+    Expect(orvanta.yadro().width() > narrow, "64-bit: the core window is wider");
+    Expect(orvanta.yadro().Field(5)->text() == "00 00 00 00. 00 00 00 0A",
+           "64-bit: x5 = 10 after two steps");
+    Expect(Rendered(shot64, orvanta.yadro().frameGeometry()), "64-bit: core window rendered");
     return failures == 0 ? 0 : 1;
 }
