@@ -1,6 +1,7 @@
 #include "assembler/windows/source.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -83,7 +84,34 @@ FileDialogSpec WithName(FileDialogSpec spec, const QString& lastFile, const QStr
 
 }  // namespace
 
+namespace {
+
+// What assistive tools see of the indicator: an indicator whose value is its state in words.
+class IndicatorAccessible final : public QAccessibleWidget {
+  public:
+    explicit IndicatorAccessible(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::Indicator) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return widget()->accessibleDescription();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* IndicatorFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("quillet::ErrorIndicator") && object->isWidgetType()) {
+        return new IndicatorAccessible(static_cast<QWidget*>(object));
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 ErrorIndicator::ErrorIndicator(QWidget* parent) : QWidget(parent) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(IndicatorFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
     setObjectName("ErrorShape");
     setFixedSize(20, 20);
     setAccessibleName("индикатор ошибок");

@@ -45,6 +45,7 @@ inline constexpr const char* UnsavedQuestion =
 
 // The small circle beside "Errors": white before the first full compilation, then red or green.
 class ErrorIndicator final : public QWidget {
+    Q_OBJECT
   public:
     enum class State { NotCompiled, Errors, NoErrors };
     explicit ErrorIndicator(QWidget* parent);

@@ -502,6 +502,8 @@ class SourceWindowTest : public QObject {
         QCOMPARE(shape->text(QAccessible::Description), QString("компиляции не было"));
         p.source().menu.Fullcompilation1->trigger();
         QCOMPARE(shape->text(QAccessible::Description), QString("ошибок нет"));
+        QCOMPARE(shape->text(QAccessible::Value), QString("ошибок нет"));
+        QCOMPARE(shape->role(), QAccessible::Indicator);
 
         for (QWidget* w : std::initializer_list<QWidget*>{
                  &p.editor(), p.source().M_error, p.q->F_code->M_code, p.q->F_code->Labels,
