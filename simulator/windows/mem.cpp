@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -17,6 +18,22 @@
 #include "simulator/windows/seams.h"
 
 namespace windows {
+namespace {
+
+// Draws no focus frame: the grid's current cell is never shown, so no cell looks selected
+// while the arrow keys still scroll.
+class NoFocusDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->state &= ~QStyle::State_HasFocus;
+    }
+};
+
+}  // namespace
 
 MemoryModel::MemoryModel(const machine::Machine& m, QObject* parent)
     : QAbstractTableModel(parent), m_(m) {}
@@ -134,6 +151,7 @@ Tmemory::Tmemory(machine::Machine& m, QWidget* parent)
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->setWordWrap(false);
+    grid_->setItemDelegate(new NoFocusDelegate(grid_));
     grid_->setModel(&model_);
     top->addWidget(grid_);
 
