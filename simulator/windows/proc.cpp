@@ -29,6 +29,7 @@ Tproc::Tproc(machine::Machine& m, QWidget& mainWindow, std::vector<Tyadro*>& cor
 
     auto* side = new QVBoxLayout;
     clear_ = new QCheckBox("очистка", this);
+    clear_->setObjectName("CB_Clear");
     clear_->setToolTip("удалять ли данные о предыдущих инструкциях");
     clear_->setChecked(m.ClearFlag);
     connect(clear_, &QCheckBox::toggled, this, [this](bool on) { m_.ClearFlag = on; });
