@@ -321,9 +321,11 @@ void TForm1::LoadCodeFile() {
     EndCommand();
 
     // A settings file of the same name is offered: prog.COD gives prog.wat.
-    if (path.size() < 3) return;
-    const std::string watPath = path.substr(0, path.size() - 3) + "wat";
-    const QFileInfo wat(Q(watPath));
+    const QString chosen = Q(path);
+    if (chosen.size() < 3) return;
+    const QString watName = chosen.left(chosen.size() - 3) + "wat";
+    const std::string watPath = watName.toStdString();
+    const QFileInfo wat(watName);
     if (!wat.exists() || wat.isDir()) return;
     if (!m_.messages || !m_.messages->Confirm("Найден файл настроек .wat\nЗагрузить?")) return;
     std::vector<std::string> cfg;

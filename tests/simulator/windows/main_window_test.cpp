@@ -145,6 +145,22 @@ class MainWindowTest : public QObject {
         QCOMPARE(p.m->RAM[0], uint8_t{0x13});
     }
 
+    void ABadSettingsFileAfterALoadKeepsTheProgram() {
+        QTemporaryDir dir;
+        fixture::Program p;
+        const std::string cod = fixture::WriteFile(dir, "Программа.COD", fixture::kSmall);
+        fixture::WriteFile(dir, "Программа.wat", {"0 0 1", "0 6 1", "0 7"});
+        p.dialogs.openAnswers = {cod};
+        p.Trigger("загрузить...");
+        QCOMPARE(p.messages.shown.size(), size_t{2});
+        QCOMPARE(p.messages.shown[0].kind, std::string("confirm"));
+        QCOMPARE(p.messages.shown[1].kind, std::string("error"));
+        QVERIFY(p.messages.shown[1].text.find("Программа.wat") != std::string::npos);
+        QCOMPARE(p.core0().state, CoreState::ReadyToStart);
+        QCOMPARE(p.m->RAM[0], uint8_t{0x13});
+        QCOMPARE(p.app->WatchWin().Blocks().A2, 64);
+    }
+
     void NoProgram() {
         fixture::Program p;
         p.app->WatchWin().OnBox(5)->setChecked(true);  // shows only after a refresh
