@@ -31,7 +31,7 @@ Thelp_r::Thelp_r(machine::MessageBoxes& messages, const std::string& path, QWidg
 
     std::string bytes, error;
     if (!common::ReadFileBytes(path, bytes, error)) {
-        messages.Error(error);
+        messages.Error("Справка по регистрам не загружена.\n" + error);
         return;
     }
     Fill(ReadRtf(bytes));

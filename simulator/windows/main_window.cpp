@@ -308,7 +308,7 @@ void TForm1::LoadCodeFile() {
     std::vector<std::string> lines;
     std::string error;
     if (!common::ReadTextLines(path, lines, error)) {
-        machine::ShowError(m_, error);
+        machine::ShowError(m_, "Файл не прочитан.\n" + error);
         return;
     }
     QStringList text;
@@ -330,7 +330,7 @@ void TForm1::LoadCodeFile() {
     if (!m_.messages || !m_.messages->Confirm("Найден файл настроек .wat\nЗагрузить?")) return;
     std::vector<std::string> cfg;
     if (!common::ReadTextLines(watPath, cfg, error)) {
-        machine::ShowError(m_, error);
+        machine::ShowError(m_, "Файл не прочитан.\n" + error);
         return;
     }
     if (!tools_.watch) return;
@@ -350,7 +350,7 @@ void TForm1::LoadWatchFile() {
     std::vector<std::string> cfg;
     std::string error;
     if (!common::ReadTextLines(path, cfg, error)) {
-        machine::ShowError(m_, error);
+        machine::ShowError(m_, "Файл не прочитан.\n" + error);
         return;
     }
     tools_.watch->Cfg() = std::move(cfg);
@@ -363,7 +363,8 @@ void TForm1::SaveWatchFile() {
     const std::string path = dialogs_.SaveFile("сохранить .WAT ...", kWatchSaveFilter, "wat");
     if (path.empty()) return;
     std::string error;
-    if (!common::WriteTextLines(path, tools_.watch->Cfg(), error)) machine::ShowError(m_, error);
+    if (!common::WriteTextLines(path, tools_.watch->Cfg(), error))
+        machine::ShowError(m_, "Файл настроек не записан.\n" + error);
 }
 
 void TForm1::RunFromStart() {

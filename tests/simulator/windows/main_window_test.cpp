@@ -221,6 +221,30 @@ class MainWindowTest : public QObject {
         QVERIFY(p.messages.shown.empty());
     }
 
+    void KeysReachTheCommandsDuringARun() {
+        QTemporaryDir dir;
+        fixture::Program p;
+        p.form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&p.form()));
+        p.dialogs.openAnswers = {fixture::WriteFile(dir, "loop.COD", fixture::kEndless)};
+        QTest::keyClick(&p.form(), Qt::Key_F4);
+        QCOMPARE(p.core0().state, CoreState::ReadyToStart);
+        QTest::keyClick(&p.form(), Qt::Key_F7);
+        QCOMPARE(p.core0().state, CoreState::Running);
+        QCOMPARE(p.core0().PC, int64_t{4});
+        // F9 starts the endless loop; Ctrl+S typed while it runs ends it.
+        p.pump.onCall = [&](long calls) {
+            if (calls == 500) QTest::keyClick(&p.form(), Qt::Key_S, Qt::ControlModifier);
+        };
+        QTest::keyClick(&p.form(), Qt::Key_F9);
+        QCOMPARE(p.pump.calls, 501L);
+        QCOMPARE(p.core0().state, CoreState::AbnormalEnd);
+        // Ctrl+O brings core window 0 back from another window too.
+        p.app->yadro().close();
+        QTest::keyClick(&p.app->memory(), Qt::Key_O, Qt::ControlModifier);
+        QVERIFY(p.app->yadro().isVisible());
+    }
+
     void CopyingTheEditedCodeChangesRamButNotTheCore() {
         QTemporaryDir dir;
         fixture::Program p;
