@@ -42,7 +42,6 @@ void ExecutionReport::ClearKept() {
 }
 
 void ExecutionReport::Emit(std::string line) {
-    lastLineChars_ = common::CharCount(line);
     if (sink_) {
         sink_(line);
     } else {

@@ -37,7 +37,6 @@ class ExecutionReport {
 
     [[gnu::always_inline]] void Clear() {
         if (!lines_.empty() || !pending_.empty()) ClearKept();
-        lastLineChars_ = 0;
     }
     void AppendLine(std::string line);
     // The lines of one instruction followed by its separator.
@@ -77,7 +76,6 @@ class ExecutionReport {
     std::vector<std::string> lines_;
     std::vector<ReportRecord> pending_;
     std::vector<size_t> pendingEnd_;  // lines of pending_[0..i] together, for i < size()
-    size_t lastLineChars_ = 0;
     Sink sink_;
     std::vector<DecodedText> decodedTexts_;  // 64 entries once a text is first needed
 };

@@ -7,7 +7,7 @@
 
 namespace windows {
 
-WindowsDisplay::WindowsDisplay(machine::Machine& m) : m_(m) {}
+WindowsDisplay::WindowsDisplay() = default;
 
 WindowsDisplay::~WindowsDisplay() = default;
 
@@ -76,7 +76,6 @@ void WindowsDisplay::Flush() {
         }
         states_ = 0;
     }
-    (void)m_;
 }
 
 }  // namespace windows

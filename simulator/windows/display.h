@@ -19,7 +19,7 @@ class Tproc;
 
 class WindowsDisplay : public machine::MachineDisplay {
   public:
-    explicit WindowsDisplay(machine::Machine& m);
+    WindowsDisplay();
     ~WindowsDisplay() override;
 
     // The windows, as they are created; a window not yet created is skipped.
@@ -40,7 +40,6 @@ class WindowsDisplay : public machine::MachineDisplay {
   private:
     void Post();
 
-    machine::Machine& m_;
     QObject context_;
     bool posted_ = false;
     std::array<uint64_t, machine::CoreCount> fields_{};  // bits 1..31 registers, bit 32 the PC

@@ -13,7 +13,7 @@ namespace windows {
 
 Orvanta::Orvanta(machine::Machine& m, machine::MessageBoxes& messages, Dialogs& dialogs,
                  machine::EventPump* events, const std::string& registerHelp)
-    : m_(m), display_(m) {
+    : m_(m) {
     if (!events) {
         ownPump_ = std::make_unique<SlicedEventPump>([this] { display_.Flush(); });
         events = ownPump_.get();
