@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -32,7 +33,7 @@
 
 namespace windows {
 
-std::vector<int64_t> LineAddresses(const std::vector<std::string>& prog) {
+std::vector<int64_t> LineAddresses(const std::vector<std::string>& prog, int64_t* end) {
     std::vector<int64_t> starts(prog.size(), -1);
     int64_t address = 0;
     for (size_t n = 0; n < prog.size(); ++n) {
@@ -54,8 +55,9 @@ std::vector<int64_t> LineAddresses(const std::vector<std::string>& prog) {
         if (bytes == 0) continue;
         if (address >= machine::RamSize) break;
         starts[n] = address;
-        address += bytes;
+        address = std::min<int64_t>(address + bytes, machine::RamSize);
     }
+    if (end) *end = address;
     return starts;
 }
 
@@ -123,6 +125,8 @@ TForm1::TForm1(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& display, Q
     prog_->setPlainText("# Orvanta, учебный симулятор RISC-V\n# (c) разработчики Orvanta");
     top->addWidget(prog_, 1);
     setCentralWidget(central);
+    connect(prog_->document(), &QTextDocument::contentsChanged, this,
+            [this] { lineStartsValid_ = false; });
 
     QMenu* file = menuBar()->addMenu("Файл");
     AddAction(file, "загрузить...", Qt::Key_F4, &TForm1::LoadCodeFile);
@@ -270,18 +274,24 @@ void TForm1::EndCommand() {
 void TForm1::HighlightPcLine() {
     highlighted_ = -1;
     QList<QTextEdit::ExtraSelection> marks;
-    if (m_.cores[0].state != machine::CoreState::NoProgram) {
-        const std::vector<int64_t> starts = LineAddresses(ProgLines());
-        const int64_t pc = machine::GetPC(m_, 0);
-        for (size_t n = 0; n < starts.size(); ++n) {
-            if (starts[n] < 0 || starts[n] > pc) continue;
-            // The line holds the PC when the next line that loads bytes starts above it.
-            size_t next = n + 1;
-            while (next < starts.size() && starts[next] < 0) ++next;
-            if (next == starts.size() || starts[next] > pc) {
+    const machine::Core& core = m_.cores[0];
+    if (core.state != machine::CoreState::NoProgram) {
+        if (!lineStartsValid_) {
+            lineStarts_ = LineAddresses(ProgLines(), &codeEnd_);
+            lineStartsValid_ = true;
+        }
+        // A program that ended by ECALL or a fault: the line of that instruction.
+        const bool ended = core.state == machine::CoreState::NormalEnd ||
+                           (core.state == machine::CoreState::AbnormalEnd && !m_.ErrorText.empty());
+        const int64_t address = ended && m_.record.Slot ? m_.record.Pc : core.PC;
+        int64_t lineEnd = codeEnd_;
+        for (size_t n = lineStarts_.size(); n-- > 0;) {
+            if (lineStarts_[n] < 0) continue;
+            if (lineStarts_[n] <= address && address < lineEnd) {
                 highlighted_ = static_cast<int>(n);
                 break;
             }
+            lineEnd = lineStarts_[n];
         }
     }
     if (highlighted_ >= 0) {

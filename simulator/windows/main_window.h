@@ -33,8 +33,9 @@ inline constexpr const char* kWatchOpenFilter = "файлы настройки (
 inline constexpr const char* kWatchSaveFilter = "файлы настроки (*.wat)|*.wat|все файлы (*.*)|*.*";
 
 // The address of the first byte each line of a code text loads to, or -1 for a line that
-// loads nothing; as the loader counts, and stopping where it would stop.
-std::vector<int64_t> LineAddresses(const std::vector<std::string>& prog);
+// loads nothing; as the loader counts, and stopping where it would stop. `end` receives
+// the address after the last byte loaded.
+std::vector<int64_t> LineAddresses(const std::vector<std::string>& prog, int64_t* end = nullptr);
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -82,7 +83,8 @@ class TForm1 : public QMainWindow {
     QPushButton* LoadButton() const { return load_; }
     QPushButton* RunButton() const { return run_; }
     std::vector<std::string> ProgLines() const;
-    // The code text line (from 0) highlighted as the one at core 0's PC, or -1.
+    // The code text line (from 0) highlighted, or -1: the line of the instruction at core 0's
+    // PC, or of the instruction that ended the program (ECALL or a fault).
     int HighlightedLine() const { return highlighted_; }
 
   protected:
@@ -104,6 +106,10 @@ class TForm1 : public QMainWindow {
     std::vector<std::array<int64_t, 33>> before_;
     bool shown_ = false;
     int highlighted_ = -1;
+    // LineAddresses of the code text, worked out again only after it changed.
+    std::vector<int64_t> lineStarts_;
+    int64_t codeEnd_ = 0;
+    bool lineStartsValid_ = false;
     QPlainTextEdit* memo1_ = nullptr;
     QPlainTextEdit* prog_ = nullptr;
     QCheckBox* rv32_ = nullptr;

@@ -435,10 +435,32 @@ class MainWindowTest : public QObject {
 
     void CodeLineAddresses() {
         // Comments, empty lines and lines of two and four bytes, as the loader counts them.
+        int64_t end = 0;
         const std::vector<int64_t> starts =
             windows::LineAddresses({"# title", "00 31 81 B3 # Line 1; PC=0", "", "45 01", " # note",
-                                    "00 00 00 73", "#++", "00 00 00 13"});
+                                    "00 00 00 73", "#++", "00 00 00 13"},
+                                   &end);
         QCOMPARE(starts, (std::vector<int64_t>{-1, 0, -1, 4, -1, 6, -1, -1}));
+        QCOMPARE(end, int64_t{10});
+    }
+
+    void TheHighlightedLine() {
+        // The line at the PC while the program runs; the line of the instruction that ended
+        // it (ECALL or a fault); none when the PC lies outside the code.
+        fixture::Program p;
+        p.form().Prog()->setPlainText("# x\n00 50 03 13\nFF FF FF FF\n00 00 00 73");
+        p.Trigger("код ==> ОЗУ");
+        p.Trigger("сброс PC");
+        QCOMPARE(p.form().HighlightedLine(), 1);
+        p.Trigger("1 инструкция");
+        QCOMPARE(p.form().HighlightedLine(), 2);
+        p.Trigger("1 инструкция");  // the invalid word ends the core
+        QCOMPARE(p.core0().state, CoreState::AbnormalEnd);
+        QCOMPARE(p.form().HighlightedLine(), 2);
+        p.Trigger("сброс PC");
+        machine::SetPC(*p.m, 0, 0x200);
+        p.Trigger("1 инструкция");
+        QCOMPARE(p.form().HighlightedLine(), -1);
     }
 };
 
