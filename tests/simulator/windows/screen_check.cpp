@@ -61,6 +61,16 @@ void Wait(int ms) {
     loop.exec();
 }
 
+// Paints every window now and gives the X server a moment, so that a busy machine does not
+// leave a window unpainted in the screenshot.
+void PaintAll() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible()) w->repaint();
+    }
+    QApplication::processEvents();
+    Wait(300);
+}
+
 int failures = 0;
 
 void Expect(bool ok, const QString& what) {
@@ -101,6 +111,7 @@ int main(int argc, char** argv) {
     orvanta.Form1().Find("загрузить...")->trigger();
     orvanta.Form1().Find("с начала")->trigger();
     Wait(1200);
+    PaintAll();
 
     const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     const bool saved = shot.save(QString::fromLocal8Bit(argv[2]));
@@ -141,6 +152,7 @@ int main(int argc, char** argv) {
     orvanta.Form1().Find("1 инструкция")->trigger();
     orvanta.Form1().Find("1 инструкция")->trigger();
     Wait(800);
+    PaintAll();
     QString wide = QString::fromLocal8Bit(argv[2]);
     wide.replace(".png", "_64.png");
     const QImage shot64 = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
