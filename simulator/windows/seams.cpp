@@ -14,8 +14,18 @@ QString QtFilter(const QString& filter) {
     QStringList out;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         const QString& description = parts[i];
-        const QString pattern = QString(parts[i + 1]).replace(';', ' ');
-        out << (description.contains(pattern) ? description : description + " (" + pattern + ")");
+        // File names are case-sensitive here: prog.cod is a code file as well as prog.COD.
+        QStringList patterns;
+        for (const QString& given : parts[i + 1].split(';', Qt::SkipEmptyParts)) {
+            for (const QString& p : {given, given.toLower(), given.toUpper()}) {
+                if (!patterns.contains(p)) patterns << p;
+            }
+        }
+        // A description that already names its patterns ("(*.wat)") names them once.
+        QString text = description;
+        const QString named = "(" + QString(parts[i + 1]).replace(';', ' ') + ")";
+        if (text.endsWith(named)) text = text.chopped(named.size()).trimmed();
+        out << text + " (" + patterns.join(' ') + ")";
     }
     return out.join(";;");
 }

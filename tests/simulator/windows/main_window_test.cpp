@@ -433,6 +433,13 @@ class MainWindowTest : public QObject {
         QCOMPARE(p.form().menuBar()->activeAction()->text(), QString("Файл"));
     }
 
+    void FilterTextsForTheFileDialogs() {
+        QCOMPARE(windows::QtFilter(windows::kCodeFilter),
+                 QString("файлы с кодом (*.COD *.cod);;все файлы (*.*)"));
+        QCOMPARE(windows::QtFilter(windows::kWatchOpenFilter),
+                 QString("файлы настройки (*.wat *.WAT);;все файлы (*.*)"));
+    }
+
     void CodeLineAddresses() {
         // Comments, empty lines and lines of two and four bytes, as the loader counts them.
         int64_t end = 0;
