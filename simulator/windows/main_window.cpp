@@ -378,16 +378,26 @@ void TForm1::SaveWatchFile() {
 }
 
 void TForm1::RunFromStart() {
+    if (running_) {
+        // During a run: start again from the start address, in the run already going.
+        machine::ResetPC(m_);
+        return;
+    }
     BeginCommand();
     machine::ResetPC(m_);
-    machine::RunProgram(m_);
-    if (tools_.watch) tools_.watch->RefreshWatch();
-    EndCommand();
+    Run();
 }
 
 void TForm1::Continue() {
+    if (running_) return;  // already running
     BeginCommand();
+    Run();
+}
+
+void TForm1::Run() {
+    running_ = true;
     machine::RunProgram(m_);
+    running_ = false;
     if (tools_.watch) tools_.watch->RefreshWatch();
     EndCommand();
 }

@@ -98,6 +98,8 @@ class TForm1 : public QMainWindow {
     void BeginCommand();
     void EndCommand();
     void HighlightPcLine();
+    // RunProgram, then the refresh of the watch window and the marks.
+    void Run();
 
     machine::Machine& m_;
     Dialogs& dialogs_;
@@ -105,6 +107,7 @@ class TForm1 : public QMainWindow {
     Tools tools_;
     std::vector<std::array<int64_t, 33>> before_;
     bool shown_ = false;
+    bool running_ = false;  // inside RunProgram: a further run command does not nest
     int highlighted_ = -1;
     // LineAddresses of the code text, worked out again only after it changed.
     std::vector<int64_t> lineStarts_;

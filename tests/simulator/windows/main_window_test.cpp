@@ -221,6 +221,28 @@ class MainWindowTest : public QObject {
         QVERIFY(p.messages.shown.empty());
     }
 
+    void RunCommandsDuringARunDoNotNest() {
+        QTemporaryDir dir;
+        fixture::Program p;
+        p.dialogs.openAnswers = {fixture::WriteFile(dir, "loop.COD", fixture::kEndless)};
+        p.Trigger("загрузить...");
+        int64_t pcAfterRestart = -1;
+        p.pump.onCall = [&](long calls) {
+            if (calls == 301) {  // after 301 cycles the PC is 4: restart from 0
+                p.Trigger("с начала");
+                pcAfterRestart = p.core0().PC;
+            }
+            if (calls == 400) p.Trigger("продолжить");
+            if (calls == 1000) p.Trigger("остановить");
+        };
+        p.Trigger("с начала");
+        QCOMPARE(pcAfterRestart, int64_t{0});
+        // One loop all along: a nested run would have ended with a further call.
+        QCOMPARE(p.pump.calls, 1001L);
+        QCOMPARE(p.core0().state, CoreState::AbnormalEnd);
+        QCOMPARE(p.core0().x[6], int64_t{101 + 233});  // rounds before and after the restart
+    }
+
     void KeysReachTheCommandsDuringARun() {
         QTemporaryDir dir;
         fixture::Program p;
