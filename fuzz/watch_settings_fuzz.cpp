@@ -1,0 +1,46 @@
+// Any bytes as a watch settings file (.wat), applied to the watch window in both widths.
+// A file that is accepted is written back and must be accepted again, with the same blocks;
+// accepted blocks lie in RAM.
+#include <cstdlib>
+
+#include "fuzz/windows_common.h"
+#include "simulator/machine/machine.h"
+#include "simulator/windows/Dlg_SelAdr.h"
+#include "simulator/windows/watch.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzz::StartApplication(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static fuzz::NoDialogs dialogs;
+    const auto lines = fuzz::Lines(data, size);
+    for (int width : {32, 64}) {
+        fuzz::QuietMessages messages;
+        machine::Machine m;
+        machine::SetUpMachine(m);
+        machine::SetBitMode(m, width);
+        m.messages = &messages;
+        windows::TWatchWin watch(m, dialogs);
+        windows::TSelectAddr dialog(m, &watch);
+        watch.AttachDialog(dialog);
+
+        watch.Cfg() = lines;
+        if (!watch.ReadWatchSettings("fuzz.wat")) {
+            if (messages.errors != 1) std::abort();
+            continue;
+        }
+        const windows::WatchBlocks blocks = watch.Blocks();
+        for (int a : {blocks.A1, blocks.A2})
+            if (a < 0 || a + machine::CellSize(m) > machine::RamSize) std::abort();
+        if (blocks.C1 + blocks.C2 != 8) std::abort();
+        watch.WriteWatchSettings();
+        if (!watch.ReadWatchSettings("again.wat")) std::abort();
+        const windows::WatchBlocks again = watch.Blocks();
+        if (again.A1 != blocks.A1 || again.C1 != blocks.C1 || again.A2 != blocks.A2 ||
+            again.C2 != blocks.C2)
+            std::abort();
+    }
+    return 0;
+}
