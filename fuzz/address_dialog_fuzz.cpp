@@ -6,6 +6,7 @@
 
 #include "fuzz/windows_common.h"
 #include "simulator/machine/machine.h"
+#include "simulator/machine/processor.h"
 #include "simulator/windows/Dlg_SelAdr.h"
 #include "simulator/windows/watch.h"
 
@@ -15,21 +16,19 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static fuzz::NoDialogs dialogs;
+    static fuzz::WatchSetUp setUp;
+    machine::Machine& m = setUp.m;
+    windows::TWatchWin& watch = setUp.watch;
+    windows::TSelectAddr& dialog = setUp.dialog;
+    fuzz::QuietMessages& messages = setUp.messages;
     if (size == 0) return 0;
     const int count1 = data[0] % 8 + 1;
     const auto lines = fuzz::Lines(data + 1, size - 1);
     const QString text1 = lines.size() > 0 ? QString::fromStdString(lines[0]) : QString();
     const QString text2 = lines.size() > 1 ? QString::fromStdString(lines[1]) : QString();
     for (int width : {32, 64}) {
-        fuzz::QuietMessages messages;
-        machine::Machine m;
-        machine::SetUpMachine(m);
         machine::SetBitMode(m, width);
-        m.messages = &messages;
-        windows::TWatchWin watch(m, dialogs);
-        windows::TSelectAddr dialog(m, &watch);
-        watch.AttachDialog(dialog);
+        messages.errors = 0;
         const windows::WatchBlocks before = watch.Blocks();
 
         dialog.SetCount1(count1);

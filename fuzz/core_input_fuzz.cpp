@@ -5,6 +5,7 @@
 
 #include "fuzz/windows_common.h"
 #include "simulator/machine/machine.h"
+#include "simulator/machine/processor.h"
 #include "simulator/windows/core.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -13,15 +14,24 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const auto lines = fuzz::Lines(data, size);
-    for (int width : {32, 64}) {
+    // Made once, a machine and window per width: a window per input, or a width switch,
+    // would cost more than the reading.
+    struct SetUp {
+        explicit SetUp(int width) {
+            machine::SetUpMachine(m);
+            machine::SetBitMode(m, width);
+            m.messages = &messages;
+            core.TakeBitMode();
+        }
         fuzz::QuietMessages messages;
         machine::Machine m;
-        machine::SetUpMachine(m);
-        machine::SetBitMode(m, width);
-        m.messages = &messages;
-        windows::Tyadro core(m, 0);
-        core.TakeBitMode();
+        windows::Tyadro core{m, 0};
+    };
+    static SetUp narrow(32), wide(64);
+    const auto lines = fuzz::Lines(data, size);
+    for (SetUp* setUp : {&narrow, &wide}) {
+        machine::Machine& m = setUp->m;
+        windows::Tyadro& core = setUp->core;
         for (int reg = 1; reg <= windows::Tyadro::kPc; ++reg) {
             const size_t i = static_cast<size_t>(reg - 1);
             core.Field(reg)->setText(i < lines.size() ? QString::fromStdString(lines[i])

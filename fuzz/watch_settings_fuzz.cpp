@@ -5,6 +5,7 @@
 
 #include "fuzz/windows_common.h"
 #include "simulator/machine/machine.h"
+#include "simulator/machine/processor.h"
 #include "simulator/windows/Dlg_SelAdr.h"
 #include "simulator/windows/watch.h"
 
@@ -14,17 +15,15 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static fuzz::NoDialogs dialogs;
+    // Made once: a window per input would cost more than the reading.
+    static fuzz::WatchSetUp setUp;
+    machine::Machine& m = setUp.m;
+    windows::TWatchWin& watch = setUp.watch;
+    fuzz::QuietMessages& messages = setUp.messages;
     const auto lines = fuzz::Lines(data, size);
     for (int width : {32, 64}) {
-        fuzz::QuietMessages messages;
-        machine::Machine m;
-        machine::SetUpMachine(m);
         machine::SetBitMode(m, width);
-        m.messages = &messages;
-        windows::TWatchWin watch(m, dialogs);
-        windows::TSelectAddr dialog(m, &watch);
-        watch.AttachDialog(dialog);
+        messages.errors = 0;
 
         watch.Cfg() = lines;
         if (!watch.ReadWatchSettings("fuzz.wat")) {

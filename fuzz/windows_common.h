@@ -11,7 +11,11 @@
 
 #include "common/textfile.h"
 #include "simulator/machine/hooks.h"
+#include "simulator/machine/machine.h"
+#include "simulator/machine/processor.h"
+#include "simulator/windows/Dlg_SelAdr.h"
 #include "simulator/windows/seams.h"
+#include "simulator/windows/watch.h"
 
 namespace fuzz {
 
@@ -30,6 +34,20 @@ class NoDialogs : public windows::Dialogs {
     std::string OpenFile(const QString&, const QString&) override { return {}; }
     std::string SaveFile(const QString&, const QString&, const QString&) override { return {}; }
     void RunModal(QDialog&) override {}
+};
+
+// A machine with the watch window and its address dialog.
+struct WatchSetUp {
+    WatchSetUp() {
+        machine::SetUpMachine(m);
+        m.messages = &messages;
+        watch.AttachDialog(dialog);
+    }
+    QuietMessages messages;
+    NoDialogs dialogs;
+    machine::Machine m;
+    windows::TWatchWin watch{m, dialogs};
+    windows::TSelectAddr dialog{m, &watch};
 };
 
 inline void StartApplication(int* argc, char*** argv) {

@@ -19,11 +19,12 @@ targets=(loadcode_fuzz translation_fuzz textfile_fuzz change_fuzz pseudo_fuzz in
   rtf_fuzz watch_settings_fuzz address_dialog_fuzz core_input_fuzz)
 
 configure_and_build() {
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_INTERPROCEDURAL_OPTIMIZATION_RELWITHDEBINFO=OFF \
+  # Debug with -O2: the optimised build types link with link-time optimisation, which the
+  # linker of clang 14 does not always survive with these checks.
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_COMPILER=clang++ -DBUILD_FUZZERS=ON -DBUILD_WINDOWS=ON \
     -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF \
-    -DCMAKE_CXX_FLAGS="-fsanitize=undefined -fno-sanitize-recover=undefined" >/dev/null
+    -DCMAKE_CXX_FLAGS="-O2 -fsanitize=undefined -fno-sanitize-recover=undefined" >/dev/null
   cmake --build "$build" --target "${targets[@]}" -j "${FUZZ_JOBS:-2}"
 }
 
