@@ -3,14 +3,17 @@
 #   setup.sh demo   builds the two programs and their headless commands, lays out a working
 #                   folder (workspace/) and starts Quillet and Orvanta side by side there;
 #                   without a display it runs a bundled example through the headless commands
-#   setup.sh test   builds everything (tests and benchmarks too) and runs every test
+#   setup.sh test   builds everything (tests and benchmarks too) and runs every test, then
+#                   builds and runs every test again with address and undefined-behaviour
+#                   checks (build-asan/), then runs each fuzz target briefly (tools/fuzz.sh short)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 what=${1:-demo}
 
 packages=(cmake g++ ninja-build ccache libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev)
 if [ "$what" = test ]; then
-  packages+=(binutils-riscv64-unknown-elf xvfb xauth imagemagick fonts-dejavu-core)
+  packages+=(binutils-riscv64-unknown-elf xvfb xauth imagemagick fonts-dejavu-core
+    clang-14 libclang-rt-14-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do
@@ -57,6 +60,22 @@ case "$what" in
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=ON
     cmake --build build
     ctest --test-dir build --output-on-failure
+    # The same tests with address and undefined-behaviour checks: any report fails the test.
+    # Debug without link-time optimisation (slow with the checks), at -O1.
+    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON \
+      -DBUILD_BENCHMARKS=OFF \
+      -DCMAKE_CXX_FLAGS="-O1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined" \
+      -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+    cmake --build build-asan
+    # Leaks are reported for our code; the one leak of the desktop's message bus library, which
+    # the window system plug-in of Qt loads, is not ours to fix.
+    printf 'leak:libdbus-1.so\n' > build-asan/lsan.supp
+    ASAN_OPTIONS=abort_on_error=1:detect_stack_use_after_return=1 \
+      LSAN_OPTIONS=suppressions="$(pwd)/build-asan/lsan.supp" \
+      UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      ctest --test-dir build-asan --output-on-failure
+    # Each fuzz target over its seeds and 2000 more inputs.
+    tools/fuzz.sh short
     ;;
   *)
     echo "usage: $0 [demo|test]" >&2
