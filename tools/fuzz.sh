@@ -88,7 +88,7 @@ case "$what" in
     run_one() {
       local t=$1
       if run_target "$t" -max_total_time=$((minutes * 60)) > "$build/findings/$t.log" 2>&1; then
-        echo "$t: no finding in $minutes minutes ($(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/findings/$t.log" | grep -o '[0-9]*$') inputs)"
+        echo "$t: no finding in $minutes min ($(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/findings/$t.log" | grep -o '[0-9]*$') inputs)"
       else
         echo "$t: FINDING, see $build/findings/$t.log"
         return 1
