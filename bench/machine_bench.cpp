@@ -1,5 +1,7 @@
 // Speed of the simulated machine, headless, on a loop of about 10 million instructions,
-// and the peak memory of orvanta-cli streaming the whole report of that loop to a file.
+// orvanta-cli as a whole process on a 100-million-instruction version of it, and the peak
+// memory of orvanta-cli streaming the whole report of the short loop to a file.
+// The machines are shared: the figures are CPU time (user time of the child process).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -52,14 +54,71 @@ void BM_RunReportOff(benchmark::State& state) {
 void BM_RunDefaultFlags(benchmark::State& state) {
     RunLoop(state, true);
 }
-BENCHMARK(BM_RunReportOff)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_RunDefaultFlags)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_RunReportOff)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RunDefaultFlags)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// orvanta-cli --report FILE on the same loop; reports the child's peak resident memory.
-void BM_CliReportToFile(benchmark::State& state) {
+// The same run, one instruction per StepAll: the ordinary cycle the windows' single step uses.
+void BM_StepAllReportOff(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Machine m;
+        SetUpMachine(m);
+        m.ReportFlag[0] = false;
+        ClearProgram(m);
+        LoadCode(m, kLoop);
+        ResetPC(m);
+        state.ResumeTiming();
+        while (AnyCoreActive(m)) StepAll(m);
+        if (m.cores[0].state != CoreState::NormalEnd) state.SkipWithError("the loop did not end");
+    }
+    state.counters["instructions_per_second"] = benchmark::Counter(
+        static_cast<double>(kInstructions), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_StepAllReportOff)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+std::filesystem::path MakeTempDir() {
     const auto dir =
         std::filesystem::temp_directory_path() / ("machine_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
+    return dir;
+}
+
+double ChildUserSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec) / 1e6;
+}
+
+// orvanta-cli --max-cycles 200000000 on the loop of about 100 million instructions, report
+// off: the whole process, timed by its user CPU time.
+void BM_CliLoop100M(benchmark::State& state) {
+    const auto dir = MakeTempDir();
+    const std::string cod = (dir / "loop100m.COD").string();
+    {
+        // LUI x5, 8138 (x5 = 33333248), then the same loop.
+        std::ofstream out(cod, std::ios::binary);
+        out << "01 FC A2 B7\r\n";
+        for (size_t i = 1; i < kLoop.size(); ++i) out << kLoop[i] << "\r\n";
+    }
+    const std::string command =
+        std::string(ORVANTA_CLI) + " --max-cycles 200000000 " + cod + " > /dev/null";
+    for (auto _ : state) {
+        const double before = ChildUserSeconds();
+        const int status = std::system(command.c_str());
+        state.SetIterationTime(ChildUserSeconds() - before);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            state.SkipWithError("orvanta-cli failed");
+    }
+    state.counters["instructions_per_second"] = benchmark::Counter(
+        static_cast<double>(1 + 3 * 33333248 + 1), benchmark::Counter::kIsIterationInvariantRate);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_CliLoop100M)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// orvanta-cli --report FILE on the same loop; reports the child's peak resident memory.
+void BM_CliReportToFile(benchmark::State& state) {
+    const auto dir = MakeTempDir();
     const std::string cod = (dir / "loop.COD").string();
     const std::string report = (dir / "report.txt").string();
     {

@@ -74,20 +74,22 @@ class StderrMessages : public MessageBoxes {
 class CycleLimit : public EventPump {
   public:
     CycleLimit(Machine& m, uint64_t limit) : m_(m), limit_(limit) {}
-    // The run loop processes events once after every cycle and once more when no core is left.
+    // Nothing happens before the limit: the cycles up to it may run as one stretch.
+    uint64_t CyclesUntilEvents() override { return cycles_ < limit_ ? limit_ - cycles_ : 1; }
+    void CyclesRan(uint64_t cycles) override { cycles_ += cycles; }
     void ProcessEvents() override {
-        if (++calls_ >= limit_ && AnyCoreActive(m_)) {
+        if (cycles_ >= limit_ && AnyCoreActive(m_)) {
             StopCores(m_);
             hit = true;
         }
     }
-    uint64_t Cycles() const { return calls_ > 0 ? calls_ - 1 : 0; }
+    uint64_t Cycles() const { return cycles_; }
     bool hit = false;
 
   private:
     Machine& m_;
     uint64_t limit_;
-    uint64_t calls_ = 0;
+    uint64_t cycles_ = 0;
 };
 
 // The report streamed to a file by the rules of every save: Windows-1251 with CR LF.

@@ -41,6 +41,13 @@ class EventPump {
   public:
     virtual ~EventPump() = default;
     virtual void ProcessEvents() = 0;
+    // How many cycles may run before the next ProcessEvents call, because the calls after
+    // the cycles before it would do nothing (a time slice that has not run out, a cycle
+    // limit not yet reached). The run loop asks before every stretch of cycles, runs that
+    // many, or fewer when no core is left to run, tells how many ran (CyclesRan; 0 in the
+    // last pass, when no core was left) and then calls ProcessEvents once.
+    virtual uint64_t CyclesUntilEvents() { return 1; }
+    virtual void CyclesRan(uint64_t cycles) { (void)cycles; }
 };
 
 }  // namespace machine

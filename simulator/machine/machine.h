@@ -12,6 +12,7 @@
 #include "simulator/machine/decode.h"
 #include "simulator/machine/hooks.h"
 #include "simulator/machine/report.h"
+#include "simulator/machine/run_loop.h"
 
 namespace machine {
 
@@ -165,6 +166,9 @@ struct Machine {
     MachineDisplay* display = nullptr;
     MessageBoxes* messages = nullptr;
     EventPump* events = nullptr;
+
+    // The fast loop's handlers, one slot per even RAM address.
+    std::array<FastSlot, RamSize / 2> fastSlots{};
 
     // Decode once, execute many: one slot per even RAM address, the texts beside them.
     std::array<DecodedSlot, RamSize / 2> decodeCache{};

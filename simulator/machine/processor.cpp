@@ -1,6 +1,9 @@
 #include "simulator/machine/processor.h"
 
+#include <cstdint>
+
 #include "simulator/machine/do_op.h"
+#include "simulator/machine/run_loop.h"
 
 namespace machine {
 namespace {
@@ -120,8 +123,16 @@ void RunProgram(Machine& m) {
     }
     for (;;) {
         const bool any = AnyCoreActive(m);
-        if (any) Cycle(m);
-        if (m.events) m.events->ProcessEvents();
+        uint64_t ran = 0;
+        if (any) {
+            // The cycles after which processing events would do nothing run as one stretch.
+            const uint64_t cycles = m.events ? m.events->CyclesUntilEvents() : UINT64_MAX;
+            ran = RunCycles(m, cycles == 0 ? 1 : cycles);
+        }
+        if (m.events) {
+            m.events->CyclesRan(ran);
+            m.events->ProcessEvents();
+        }
         if (!any) break;
     }
 }

@@ -54,6 +54,7 @@ class ExecutionReport {
     // Sends every line to `sink` from now on (the lines kept so far first); nothing is kept.
     // An empty sink returns to keeping lines.
     void SetSink(Sink sink);
+    bool HasSink() const { return static_cast<bool>(sink_); }
 
   private:
     void ClearKept();

@@ -1,0 +1,73 @@
+// The fast run loop: execution cycles of the single core when nobody watches each one
+// (no display attached; the report off, or cleared before every cycle so that only the
+// last instruction's lines stay). Every decoded word gets a handler that does only its
+// operation; the loop keeps the PC and the working values of the instruction in locals
+// and writes them back when the stretch of cycles ends. Whatever the handlers do not
+// cover (ECALL, faults, boxes, invalid words, 16-bit words) runs through the ordinary
+// one-instruction cycle, so the machine behaves exactly as it does cycle by cycle.
+#pragma once
+
+#include <cstdint>
+
+namespace machine {
+
+struct Machine;
+
+// What a handler does; chosen once per decoded word.
+enum class Handler : uint8_t {
+    Ordinary,  // not covered: run the ordinary cycle
+    ADD,
+    SUB,
+    SLL,
+    SLT,
+    SLTU,
+    XOR,
+    SRL,
+    SRA32,  // SRA on the low word (32-bit mode or a W form)
+    SRA64,
+    OR,
+    AND,
+    LB,
+    LH,
+    LW,
+    LD,
+    LBU,
+    LHU,
+    LWU,
+    SB,
+    SH,
+    SW,
+    SD,
+    BEQ,
+    BNE,
+    BLT,
+    BGE,
+    BLTU,
+    BGEU,
+    JAL,
+    JALR,
+    LUI,
+    AUIPC,
+};
+
+// One decoded word for the fast loop, per even RAM address. Valid while the word at the
+// address and BitMode give `key`, so one compare checks it (stores into the code and the
+// width switch take effect at the next fetch).
+struct alignas(32) FastSlot {
+    uint64_t key = 0;  // word | BitMode << 32; 0: empty
+    int64_t imm =
+        0;  // Operand2 of an immediate form (0 for the register forms), the offset of a branch
+    Handler handler = Handler::Ordinary;
+    uint8_t rd = 0;
+    uint8_t rs1 = 0;
+    uint8_t rs2 = 0;      // 0 for the immediate forms: x0 adds nothing to imm
+    bool narrow = false;  // the result is cut to 32 bits
+    bool checks = false;  // ADD or SUB in 32-bit mode: an overflow needs the warning box
+    uint8_t shiftMask = 63;
+};
+
+// Runs up to `cycles` execution cycles, fewer when no core is left to run, and returns how
+// many ran. Uses the fast loop wherever it may, the ordinary cycle everywhere else.
+uint64_t RunCycles(Machine& m, uint64_t cycles);
+
+}  // namespace machine

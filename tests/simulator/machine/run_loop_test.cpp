@@ -1,0 +1,311 @@
+// The fast run loop against the ordinary one-instruction cycle: random programs of valid
+// and invalid words, stores into the code and both widths run on two machines side by
+// side, one cycle by cycle through StepAll, the other in stretches of RunCycles, and
+// everything a window or the report could see is compared after every stretch.
+#include "simulator/machine/run_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "simulator/machine/machine.h"
+#include "simulator/machine/processor.h"
+#include "test_machine.h"
+
+namespace machine {
+namespace {
+
+using testing::RecordedMessages;
+
+uint32_t RType(uint32_t funct7, int rs2, int rs1, uint32_t funct3, int rd, uint32_t opcode) {
+    return funct7 << 25 | uint32_t(rs2) << 20 | uint32_t(rs1) << 15 | funct3 << 12 |
+           uint32_t(rd) << 7 | opcode;
+}
+uint32_t IType(int32_t imm, int rs1, uint32_t funct3, int rd, uint32_t opcode) {
+    return (uint32_t(imm) & 0xFFF) << 20 | uint32_t(rs1) << 15 | funct3 << 12 | uint32_t(rd) << 7 |
+           opcode;
+}
+uint32_t SType(int32_t imm, int rs2, int rs1, uint32_t funct3) {
+    const auto u = uint32_t(imm);
+    return (u >> 5 & 0x7F) << 25 | uint32_t(rs2) << 20 | uint32_t(rs1) << 15 | funct3 << 12 |
+           (u & 0x1F) << 7 | 0x23;
+}
+uint32_t BType(int32_t offset, int rs2, int rs1, uint32_t funct3) {
+    const auto u = uint32_t(offset);
+    return (u >> 12 & 1) << 31 | (u >> 5 & 0x3F) << 25 | uint32_t(rs2) << 20 | uint32_t(rs1) << 15 |
+           funct3 << 12 | (u >> 1 & 0xF) << 8 | (u >> 11 & 1) << 7 | 0x63;
+}
+uint32_t JType(int32_t offset, int rd) {
+    const auto u = uint32_t(offset);
+    return (u >> 20 & 1) << 31 | (u >> 1 & 0x3FF) << 21 | (u >> 11 & 1) << 20 |
+           (u >> 12 & 0xFF) << 12 | uint32_t(rd) << 7 | 0x6F;
+}
+
+// Random words of every kind the machine meets. Registers x1 to x7 are used most, so that
+// instructions depend on one another; x2 points at data, x3 at the code, x4 at the end of RAM.
+class WordMaker {
+  public:
+    explicit WordMaker(uint32_t seed) : rng_(seed) {}
+
+    uint32_t Next() {
+        switch (Pick(20)) {
+            case 0:
+            case 1:
+            case 2:  // register-register, any funct7 now and then
+                return RType(Pick(8) == 0 ? Pick(128) : (Pick(2) ? 0x20 : 0), Reg(), Reg(), Pick(8),
+                             Reg(), 0x33);
+            case 3:
+            case 4:
+            case 5:  // register-immediate, shift amounts with stray upper bits
+                return IType(Imm12(), Reg(), Pick(8), Reg(), 0x13);
+            case 6:  // W forms
+                return Pick(2) ? RType(Pick(2) ? 0x20 : 0, Reg(), Reg(), Pick(8), Reg(), 0x3B)
+                               : IType(Imm12(), Reg(), Pick(8), Reg(), 0x1B);
+            case 7:
+            case 8: {  // loads from the data, the code, across the end of RAM or anywhere
+                const int base = Base();
+                return IType(Offset(base), base, Pick(8), Reg(), 0x03);
+            }
+            case 9:
+            case 10: {  // stores, into the code as well
+                const int base = Base();
+                return SType(Offset(base), Reg(), base, Pick(Pick(4) ? 4 : 8));
+            }
+            case 11:
+            case 12:  // branches, offset 0 among them
+                return BType(4 * (int32_t(Pick(17)) - 8), Reg(), Reg(), Pick(8));
+            case 13:
+                return JType(4 * (int32_t(Pick(13)) - 6), Reg());
+            case 14:  // JALR to the code, odd targets included
+                return IType(int32_t(Pick(64)) - 8, Pick(2) ? 0 : Reg(), Pick(8), Reg(), 0x67);
+            case 15:
+                return uint32_t(Pick(1u << 20)) << 12 | uint32_t(Reg()) << 7 |
+                       (Pick(2) ? 0x37 : 0x17);
+            case 16:  // ECALL, now and then
+                return Pick(8) == 0 ? 0x00000073 : IType(Imm12(), Reg(), 0, Reg(), 0x13);
+            case 17:  // a 16-bit word
+                return Pick(1u << 16) << 16 | (Pick(1u << 16) & ~3u) | Pick(3);
+            default:  // anything
+                return uint32_t(rng_());
+        }
+    }
+    uint32_t Pick(uint32_t n) { return uint32_t(rng_() % n); }
+    int64_t Value() {
+        switch (Pick(5)) {
+            case 0:
+                return int64_t(Pick(200));
+            case 1:
+                return 2147483647 - int64_t(Pick(4));  // 32-bit overflows
+            case 2:
+                return -int64_t(Pick(100));
+            case 3:
+                return int64_t(rng_()) << 32 | int64_t(rng_());
+            default:
+                return int64_t(Pick(4200));
+        }
+    }
+
+  private:
+    int Base() { return Pick(4) ? int(2 + Pick(3)) : Reg(); }
+    int32_t Offset(int base) {
+        if (base == 4) return int32_t(Pick(16));  // 4080 + 0..15: the last bytes and past them
+        return Pick(4) ? int32_t(Pick(96)) - 8 : Imm12();
+    }
+    int Reg() { return Pick(4) ? int(1 + Pick(7)) : int(Pick(32)); }
+    int32_t Imm12() { return int32_t(Pick(4096)) - 2048; }
+    std::mt19937 rng_;
+};
+
+struct Side {
+    Machine m;
+    RecordedMessages messages;
+    Side() {
+        m.messages = &messages;
+        SetUpMachine(m);
+        ClearRam(m);
+    }
+};
+
+// Everything of the two machines a window, the report or the command line could see.
+void ExpectSame(Side& plain, Side& fast, const std::string& where) {
+    const Machine& a = plain.m;
+    const Machine& b = fast.m;
+    SCOPED_TRACE(where);
+    ASSERT_EQ(a.cores[0].state, b.cores[0].state);
+    ASSERT_EQ(a.cores[0].PC, b.cores[0].PC);
+    for (int r = 0; r < 32; ++r) ASSERT_EQ(a.cores[0].x[r], b.cores[0].x[r]) << "x" << r;
+    ASSERT_EQ(a.RAM, b.RAM);
+    ASSERT_EQ(a.ErrorText, b.ErrorText);
+    ASSERT_EQ(a.AbnormalFlag, b.AbnormalFlag);
+    ASSERT_EQ(a.CurrentCore, b.CurrentCore);
+    const ExecutionRecord& ra = a.record;
+    const ExecutionRecord& rb = b.record;
+    ASSERT_EQ(ra.Pc, rb.Pc);
+    ASSERT_EQ(ra.NextPc, rb.NextPc);
+    ASSERT_EQ(ra.Text(), rb.Text());
+    ASSERT_EQ(ra.Format(), rb.Format());
+    ASSERT_EQ(ra.Mnemonic(), rb.Mnemonic());
+    ASSERT_EQ(ra.Operand1, rb.Operand1);
+    ASSERT_EQ(ra.Operand2, rb.Operand2);
+    ASSERT_EQ(ra.Result, rb.Result);
+    ASSERT_EQ(ra.Jump, rb.Jump);
+    ASSERT_EQ(ra.JumpOffset, rb.JumpOffset);
+    ASSERT_EQ(plain.messages.boxes, fast.messages.boxes);
+    ASSERT_EQ(plain.m.report.Lines(), fast.m.report.Lines());
+}
+
+struct Flags {
+    bool report;
+    bool clear;
+};
+
+// One random program on both machines; stretches of random length, or of one cycle.
+void RunBoth(uint32_t seed, int width, Flags flags, bool stepByStep) {
+    WordMaker make(seed);
+    Side plain, fast;
+    for (Side* s : {&plain, &fast}) {
+        if (width == 64) SetBitMode(s->m, 64);
+        s->m.ReportFlag[0] = flags.report;
+        s->m.ClearFlag = flags.clear;
+    }
+    const int words = 8 + int(make.Pick(40));
+    for (int i = 0; i < words; ++i) {
+        const uint32_t w = make.Next();
+        for (Side* s : {&plain, &fast}) {
+            for (int k = 0; k < 4; ++k) s->m.RAM[size_t(4 * i + k)] = uint8_t(w >> (8 * k));
+        }
+    }
+    for (size_t a = 1024; a < 1024 + 256; ++a)
+        plain.m.RAM[a] = fast.m.RAM[a] = uint8_t(make.Pick(256));
+    for (int r = 1; r < 32; ++r) {
+        const int64_t v = r == 2 ? 1024 : r == 3 ? 0 : r == 4 ? 4080 : make.Value();
+        plain.m.cores[0].x[r] = fast.m.cores[0].x[r] = v;
+    }
+    const int64_t start = make.Pick(16) == 0 ? 2 * make.Pick(8) + 1 : 0;  // odd starts too
+    for (Side* s : {&plain, &fast}) {
+        SetStart(s->m, 0, start);
+        ResetPC(s->m);
+    }
+
+    // A program that ends is started again from where its code begins, as "с начала" does,
+    // with the registers and RAM it left.
+    int cycles = 0;
+    while (cycles < 150) {
+        if (!AnyCoreActive(plain.m)) {
+            ASSERT_FALSE(AnyCoreActive(fast.m));
+            ResetPC(plain.m);
+            ResetPC(fast.m);
+        }
+        const uint64_t n = stepByStep ? 1 : 1 + make.Pick(make.Pick(2) ? 8 : 300);
+        for (uint64_t i = 0; i < n && AnyCoreActive(plain.m); ++i, ++cycles) StepAll(plain.m);
+        RunCycles(fast.m, n);
+        ExpectSame(plain, fast,
+                   "seed " + std::to_string(seed) + ", width " + std::to_string(width) +
+                       ", after " + std::to_string(cycles) + " cycles");
+        if (::testing::Test::HasFatalFailure()) return;
+        // Between two stretches a window may switch the width or the report flags.
+        if (make.Pick(40) == 0) {
+            const int other = plain.m.BitMode == 32 ? 64 : 32;
+            SetBitMode(plain.m, other);
+            SetBitMode(fast.m, other);
+        }
+        if (make.Pick(40) == 0) {
+            plain.m.ReportFlag[0] = fast.m.ReportFlag[0] = !plain.m.ReportFlag[0];
+        }
+    }
+}
+
+struct Case {
+    const char* name;
+    int width;
+    Flags flags;
+    bool stepByStep;
+};
+
+class RunLoopAgainstCycles : public ::testing::TestWithParam<Case> {};
+
+TEST_P(RunLoopAgainstCycles, RandomProgramsBehaveAlike) {
+    const Case& c = GetParam();
+    for (uint32_t seed = 1; seed <= 500; ++seed) {
+        RunBoth(seed, c.width, c.flags, c.stepByStep);
+        if (HasFatalFailure()) return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Widths, RunLoopAgainstCycles,
+    ::testing::Values(Case{"rv32_report_off", 32, {false, true}, false},
+                      Case{"rv64_report_off", 64, {false, true}, false},
+                      Case{"rv32_report_on_cleared", 32, {true, true}, false},
+                      Case{"rv64_report_on_kept", 64, {true, false}, false},
+                      Case{"rv32_every_step", 32, {false, true}, true},
+                      Case{"rv64_every_step_report_on", 64, {true, true}, true}),
+    [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
+
+// A pump that lets a fixed number of cycles run between two event passes and stops the
+// program after a limit, as the command line's cycle limit does.
+struct StretchPump : EventPump {
+    Machine& m;
+    uint64_t every, limit;
+    uint64_t cycles = 0, calls = 0;
+    StretchPump(Machine& machine, uint64_t n, uint64_t stopAt)
+        : m(machine), every(n), limit(stopAt) {}
+    uint64_t CyclesUntilEvents() override { return std::min(every, limit - cycles); }
+    void CyclesRan(uint64_t n) override { cycles += n; }
+    void ProcessEvents() override {
+        ++calls;
+        if (cycles >= limit) StopCores(m);
+    }
+};
+
+TEST(RunLoop, APumpsStretchesEndExactlyWhereItAsked) {
+    for (uint64_t every : {1u, 7u, 1000u}) {
+        Side s;
+        s.m.ReportFlag[0] = false;
+        // ADDI x5, x5, 1; JAL x0, -4: x5 counts the ADDIs of the cycles run.
+        const uint32_t code[] = {0x00128293u, 0xFFDFF06Fu};
+        for (int i = 0; i < 2; ++i)
+            for (int k = 0; k < 4; ++k) s.m.RAM[size_t(4 * i + k)] = uint8_t(code[i] >> (8 * k));
+        SetStart(s.m, 0, 0);
+        ResetPC(s.m);
+        StretchPump pump(s.m, every, 2001);
+        s.m.events = &pump;
+        RunProgram(s.m);
+        EXPECT_EQ(s.m.cores[0].state, CoreState::AbnormalEnd) << every;
+        EXPECT_EQ(s.m.cores[0].x[5], 1001) << every;  // ADDI, JAL, ..., ADDI: 2001 cycles
+        EXPECT_EQ(pump.calls, (2001 + every - 1) / every + 1) << every;  // and the final pass
+        EXPECT_EQ(pump.cycles, 2001u) << every;
+    }
+}
+
+}  // namespace
+}  // namespace machine
+
+namespace machine {
+namespace {
+
+// A store that rewrites the next word inside one stretch: the new word runs at its fetch.
+TEST(RunLoop, AStoreIntoTheCodeTakesEffectAtTheNextFetch) {
+    Side s;
+    s.m.ReportFlag[0] = false;
+    const uint32_t code[] = {
+        0x00A00513,  // ADDI x10, x0, 10
+        0x00B02623,  // SW x11, 12(x0): the word at 12 becomes x11
+        0x00000013,  // ADDI x0, x0, 0
+        0x00100513,  // ADDI x10, x0, 1 (rewritten before it runs)
+        0x00000073,  // ECALL
+    };
+    for (int i = 0; i < 5; ++i)
+        for (int k = 0; k < 4; ++k) s.m.RAM[size_t(4 * i + k)] = uint8_t(code[i] >> (8 * k));
+    s.m.cores[0].x[11] = 0x02A50513;  // ADDI x10, x10, 42
+    SetStart(s.m, 0, 0);
+    ResetPC(s.m);
+    RunProgram(s.m);
+    EXPECT_EQ(s.m.cores[0].state, CoreState::NormalEnd);
+    EXPECT_EQ(s.m.cores[0].x[10], 52);
+}
+
+}  // namespace
+}  // namespace machine
