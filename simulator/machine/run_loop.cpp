@@ -276,18 +276,19 @@ struct Stretch {
                 break;
 
                 // Loads and stores: an access outside RAM is a fault for the ordinary cycle.
-#define LOAD(size, type)                                                          \
-    {                                                                             \
-        a = x[s.rs1], b = s.imm;                                                  \
-        const auto address = static_cast<uint32_t>(static_cast<uint64_t>(a + b)); \
-        if (address > RamSize - (size)) {                                         \
-            exit = Exit::Ordinary;                                                \
-            goto out;                                                             \
-        }                                                                         \
-        type value;                                                               \
-        std::memcpy(&value, &m.RAM[address], sizeof value);                       \
-        r = value;                                                                \
-        break;                                                                    \
+#define LOAD(size, type)                                                                \
+    {                                                                                   \
+        a = x[s.rs1], b = s.imm;                                                        \
+        const auto address =                                                            \
+            static_cast<uint32_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b)); \
+        if (address > RamSize - (size)) {                                               \
+            exit = Exit::Ordinary;                                                      \
+            goto out;                                                                   \
+        }                                                                               \
+        type value;                                                                     \
+        std::memcpy(&value, &m.RAM[address], sizeof value);                             \
+        r = value;                                                                      \
+        break;                                                                          \
     }
             case Handler::LB:
                 LOAD(1, int8_t)
@@ -304,18 +305,19 @@ struct Stretch {
             case Handler::LWU:
                 LOAD(4, uint32_t)
 #undef LOAD
-#define STORE(size, type)                                                         \
-    {                                                                             \
-        a = x[s.rs1], b = s.imm, r = x[s.rs2];                                    \
-        const auto address = static_cast<uint32_t>(static_cast<uint64_t>(a + b)); \
-        if (address > RamSize - (size)) {                                         \
-            exit = Exit::Ordinary;                                                \
-            goto out;                                                             \
-        }                                                                         \
-        const auto value = static_cast<type>(r);                                  \
-        std::memcpy(&m.RAM[address], &value, sizeof value);                       \
-        writes = false;                                                           \
-        break;                                                                    \
+#define STORE(size, type)                                                               \
+    {                                                                                   \
+        a = x[s.rs1], b = s.imm, r = x[s.rs2];                                          \
+        const auto address =                                                            \
+            static_cast<uint32_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b)); \
+        if (address > RamSize - (size)) {                                               \
+            exit = Exit::Ordinary;                                                      \
+            goto out;                                                                   \
+        }                                                                               \
+        const auto value = static_cast<type>(r);                                        \
+        std::memcpy(&m.RAM[address], &value, sizeof value);                             \
+        writes = false;                                                                 \
+        break;                                                                          \
     }
             case Handler::SB:
                 STORE(1, uint8_t)
