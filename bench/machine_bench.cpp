@@ -27,11 +27,12 @@ const std::vector<std::string> kLoop = {
 };
 constexpr int64_t kInstructions = 1 + 3 * 3411968 + 1;
 
-void RunLoop(benchmark::State& state, bool reportOn) {
+void RunLoop(benchmark::State& state, bool reportOn, int width = 32) {
     for (auto _ : state) {
         state.PauseTiming();
         Machine m;
         SetUpMachine(m);
+        if (width == 64) SetBitMode(m, 64);
         m.ReportFlag[0] = reportOn;
         ClearProgram(m);
         LoadCode(m, kLoop);
@@ -54,7 +55,11 @@ void BM_RunReportOff(benchmark::State& state) {
 void BM_RunDefaultFlags(benchmark::State& state) {
     RunLoop(state, true);
 }
+void BM_RunReportOffRv64(benchmark::State& state) {
+    RunLoop(state, false, 64);
+}
 BENCHMARK(BM_RunReportOff)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RunReportOffRv64)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RunDefaultFlags)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The same run, one instruction per StepAll: the ordinary cycle the windows' single step uses.

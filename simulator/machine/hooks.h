@@ -23,6 +23,11 @@ class MachineDisplay {
     virtual void BitModeChanged() = 0;
     // Lines were appended to the execution report, or it was cleared.
     virtual void ReportChanged() = 0;
+    // True for a display that shows the machine only when events are processed (it notes
+    // what changed and paints it then). The run loop may then tell it the changes of a
+    // stretch of cycles once, at the stretch's end: every register written, the PC, memory
+    // and the report, each once, instead of once per instruction.
+    virtual bool ShowsAtEventsOnly() const { return false; }
 };
 
 // Modal message boxes. A headless implementation prints and answers at once.

@@ -174,6 +174,8 @@ enum class Exit {
 
 // The PC and the working values of the last instruction run, carried in and out of a stretch.
 struct Stretch {
+    uint32_t written = 0;  // registers written, one bit each (for a display)
+    bool stored = false;   // a store completed (for a display)
     uint64_t pc = 0;
     uint64_t left = 0;  // cycles still allowed
     bool ran = false;   // some instruction ran in this stretch
@@ -186,7 +188,11 @@ struct Stretch {
 // Runs handlers from st.pc while cycles are allowed and the word at the PC has a handler.
 // Everything the loop needs lives in locals; nothing outside changes but the registers,
 // RAM (stores) and the values in `st` at the end.
+// kNote: also note what a display must be told (the registers written, a store).
+template <bool kNote>
 [[gnu::hot, gnu::noinline]] Exit RunHandlers(Machine& m, Stretch& st) {
+    uint32_t written = 0;
+    bool stored = false;
     uint64_t pc = st.pc;
     uint64_t left = st.left;
     uint64_t lastPc = st.lastPc;
@@ -377,6 +383,9 @@ struct Stretch {
             if (s.narrow) r = Cut(r);
             x[s.rd] = r;
             x[0] = 0;  // a write to x0 changes nothing
+            if constexpr (kNote) written |= uint32_t{1} << s.rd;
+        } else if constexpr (kNote) {
+            stored = stored || (s.handler >= Handler::SB && s.handler <= Handler::SD);
         }
         lastPc = pc;
         operand1 = a, operand2 = b, result = r;
@@ -384,6 +393,8 @@ struct Stretch {
         --left;
     }
 out:
+    st.written |= written & ~uint32_t{1};
+    st.stored = st.stored || stored;
     st.ran = st.ran || left != st.left;
     st.pc = pc;
     st.left = left;
@@ -394,12 +405,30 @@ out:
     return exit;
 }
 
+void WriteRecord(Machine& m, const Stretch& st);
+
+// What a display that shows the machine at event passes must hear of a stretch.
+void TellDisplay(Machine& m, const Stretch& st) {
+    MachineDisplay& d = *m.display;
+    for (int reg = 1; reg < 32; ++reg) {
+        if (st.written & (uint32_t{1} << reg)) d.RegisterChanged(0, reg, m.cores[0].x[reg]);
+    }
+    if (st.ran) d.PcChanged(0, m.cores[0].PC);
+    if (st.stored) d.MemoryChanged();
+    if (m.ClearFlag || (st.ran && m.ReportFlag[0])) d.ReportChanged();
+}
+
 // Makes the machine show what the stretch did: the PC, the execution record of the last
 // instruction run and, with the report on, that instruction's lines (the report is cleared
-// before every cycle, so they are all it would hold).
+// before every cycle, so they are all it would hold); then tells the display.
 void FinishStretch(Machine& m, const Stretch& st) {
     m.cores[0].PC = static_cast<int64_t>(st.pc);
-    if (!st.ran) return;
+    if (st.ran) WriteRecord(m, st);
+    if (m.display) TellDisplay(m, st);
+}
+
+// The execution record of the last instruction run and, with the report on, its lines.
+void WriteRecord(Machine& m, const Stretch& st) {
     const FastSlot& f = m.fastSlots[st.lastPc / 2];
     const DecodedSlot& d = DecodedAt(m, st.lastPc, static_cast<uint32_t>(f.key));
     ExecutionRecord& r = m.record;
@@ -434,7 +463,8 @@ bool FillAt(Machine& m, uint64_t pc) {
 
 // The fast loop may run the next cycles: nobody watches a single cycle.
 bool Unwatched(const Machine& m) {
-    return !m.display && m.cores[0].state == CoreState::Running &&
+    return (!m.display || m.display->ShowsAtEventsOnly()) &&
+           m.cores[0].state == CoreState::Running &&
            (!m.ReportFlag[0] || (m.ClearFlag && !m.report.HasSink()));
 }
 
@@ -461,7 +491,7 @@ uint64_t RunCycles(Machine& m, const uint64_t allowed) {
         Stretch st;
         st.pc = static_cast<uint64_t>(m.cores[0].PC);
         st.left = cycles;
-        const Exit exit = RunHandlers(m, st);
+        const Exit exit = m.display ? RunHandlers<true>(m, st) : RunHandlers<false>(m, st);
         cycles = st.left;
         FinishStretch(m, st);
         if (exit == Exit::Done) break;

@@ -1,9 +1,9 @@
 // The fast run loop: execution cycles of the single core when nobody watches each one
-// (no display attached; the report off, or cleared before every cycle so that only the
-// last instruction's lines stay). Every decoded word gets a handler that does only its
-// operation; the loop keeps the PC and the working values of the instruction in locals
-// and writes them back when the stretch of cycles ends. Whatever the handlers do not
-// cover (ECALL, faults, boxes, invalid words, 16-bit words) runs through the ordinary
+// (no display, or one that shows the machine only at event passes; the report off, or
+// cleared before every cycle so that only the last instruction's lines stay). Every decoded word
+// gets a handler that does only its operation; the loop keeps the PC and the working values of the
+// instruction in locals and writes them back when the stretch of cycles ends. Whatever the handlers
+// do not cover (ECALL, faults, boxes, invalid words, 16-bit words) runs through the ordinary
 // one-instruction cycle, so the machine behaves exactly as it does cycle by cycle.
 #pragma once
 

@@ -118,9 +118,30 @@ class WordMaker {
     std::mt19937 rng_;
 };
 
+// A display like the windows': it notes what changed and shows it at the next event pass.
+struct NotingDisplay : MachineDisplay {
+    uint32_t registers = 0;
+    bool pc = false, state = false, memory = false, report = false;
+    void RegisterChanged(int, int reg, int64_t) override { registers |= uint32_t{1} << reg; }
+    void PcChanged(int, int64_t) override { pc = true; }
+    void StateChanged(int, CoreState) override { state = true; }
+    void MemoryChanged() override { memory = true; }
+    void BitModeChanged() override {}
+    void ReportChanged() override { report = true; }
+    bool ShowsAtEventsOnly() const override { return true; }
+    std::string Noted() {
+        std::string noted = std::to_string(registers) + (pc ? " pc" : "") +
+                            (state ? " state" : "") + (memory ? " memory" : "") +
+                            (report ? " report" : "");
+        *this = NotingDisplay{};
+        return noted;
+    }
+};
+
 struct Side {
     Machine m;
     RecordedMessages messages;
+    NotingDisplay display;
     Side() {
         m.messages = &messages;
         SetUpMachine(m);
@@ -154,11 +175,14 @@ void ExpectSame(Side& plain, Side& fast, const std::string& where) {
     ASSERT_EQ(ra.JumpOffset, rb.JumpOffset);
     ASSERT_EQ(plain.messages.boxes, fast.messages.boxes);
     ASSERT_EQ(plain.m.report.Lines(), fast.m.report.Lines());
+    // What a display noted since the last look: the same registers, PC, state, memory, report.
+    ASSERT_EQ(plain.display.Noted(), fast.display.Noted());
 }
 
 struct Flags {
     bool report;
     bool clear;
+    bool display = false;  // a display that shows the machine at event passes
 };
 
 // One random program on both machines; stretches of random length, or of one cycle.
@@ -169,6 +193,7 @@ void RunBoth(uint32_t seed, int width, Flags flags, bool stepByStep) {
         if (width == 64) SetBitMode(s->m, 64);
         s->m.ReportFlag[0] = flags.report;
         s->m.ClearFlag = flags.clear;
+        if (flags.display) s->m.display = &s->display;
     }
     const int words = 8 + int(make.Pick(40));
     for (int i = 0; i < words; ++i) {
@@ -241,7 +266,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"rv32_report_on_cleared", 32, {true, true}, false},
                       Case{"rv64_report_on_kept", 64, {true, false}, false},
                       Case{"rv32_every_step", 32, {false, true}, true},
-                      Case{"rv64_every_step_report_on", 64, {true, true}, true}),
+                      Case{"rv64_every_step_report_on", 64, {true, true}, true},
+                      Case{"rv32_display_at_events", 32, {false, true, true}, false},
+                      Case{"rv64_display_at_events_report_on", 64, {true, true, true}, false}),
     [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
 // A pump that lets a fixed number of cycles run between two event passes and stops the
