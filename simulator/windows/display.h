@@ -33,6 +33,7 @@ class WindowsDisplay : public machine::MachineDisplay {
     void MemoryChanged() override;
     void BitModeChanged() override;
     void ReportChanged() override;
+    bool ShowsAtEventsOnly() const override { return true; }  // it paints in Flush
 
     // Shows every change marked since the last call.
     void Flush();

@@ -56,6 +56,11 @@ class SlicedEventPump : public machine::EventPump {
                              std::chrono::microseconds slice = std::chrono::milliseconds(10),
                              unsigned checkEvery = 1024);
     void ProcessEvents() override;
+    // Calls before the next look at the clock do nothing: those cycles may run as one stretch.
+    uint64_t CyclesUntilEvents() override { return checkEvery_ - calls_; }
+    void CyclesRan(uint64_t cycles) override {
+        if (cycles > 1) calls_ += static_cast<unsigned>(cycles - 1);  // ProcessEvents counts one
+    }
     void ProcessNow();
 
   private:
