@@ -169,6 +169,7 @@ struct Machine {
 
     // The fast loop's handlers, one slot per even RAM address.
     std::array<FastSlot, RamSize / 2> fastSlots{};
+    int fastSlotsMode = 0;  // the BitMode they were worked out for; 0: none yet
 
     // Decode once, execute many: one slot per even RAM address, the texts beside them.
     std::array<DecodedSlot, RamSize / 2> decodeCache{};

@@ -17,10 +17,6 @@ static_assert(std::endian::native == std::endian::little, "words are read from R
 // The slot of the last even address that holds a whole word.
 constexpr uint64_t kLastSlot = (RamSize - 4) / 2;
 
-uint64_t KeyOf(uint32_t word, int mode) {
-    return word | uint64_t{static_cast<uint32_t>(mode)} << 32;
-}
-
 int64_t Cut(int64_t v) {
     return static_cast<int32_t>(static_cast<uint32_t>(v));
 }
@@ -120,7 +116,7 @@ Handler HandlerOf(const DecodedSlot& d) {
 // Works out the fast slot of a decoded word from the decoder's record.
 void FillFastSlot(FastSlot& f, const DecodedSlot& d) {
     f = FastSlot{};
-    f.key = KeyOf(d.word, d.mode);
+    f.word = d.word;
     f.handler = HandlerOf(d);
     f.rd = static_cast<uint8_t>(d.regA);
     f.narrow = d.narrow;
@@ -200,7 +196,6 @@ template <bool kNote>
     int64_t operand2 = st.operand2;
     int64_t result = st.result;
     int64_t* const x = m.cores[0].x;
-    const uint64_t modeKey = KeyOf(0, m.BitMode);
     Exit exit;
     for (;;) {
         if (left == 0) {
@@ -214,7 +209,7 @@ template <bool kNote>
             break;
         }
         const FastSlot& s = m.fastSlots[index];
-        if ((WordAt(m, pc) | modeKey) != s.key) {
+        if (WordAt(m, pc) != s.word) {
             exit = Exit::Miss;
             break;
         }
@@ -430,7 +425,7 @@ void FinishStretch(Machine& m, const Stretch& st) {
 // The execution record of the last instruction run and, with the report on, its lines.
 void WriteRecord(Machine& m, const Stretch& st) {
     const FastSlot& f = m.fastSlots[st.lastPc / 2];
-    const DecodedSlot& d = DecodedAt(m, st.lastPc, static_cast<uint32_t>(f.key));
+    const DecodedSlot& d = DecodedAt(m, st.lastPc, f.word);
     ExecutionRecord& r = m.record;
     r.Pc = static_cast<int64_t>(st.lastPc);
     r.NextPc = static_cast<int64_t>(st.pc);
@@ -481,6 +476,10 @@ uint64_t RunCycles(Machine& m, const uint64_t allowed) {
             StepAll(m);
             --cycles;
             continue;
+        }
+        if (m.fastSlotsMode != m.BitMode) {  // the width switched: decode again
+            m.fastSlots.fill(FastSlot{});
+            m.fastSlotsMode = m.BitMode;
         }
         // What every cycle does before its instruction.
         if (m.ClearFlag) m.report.Clear();

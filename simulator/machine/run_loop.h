@@ -50,13 +50,14 @@ enum class Handler : uint8_t {
     AUIPC,
 };
 
-// One decoded word for the fast loop, per even RAM address. Valid while the word at the
-// address and BitMode give `key`, so one compare checks it (stores into the code and the
-// width switch take effect at the next fetch).
+// One decoded word for the fast loop, per even RAM address: valid while the word at the
+// address is `word`, so one compare checks it (a store into the code takes effect at the
+// next fetch). The table holds the slots of one BitMode and is emptied when the width
+// changes. An empty slot has the word 0, which is invalid anyway: the ordinary cycle runs it.
 struct alignas(32) FastSlot {
-    uint64_t key = 0;  // word | BitMode << 32; 0: empty
-    int64_t imm =
-        0;  // Operand2 of an immediate form (0 for the register forms), the offset of a branch
+    // Operand2 of an immediate form (0 for the register forms), the offset of a branch.
+    int64_t imm = 0;
+    uint32_t word = 0;
     Handler handler = Handler::Ordinary;
     uint8_t rd = 0;
     uint8_t rs1 = 0;
