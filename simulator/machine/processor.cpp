@@ -76,7 +76,7 @@ void ReportInstruction(Machine& m, char separator) {
     m.report.AppendInstruction(rec);
 }
 
-// One execution cycle; inlined into the run loop, which runs it millions of times.
+// One execution cycle, the ordinary one: StepAll, and every cycle the fast loop leaves to it.
 [[gnu::always_inline]] inline void Cycle(Machine& m) {
     // The report window follows every change at once (a box raised inside the cycle shows
     // over the report as it stands).
