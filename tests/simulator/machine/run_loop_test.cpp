@@ -101,7 +101,7 @@ class WordMaker {
             case 2:
                 return -int64_t(Pick(100));
             case 3:
-                return int64_t(rng_()) << 32 | int64_t(rng_());
+                return int64_t(uint64_t(rng_()) << 32 | rng_());
             default:
                 return int64_t(Pick(4200));
         }
