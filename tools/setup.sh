@@ -13,7 +13,7 @@ what=${1:-demo}
 packages=(cmake g++ ninja-build ccache libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev)
 if [ "$what" = test ]; then
   packages+=(binutils-riscv64-unknown-elf xvfb xauth imagemagick fonts-dejavu-core
-    clang-14 libclang-rt-14-dev)
+    clang libclang-rt-14-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do
