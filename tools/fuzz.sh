@@ -19,6 +19,7 @@ targets=(loadcode_fuzz translation_fuzz textfile_fuzz change_fuzz pseudo_fuzz in
   rtf_fuzz watch_settings_fuzz address_dialog_fuzz core_input_fuzz)
 
 configure_and_build() {
+  mkdir -p "$build/findings"
   # Debug with -O2: the optimised build types link with link-time optimisation, which the
   # linker of clang 14 does not always survive with these checks.
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
