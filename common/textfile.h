@@ -19,6 +19,9 @@ namespace common {
 // True when the bytes are well-formed UTF-8 (no overlongs, no surrogates).
 bool IsValidUtf8(std::string_view bytes);
 
+// Appends one character (code point) to a UTF-8 text.
+void AppendUtf8(std::string& out, char32_t c);
+
 // Windows-1251 bytes to UTF-8.
 std::string Cp1251ToUtf8(std::string_view bytes);
 
