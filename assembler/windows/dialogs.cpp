@@ -42,13 +42,13 @@ QMessageBox::Icon Icon(BoxKind kind) {
     return QMessageBox::NoIcon;
 }
 
-void Prepare(QFileDialog& dialog, const FileDialogSpec& spec) {
+void Prepare(QFileDialog& dialog, const FileDialogOptions& options) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setNameFilters(NameFilters(spec.filter));
-    dialog.setDefaultSuffix(spec.defaultExtension);
+    dialog.setNameFilters(NameFilters(options.filter));
+    dialog.setDefaultSuffix(options.defaultExtension);
     dialog.setDirectory(QDir::currentPath());
-    if (!spec.fileName.isEmpty()) dialog.selectFile(spec.fileName);
+    if (!options.fileName.isEmpty()) dialog.selectFile(options.fileName);
     dialog.setSizeGripEnabled(true);
     dialog.resize(680, 440);
 }
@@ -98,18 +98,18 @@ UnsavedAnswer QtDialogs::AskUnsaved(QWidget* parent, const QString& text) {
     }
 }
 
-QString QtDialogs::OpenFileName(QWidget* parent, const FileDialogSpec& spec) {
+QString QtDialogs::OpenFileName(QWidget* parent, const FileDialogOptions& options) {
     QFileDialog dialog(parent);
-    Prepare(dialog, spec);
+    Prepare(dialog, options);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();
 }
 
-QString QtDialogs::SaveFileName(QWidget* parent, const FileDialogSpec& spec) {
+QString QtDialogs::SaveFileName(QWidget* parent, const FileDialogOptions& options) {
     QFileDialog dialog(parent);
-    Prepare(dialog, spec);
+    Prepare(dialog, options);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};

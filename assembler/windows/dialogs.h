@@ -17,7 +17,7 @@ enum class UnsavedAnswer { Save, Discard, Cancel };
 
 // A file dialog as the windows describe it: the filter in the form "description|pattern|..."
 // and the extension added to a name typed without one (empty: none).
-struct FileDialogSpec {
+struct FileDialogOptions {
     QString filter;
     QString defaultExtension;
     QString fileName;  // the name offered at the start, or empty
@@ -34,8 +34,8 @@ class Dialogs {
     virtual UnsavedAnswer AskUnsaved(QWidget* parent, const QString& text) = 0;
     // The chosen file's path, or an empty text when the user cancelled. The save dialog asks
     // before it names an existing file.
-    virtual QString OpenFileName(QWidget* parent, const FileDialogSpec& spec) = 0;
-    virtual QString SaveFileName(QWidget* parent, const FileDialogSpec& spec) = 0;
+    virtual QString OpenFileName(QWidget* parent, const FileDialogOptions& options) = 0;
+    virtual QString SaveFileName(QWidget* parent, const FileDialogOptions& options) = 0;
     // Runs a modal dialog of the windows to its end; its result code.
     virtual int Exec(QDialog& dialog) = 0;
 
@@ -49,8 +49,8 @@ class QtDialogs final : public Dialogs {
     void Box(QWidget* parent, BoxKind kind, const QString& text) override;
     bool Confirm(QWidget* parent, const QString& text) override;
     UnsavedAnswer AskUnsaved(QWidget* parent, const QString& text) override;
-    QString OpenFileName(QWidget* parent, const FileDialogSpec& spec) override;
-    QString SaveFileName(QWidget* parent, const FileDialogSpec& spec) override;
+    QString OpenFileName(QWidget* parent, const FileDialogOptions& options) override;
+    QString SaveFileName(QWidget* parent, const FileDialogOptions& options) override;
     int Exec(QDialog& dialog) override;
     void SetClipboardText(const QString& text) override;
     QString ClipboardText() override;

@@ -30,11 +30,12 @@
 
 namespace quillet {
 
-const FileDialogSpec OpenDialog1 = {"файлы с программами (*.ASM)|*.ASM|все файлы (*,*)|*.*", "",
-                                    ""};
-const FileDialogSpec SaveDialog1 = {"файлы с программами (*.ASM)|*.ASM|все файлы (*,*)|*.*", "ASM",
-                                    ""};
-const FileDialogSpec SaveDialog2 = {"файлы с кодом (*.COD)|*.COD|все файлы (*,*)|*.*", "COD", ""};
+const FileDialogOptions OpenDialog1 = {"файлы с программами (*.ASM)|*.ASM|все файлы (*,*)|*.*", "",
+                                       ""};
+const FileDialogOptions SaveDialog1 = {"файлы с программами (*.ASM)|*.ASM|все файлы (*,*)|*.*",
+                                       "ASM", ""};
+const FileDialogOptions SaveDialog2 = {"файлы с кодом (*.COD)|*.COD|все файлы (*,*)|*.*", "COD",
+                                       ""};
 
 namespace {
 
@@ -73,13 +74,14 @@ QString SelectionText(const QTextCursor& cursor) {
     return cursor.selection().toPlainText();
 }
 
-// The dialog's spec with a file name to offer: the last file's name with `extension`.
-FileDialogSpec WithName(FileDialogSpec spec, const QString& lastFile, const QString& extension) {
+// The dialog's options with a file name to offer: the last file's name with `extension`.
+FileDialogOptions WithName(FileDialogOptions options, const QString& lastFile,
+                           const QString& extension) {
     if (!lastFile.isEmpty()) {
         const QFileInfo info(lastFile);
-        spec.fileName = info.path() + "/" + info.completeBaseName() + "." + extension;
+        options.fileName = info.path() + "/" + info.completeBaseName() + "." + extension;
     }
-    return spec;
+    return options;
 }
 
 }  // namespace

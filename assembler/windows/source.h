@@ -31,9 +31,9 @@ struct TablePaths {
 };
 
 // The file dialogs of the window.
-extern const FileDialogSpec OpenDialog1;
-extern const FileDialogSpec SaveDialog1;
-extern const FileDialogSpec SaveDialog2;
+extern const FileDialogOptions OpenDialog1;
+extern const FileDialogOptions SaveDialog1;
+extern const FileDialogOptions SaveDialog2;
 
 // The texts of the window's boxes that are not the translation's.
 inline constexpr const char* NothingToSave = "Нечего сохранять!";

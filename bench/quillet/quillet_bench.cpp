@@ -26,8 +26,8 @@ class SilentDialogs final : public Dialogs {
     void Box(QWidget*, BoxKind, const QString&) override { ++boxes; }
     bool Confirm(QWidget*, const QString&) override { return false; }
     UnsavedAnswer AskUnsaved(QWidget*, const QString&) override { return UnsavedAnswer::Cancel; }
-    QString OpenFileName(QWidget*, const FileDialogSpec&) override { return {}; }
-    QString SaveFileName(QWidget*, const FileDialogSpec&) override { return {}; }
+    QString OpenFileName(QWidget*, const FileDialogOptions&) override { return {}; }
+    QString SaveFileName(QWidget*, const FileDialogOptions&) override { return {}; }
     int Exec(QDialog&) override { return 0; }
     void SetClipboardText(const QString&) override {}
     QString ClipboardText() override { return {}; }

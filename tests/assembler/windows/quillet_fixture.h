@@ -27,7 +27,7 @@ class FakeDialogs final : public Dialogs {
     QStringList boxes;  // "error: ...", "warning: ...", "info: ...", "plain: ...", "confirm: ..."
     std::deque<QString> openAnswers;  // the files the open dialog "chooses"; empty: cancelled
     std::deque<QString> saveAnswers;
-    std::vector<FileDialogSpec> opened, saved;  // the dialogs shown
+    std::vector<FileDialogOptions> opened, saved;  // the dialogs shown
     UnsavedAnswer unsavedAnswer = UnsavedAnswer::Cancel;
     int unsavedQuestions = 0;
     std::function<int(QDialog&)> onExec;  // what the user does in a modal dialog
@@ -45,12 +45,12 @@ class FakeDialogs final : public Dialogs {
         ++unsavedQuestions;
         return unsavedAnswer;
     }
-    QString OpenFileName(QWidget*, const FileDialogSpec& spec) override {
-        opened.push_back(spec);
+    QString OpenFileName(QWidget*, const FileDialogOptions& options) override {
+        opened.push_back(options);
         return Next(openAnswers);
     }
-    QString SaveFileName(QWidget*, const FileDialogSpec& spec) override {
-        saved.push_back(spec);
+    QString SaveFileName(QWidget*, const FileDialogOptions& options) override {
+        saved.push_back(options);
         return Next(saveAnswers);
     }
     int Exec(QDialog& dialog) override { return onExec ? onExec(dialog) : 0; }

@@ -35,8 +35,8 @@ class ScriptedDialogs final : public Dialogs {
         return false;
     }
     UnsavedAnswer AskUnsaved(QWidget*, const QString&) override { return UnsavedAnswer::Discard; }
-    QString OpenFileName(QWidget*, const FileDialogSpec&) override { return example; }
-    QString SaveFileName(QWidget*, const FileDialogSpec&) override { return {}; }
+    QString OpenFileName(QWidget*, const FileDialogOptions&) override { return example; }
+    QString SaveFileName(QWidget*, const FileDialogOptions&) override { return {}; }
     int Exec(QDialog&) override { return 0; }
     void SetClipboardText(const QString&) override {}
     QString ClipboardText() override { return {}; }
