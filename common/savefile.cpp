@@ -13,6 +13,14 @@ namespace common {
 WriteCall LowLevelWrite = &::write;
 
 namespace {
+int OpenFile(const char* path, int flags, mode_t mode) {
+    return ::open(path, flags, mode);
+}
+}  // namespace
+
+OpenCall LowLevelOpen = &OpenFile;
+
+namespace {
 
 constexpr std::size_t kBufferBytes = 1 << 16;
 constexpr int kMaxLinks = 40;  // as the system's own limit on a chain of links
@@ -90,7 +98,7 @@ bool SaveFile::Open(const std::string& path, std::string& error) {
     if (exists && S_ISDIR(st.st_mode)) return refuse("it is a folder");
     if (exists && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
         // Written in place, as a stream; opening a FIFO waits for its reader.
-        fd_ = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        fd_ = LowLevelOpen(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC, 0);
         if (fd_ < 0) return refuse(Reason(errno));
         return true;
     }
@@ -101,10 +109,15 @@ bool SaveFile::Open(const std::string& path, std::string& error) {
     if (exists && ::access(target_.c_str(), W_OK) != 0) return refuse(Reason(errno));
 
     // A regular file: a temporary file beside it, renamed over it by Finish.
+    existed_ = exists;
+    device_ = exists ? st.st_dev : 0;
+    inode_ = exists ? st.st_ino : 0;
+    modified_ = exists ? st.st_mtim : timespec{};
+    size_ = exists ? st.st_size : 0;
     const std::string stem = target_ + ".tmp" + std::to_string(::getpid());
     for (int attempt = 0; fd_ < 0; ++attempt) {
         temp_ = attempt == 0 ? stem : stem + "_" + std::to_string(attempt);
-        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd_ = LowLevelOpen(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ < 0 && (errno != EEXIST || attempt == 100)) {
             temp_.clear();
             return refuse(Reason(errno));
@@ -163,6 +176,13 @@ bool SaveFile::Finish(std::string& error) {
         err = errno;
     }
     fd_ = -1;
+    if (ok && !InPlace() && ReplacedMeanwhile()) {
+        Abandon();
+        error = "cannot replace " + name +
+                ": another program replaced or created it while it was being saved; it is left "
+                "as that program left it";
+        return false;
+    }
     if (ok && !InPlace() && ::rename(temp_.c_str(), target_.c_str()) != 0) {
         err = errno;
         Abandon();
@@ -176,6 +196,13 @@ bool SaveFile::Finish(std::string& error) {
     }
     temp_.clear();
     return true;
+}
+
+bool SaveFile::ReplacedMeanwhile() const {
+    struct stat st {};
+    if (::lstat(target_.c_str(), &st) != 0) return false;  // gone: nothing of anyone's to lose
+    return !existed_ || st.st_dev != device_ || st.st_ino != inode_ || st.st_size != size_ ||
+           st.st_mtim.tv_sec != modified_.tv_sec || st.st_mtim.tv_nsec != modified_.tv_nsec;
 }
 
 bool SaveBytes(const std::string& path, std::string_view bytes, std::string& error) {

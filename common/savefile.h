@@ -10,9 +10,12 @@
 // - A character device or a FIFO is opened and written in place, as a stream.
 // - A folder, a read-only file or anything else is refused with a message naming it, and
 //   nothing is changed.
+// - A target that another program replaces, creates or turns into something else while the save
+//   is going is left as that program left it: the save is refused with a message saying so.
 #pragma once
 
 #include <sys/types.h>
+#include <time.h>
 
 #include <cstddef>
 #include <string>
@@ -24,6 +27,12 @@ namespace common {
 // fails, to show what a failed save leaves behind; everyone else leaves it alone.
 using WriteCall = ssize_t (*)(int fd, const void* data, std::size_t size);
 extern WriteCall LowLevelWrite;
+
+// The one low-level open every save makes (POSIX open, with the mode always given). Tests point
+// it at a function that fails as a folder that cannot be written would; everyone else leaves it
+// alone.
+using OpenCall = int (*)(const char* path, int flags, mode_t mode);
+extern OpenCall LowLevelOpen;
 
 // One save, streamed: Open, any number of Write calls, then Finish. A save that is dropped
 // before Finish, or whose Finish fails, leaves a regular target as it was.
@@ -49,10 +58,17 @@ class SaveFile {
   private:
     bool Flush();
     void Abandon();
+    // True when the target is no longer the file Open found (or exists though it did not).
+    bool ReplacedMeanwhile() const;
 
-    std::string path_;    // as the caller gave it, for messages
-    std::string target_;  // the name the links finally give
-    std::string temp_;    // the temporary file beside the target; empty when written in place
+    std::string path_;      // as the caller gave it, for messages
+    std::string target_;    // the name the links finally give
+    std::string temp_;      // the temporary file beside the target; empty when written in place
+    bool existed_ = false;  // the target, as Open found it: to notice it being replaced meanwhile
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+    struct timespec modified_ {};
+    off_t size_ = 0;
     int fd_ = -1;
     int failure_ = 0;  // errno of the first failed write
     std::string buffer_;

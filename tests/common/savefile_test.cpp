@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "common/textfile.h"
@@ -251,6 +252,94 @@ TEST(SaveFile, DroppedSaveLeavesNothingBehind) {
     }
     EXPECT_EQ(ReadAll(path), "old");
     EXPECT_EQ(Names(dir), std::vector<std::string>{"report.txt"});
+}
+
+// An open that fails as in a folder the user may not write to (the tests run as root, for whom
+// permission bits stop nothing, so the failure is injected).
+int openFailure = 0;
+int FailingOpen(const char*, int, mode_t) {
+    errno = openFailure;
+    return -1;
+}
+
+TEST(SaveFile, FolderThatCannotBeWrittenIsNamedAndTheOldFileStays) {
+    const std::string dir = Folder();
+    const std::string path = dir + "/prog.ASM";
+    Put(path, "old");
+    const common::OpenCall defaultOpen = common::LowLevelOpen;
+    for (int failure : {EACCES, EROFS, EDQUOT}) {
+        SCOPED_TRACE(failure);
+        openFailure = failure;
+        common::LowLevelOpen = &FailingOpen;
+        std::string error;
+        const bool saved = common::WriteTextLines(path, {"ADDI x1, x0, 1"}, error);
+        common::LowLevelOpen = defaultOpen;
+        EXPECT_FALSE(saved);
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_NE(error.find(std::strerror(failure)), std::string::npos) << error;
+        EXPECT_EQ(ReadAll(path), "old");
+        EXPECT_EQ(Names(dir), std::vector<std::string>{"prog.ASM"});
+    }
+}
+
+// Another program touches the target between the start and the end of a save: whatever it
+// left is kept, and the save says so; a target that vanished meanwhile is simply written.
+TEST(SaveFile, TargetReplacedDuringTheSaveIsLeftAsTheOtherProgramLeftIt) {
+    const std::string dir = Folder();
+    const std::string path = dir + "/prog.ASM";
+    struct Case {
+        const char* what;
+        bool existsBefore;
+        std::function<void()> meanwhile;
+        bool saved;
+    } cases[] = {
+        {"renamed over", true,
+         [&] {
+             Put(dir + "/other", "theirs");
+             fs::rename(dir + "/other", path);
+         },
+         false},
+        {"rewritten in place", true,
+         [&] {
+             std::ofstream(path, std::ios::binary | std::ios::trunc) << "theirs";
+             const timespec times[2] = {{0, UTIME_OMIT}, {1, 0}};
+             ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+         },
+         false},
+        {"created", false, [&] { Put(path, "theirs"); }, false},
+        {"deleted", true, [&] { fs::remove(path); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(path);
+        if (c.existsBefore) Put(path, "old");
+        common::SaveFile file;
+        std::string error;
+        ASSERT_TRUE(file.Open(path, error)) << error;
+        file.Write("ours");
+        c.meanwhile();
+        EXPECT_EQ(file.Finish(error), c.saved) << error;
+        EXPECT_EQ(ReadAll(path), c.saved ? "ours" : "theirs");
+        if (!c.saved) {
+            EXPECT_NE(error.find(path), std::string::npos) << error;
+            EXPECT_NE(error.find("another program"), std::string::npos) << error;
+        }
+        EXPECT_EQ(Names(dir), std::vector<std::string>{"prog.ASM"});
+    }
+    // Turned into a folder: refused, and the folder keeps what is in it.
+    fs::remove(path);
+    Put(path, "old");
+    common::SaveFile file;
+    std::string error;
+    ASSERT_TRUE(file.Open(path, error)) << error;
+    file.Write("ours");
+    fs::remove(path);
+    fs::create_directory(path);
+    Put(path + "/inside", "keep");
+    EXPECT_FALSE(file.Finish(error));
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_EQ(ReadAll(path + "/inside"), "keep");
+    EXPECT_EQ(Names(dir), std::vector<std::string>{"prog.ASM"});
 }
 
 }  // namespace
