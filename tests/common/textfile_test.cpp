@@ -173,4 +173,37 @@ TEST(TextFile, ReadingRefusesFilesPastTheLimitAndEndlessStreams) {
     std::filesystem::remove(fifo);
 }
 
+// Files no editor would write: each is read whole, every byte kept somewhere, nothing refused.
+TEST(TextFile, OddBytesAndHugeLinesAreReadWhole) {
+    const std::string million(1000000, 'A');
+    std::string manyLines;
+    for (int i = 0; i < 1000000; ++i) manyLines += "ADDI x1, x1, 1\r\n";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::size_t lineCount;
+        std::string firstLine;  // as UTF-8
+    } cases[] = {
+        {"NUL bytes stay in their line", std::string("AB\0C\r\n\0\n", 7), 2,
+         std::string("AB\0C", 4)},
+        {"invalid UTF-8 is read as Windows-1251", "\xC3\x28 \xFF\n", 1, "\xD0\x93( \xD1\x8F"},
+        {"a cut UTF-8 sequence makes the whole file Windows-1251", "\xD0\x9F\xD1", 1,
+         "\xD0\xA0\xD1\x9F\xD0\xA1"},
+        {"a line of a million characters", million + "\nECALL", 2, million},
+        {"a million lines", manyLines, 1000000, "ADDI x1, x1, 1"},
+        {"only line ends", "\r\r\n\n", 3, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = TempPath("odd.txt");
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        std::vector<std::string> lines;
+        std::string error;
+        ASSERT_TRUE(common::ReadTextLines(path, lines, error)) << error;
+        ASSERT_EQ(lines.size(), c.lineCount);
+        EXPECT_EQ(lines.front(), c.firstLine);
+        std::filesystem::remove(path);
+    }
+}
+
 }  // namespace
