@@ -36,6 +36,7 @@ std::vector<std::string> InstructionLines(const ReportRecord& r, const DecodedIn
 }
 
 void ExecutionReport::ClearKept() {
+    dropped_ = 0;
     lines_.clear();
     pending_.clear();
     pendingEnd_.clear();
@@ -121,8 +122,19 @@ void ExecutionReport::AppendInstruction(const ReportRecord& record) {
     if (sink_) {
         Render(record);
     } else {
+        if (pending_.size() >= MaxKeptInstructions) DropOlderHalf();
         pending_.push_back(record);
     }
+}
+
+void ExecutionReport::DropOlderHalf() {
+    IndexPending();
+    const size_t records = pending_.size() / 2;
+    const size_t notice = dropped_ > 0 ? 1 : 0;  // the line saying what went before
+    dropped_ += lines_.size() - notice + pendingEnd_[records - 1];
+    lines_.assign(1, "... начало отчёта удалено (строк: " + std::to_string(dropped_) + ")");
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(records));
+    pendingEnd_.clear();
 }
 
 const std::vector<std::string>& ExecutionReport::Lines() {

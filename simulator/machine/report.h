@@ -4,6 +4,10 @@
 // Instruction lines are kept as records and turned into text only when someone reads
 // them, so that a run pays for a text only when it is shown. With a sink attached,
 // every line goes to the sink at once and nothing is kept (a report streamed to a file).
+//
+// A kept report holds at most MaxKeptInstructions instructions: a run that is never cleared (an
+// endless loop with clearing off) would otherwise fill the memory within seconds. Past that the
+// older half is dropped, and the report starts with a line saying how many lines went.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +37,8 @@ struct ReportRecord {
 
 class ExecutionReport {
   public:
+    static constexpr size_t MaxKeptInstructions = 1000000;
+
     using Sink = std::function<void(std::string_view line)>;
 
     [[gnu::always_inline]] void Clear() {
@@ -58,6 +64,7 @@ class ExecutionReport {
 
   private:
     void ClearKept();
+    void DropOlderHalf();
     void Emit(std::string line);
     void Render(const ReportRecord& record);
     void Flush();
@@ -78,6 +85,7 @@ class ExecutionReport {
     std::vector<ReportRecord> pending_;
     std::vector<size_t> pendingEnd_;  // lines of pending_[0..i] together, for i < size()
     Sink sink_;
+    size_t dropped_ = 0;                     // lines dropped from the start since the last clear
     std::vector<DecodedText> decodedTexts_;  // 64 entries once a text is first needed
 };
 

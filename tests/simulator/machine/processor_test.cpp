@@ -184,6 +184,32 @@ TEST(RunControl, EndlessLoopRunsUntilStoppedWithoutAFaultLine) {
     for (const auto& line : t.m.report.Lines()) EXPECT_EQ(line.find("#####"), std::string::npos);
 }
 
+// An endless loop with clearing off keeps the newest instructions only, so it cannot fill the
+// memory; the report then opens with how many lines were dropped.
+TEST(RunControl, EndlessLoopWithoutClearingKeepsTheNewestInstructions) {
+    TestMachine t;
+    t.Program({0x00128293, 0xFFDFF06F});  // ADDI x5, x5, 1; JAL x0, -4
+    const int cycles = 2 * static_cast<int>(ExecutionReport::MaxKeptInstructions) + 400000;
+    StopAfter stop(t.m, cycles);
+    t.m.events = &stop;
+    t.m.ClearFlag = false;
+    RunProgram(t.m);
+    ASSERT_EQ(t.x(5), cycles / 2);
+
+    ExecutionReport& report = t.m.report;
+    const size_t size = report.Size();
+    EXPECT_LE(size, 1 + 5 * ExecutionReport::MaxKeptInstructions);
+    const std::string first = report.LineAt(0);
+    ASSERT_EQ(first.rfind("... начало отчёта удалено (строк: ", 0), 0u) << first;
+    const size_t dropped = std::stoul(first.substr(first.find(": ") + 2));
+    // Every line written (the title and five a cycle) is either dropped or still there.
+    EXPECT_EQ(dropped + size - 1, 1 + 5 * static_cast<size_t>(cycles));
+    EXPECT_EQ(report.LineAt(size - 5), "PC=0004, инструкция JAL x0, -4");
+    EXPECT_EQ(report.LineAt(1).rfind("PC=000", 0), 0u) << report.LineAt(1);
+    report.Clear();
+    EXPECT_EQ(report.Size(), 0u);
+}
+
 TEST(RunControl, AJumpToItselfRunsUntilStopped) {
     // ADDI x5, x0, 1; LOOP: J LOOP (JAL x0, 0), as a program waits for the stop command;
     // ECALL after it is never reached.
