@@ -107,6 +107,7 @@ void RunPasses(Assembler& assembler) {
 
     assembler.CodeListing.clear();
     for (const std::string& line : assembler.Pass1Text) {
+        window.ProcessEvents();
         assembler.LastErrorText.clear();
         AddListingLine(assembler, assembler.CodeListing, Pass2Line(assembler, line));
     }

@@ -313,6 +313,7 @@ void Preprocess(Assembler& assembler) {
 
     for (std::size_t i = 0; i < assembler.SourceText.size(); ++i) {
         PreprocessLine(assembler, assembler.SourceText[i], static_cast<int>(i + 1));
+        assembler.window->ProcessEvents();
     }
 
     assembler.window->ShowSubstitutionTable(assembler.substitutionTable);
@@ -380,6 +381,7 @@ void RunPass1(Assembler& assembler) {
     assembler.PC = 0;
     ClearLabelTable(assembler.labelTable);
     for (const std::string& line : assembler.PreprocessedText) {
+        assembler.window->ProcessEvents();
         assembler.LastErrorText.clear();
         std::string result = Pass1Line(assembler, line);
         if (result.empty()) continue;

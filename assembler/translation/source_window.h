@@ -52,6 +52,11 @@ class SourceWindow {
     virtual void ShowCodeListing(const std::vector<std::string>& lines) { (void)lines; }
     // The indicator turns red (errors) or green (none).
     virtual void SetErrorIndicator(bool errors) { (void)errors; }
+
+    // Called once for every line the translation handles, so that a window can let the window
+    // system work during a long translation. The window must not change the translation's
+    // state or the source text from here.
+    virtual void ProcessEvents() {}
 };
 
 // Does nothing; has no source lines and answers No to every question.

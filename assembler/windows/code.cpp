@@ -41,8 +41,8 @@ TF_code::TF_code(QWidget* parent, translation::Language language, int left)
     move(left, 250);
 }
 
-void TF_code::ShowCodeListing(const std::vector<std::string>& lines) {
-    ShowLines(M_code, lines);
+void TF_code::ShowCodeListing(const std::vector<std::string>& lines, EventPump* pump) {
+    ShowLines(M_code, lines, pump);
 }
 
 void TF_code::ClearLabelGrid() {

@@ -16,13 +16,15 @@ struct LabelTable;
 namespace quillet {
 
 class Editor;
+class EventPump;
 
 class TF_code final : public QWidget {
   public:
     // Placed 250 pixels from the top of the screen, its left edge at `left`.
     TF_code(QWidget* parent, translation::Language language, int left);
 
-    void ShowCodeListing(const std::vector<std::string>& lines);
+    // With a pump, the window system works while a long listing goes in.
+    void ShowCodeListing(const std::vector<std::string>& lines, EventPump* pump = nullptr);
     // Empties the cells of every row below the header.
     void ClearLabelGrid();
     // The header and one row per label, growing the grid as needed.

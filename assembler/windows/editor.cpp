@@ -7,11 +7,15 @@
 #include <QTextBlock>
 #include <algorithm>
 
+#include "assembler/windows/event_pump.h"
+
 namespace quillet {
 
 namespace {
 
 constexpr int MinimumPointSize = 4;
+// Lines put into the document at a time by LoadLines, and read at a time by Lines.
+constexpr std::size_t SliceLines = 2000;
 constexpr int MaximumPointSize = 72;
 constexpr int TabColumns = 8;
 
@@ -75,13 +79,14 @@ Editor::Editor(QWidget* parent, bool lineNumbers) : QPlainTextEdit(parent) {
     }
 }
 
-std::vector<std::string> Editor::Lines() const {
+std::vector<std::string> Editor::Lines(EventPump* pump) const {
     std::vector<std::string> lines;
     const int count = LineCount();
     lines.reserve(count);
     QTextBlock block = document()->firstBlock();
     for (int i = 0; i < count && block.isValid(); ++i, block = block.next()) {
         lines.push_back(block.text().toStdString());
+        if (pump && (i + 1) % SliceLines == 0) pump->Tick(SliceLines);
     }
     return lines;
 }
@@ -108,6 +113,30 @@ void Editor::SetLines(const std::vector<std::string>& lines) {
     QTextCursor cursor(document());
     cursor.select(QTextCursor::Document);
     cursor.insertText(text);
+    cursor.movePosition(QTextCursor::Start);
+    setTextCursor(cursor);
+}
+
+void Editor::LoadLines(const std::vector<std::string>& lines, EventPump* pump) {
+    QTextDocument* doc = document();
+    // Turning the history off empties it; the slices then leave none behind.
+    doc->setUndoRedoEnabled(false);
+    doc->clear();
+    QTextCursor cursor(doc);
+    for (std::size_t start = 0; start < lines.size(); start += SliceLines) {
+        const std::size_t end = std::min(lines.size(), start + SliceLines);
+        QString text;
+        for (std::size_t i = start; i < end; ++i) {
+            if (i > 0) text += '\n';
+            text += QString::fromStdString(lines[i]);
+        }
+        if (end == lines.size() && lines.back().empty()) text += '\n';
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(text);
+        if (pump) pump->Tick(static_cast<unsigned>(end - start));
+    }
+    doc->setUndoRedoEnabled(true);
+    doc->setModified(false);
     cursor.movePosition(QTextCursor::Start);
     setTextCursor(cursor);
 }

@@ -11,6 +11,7 @@
 
 namespace quillet {
 
+class EventPump;
 class LineNumberMargin;
 
 class Editor : public QPlainTextEdit {
@@ -20,12 +21,17 @@ class Editor : public QPlainTextEdit {
 
     // The text as lines, numbered from 1: an empty text has no line, and a line end at the very
     // end of the text starts no further line.
-    std::vector<std::string> Lines() const;
+    // With a pump, lets the window system work now and then while a long text is read.
+    std::vector<std::string> Lines(EventPump* pump = nullptr) const;
     int LineCount() const;
     // Line n (from 1) exactly as typed; empty when there is no line n.
     QString LineText(int n) const;
     // Replaces the whole text by these lines (one undoable edit).
     void SetLines(const std::vector<std::string>& lines);
+    // Replaces the whole text by these lines as a freshly loaded text: no undo history, not
+    // modified, the caret at the start. A long text goes in by slices; with a pump, the window
+    // system works between two slices.
+    void LoadLines(const std::vector<std::string>& lines, EventPump* pump = nullptr);
     // Adds the text as a new last line.
     void AppendLine(const QString& text);
     // Puts the caret at the start of line n and selects that line's text.

@@ -49,13 +49,8 @@ void FitHeaders(QTableWidget* grid) {
 
 }  // namespace
 
-void ShowLines(Editor* editor, const std::vector<std::string>& lines) {
-    QString text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) text += '\n';
-        text += QString::fromStdString(lines[i]);
-    }
-    editor->setPlainText(text);
+void ShowLines(Editor* editor, const std::vector<std::string>& lines, EventPump* pump) {
+    editor->LoadLines(lines, pump);
 }
 
 TF_preproc::TF_preproc(QWidget* parent, translation::Language language)
@@ -148,12 +143,12 @@ void TF_preproc::FillMnemonicGrid(const translation::InstructionSetTable& table)
     mnemonic->setFixedWidth(FitColumns(mnemonic) + ScrollRoom);
 }
 
-void TF_preproc::ShowPreprocessedText(const std::vector<std::string>& lines) {
-    ShowLines(M_preproc, lines);
+void TF_preproc::ShowPreprocessedText(const std::vector<std::string>& lines, EventPump* pump) {
+    ShowLines(M_preproc, lines, pump);
 }
 
-void TF_preproc::ShowPass1Text(const std::vector<std::string>& lines) {
-    ShowLines(M_pass1, lines);
+void TF_preproc::ShowPass1Text(const std::vector<std::string>& lines, EventPump* pump) {
+    ShowLines(M_pass1, lines, pump);
 }
 
 void TF_preproc::Open() {

@@ -21,6 +21,7 @@ struct InstructionSetTable;
 namespace quillet {
 
 class Editor;
+class EventPump;
 
 class TF_preproc final : public QWidget {
   public:
@@ -31,8 +32,9 @@ class TF_preproc final : public QWidget {
     // One row per entry: its number and its mnemonic. Run once, after the instruction set is
     // loaded.
     void FillMnemonicGrid(const translation::InstructionSetTable& table);
-    void ShowPreprocessedText(const std::vector<std::string>& lines);
-    void ShowPass1Text(const std::vector<std::string>& lines);
+    // With a pump, the window system works while a long text goes in.
+    void ShowPreprocessedText(const std::vector<std::string>& lines, EventPump* pump = nullptr);
+    void ShowPass1Text(const std::vector<std::string>& lines, EventPump* pump = nullptr);
     // Shows the window in front. From hidden, it sets its caption and empties both texts.
     void Open();
 
@@ -46,7 +48,8 @@ class TF_preproc final : public QWidget {
     translation::Language language_;
 };
 
-// Puts the lines into a read-only text view at once.
-void ShowLines(Editor* editor, const std::vector<std::string>& lines);
+// Puts the lines into a read-only text view; with a pump, the window system works while a long
+// text goes in.
+void ShowLines(Editor* editor, const std::vector<std::string>& lines, EventPump* pump = nullptr);
 
 }  // namespace quillet

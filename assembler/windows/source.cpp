@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <filesystem>
 
@@ -312,8 +313,37 @@ bool TF_source::MayDiscardEdits() {
     return false;
 }
 
+TF_source::Work::Work(TF_source& window) : window_(window) {
+    window_.SetBusy(true);
+    window_.pump.Restart();
+}
+
+TF_source::Work::~Work() {
+    window_.SetBusy(false);
+    if (window_.closeRequested_) {
+        window_.closeRequested_ = false;
+        QTimer::singleShot(0, &window_, [w = &window_] { w->close(); });
+    }
+}
+
+void TF_source::SetBusy(bool busy) {
+    busy_ = busy;
+    const MainMenu& m = menu;
+    for (QAction* command : {m.New1, m.Open1, m.SaveASM1, m.SaveCOD1, m.Cut1, m.Paste1, m.Copycode1,
+                             m.Fullcompilation1, m.preprocandpass11}) {
+        command->setEnabled(!busy);
+    }
+    if (F_input_) F_input_->BitBtn1->setEnabled(!busy);
+    M_source->setReadOnly(busy);
+    if (F_code_) F_code_->M_code->setReadOnly(busy);
+}
+
+void TF_source::ProcessEvents() {
+    if (busy_) pump.Tick();
+}
+
 void TF_source::New() {
-    if (!MayDiscardEdits()) return;
+    if (busy_ || !MayDiscardEdits()) return;
     M_source->SetLines({});
     M_source->document()->setModified(false);
     fileName_.clear();
@@ -321,7 +351,7 @@ void TF_source::New() {
 }
 
 void TF_source::Load() {
-    if (!MayDiscardEdits()) return;
+    if (busy_ || !MayDiscardEdits()) return;
     const QString path = dialogs_.OpenFileName(this, OpenDialog1);
     if (path.isEmpty()) return;
     std::vector<std::string> lines;
@@ -330,14 +360,15 @@ void TF_source::Load() {
         ErrorBox(error);
         return;
     }
-    M_source->SetLines(lines);
-    M_source->document()->setModified(false);
+    Work work(*this);
+    M_source->LoadLines(lines, &pump);
     fileName_ = path;
     assembler_.CodeListing.clear();
     F_code_->ShowCodeListing({});
 }
 
 bool TF_source::SaveAsm() {
+    if (busy_) return false;
     const std::vector<std::string> lines = M_source->Lines();
     if (lines.empty()) {
         WarningBox(NothingToSave);
@@ -356,6 +387,7 @@ bool TF_source::SaveAsm() {
 }
 
 void TF_source::SaveCod() {
+    if (busy_) return;
     const std::vector<std::string> lines = F_code_->M_code->Lines();
     if (lines.empty()) {
         WarningBox(NothingToSave);
@@ -368,6 +400,7 @@ void TF_source::SaveCod() {
 }
 
 void TF_source::Cut() {
+    if (busy_) return;
     QTextCursor cursor = M_source->textCursor();
     if (!cursor.hasSelection()) return;
     dialogs_.SetClipboardText(SelectionText(cursor));
@@ -381,6 +414,7 @@ void TF_source::Copy() {
 }
 
 void TF_source::Paste() {
+    if (busy_) return;
     const QString text = dialogs_.ClipboardText();
     if (!text.isEmpty()) M_source->insertPlainText(text);
 }
@@ -391,6 +425,7 @@ void TF_source::SelectAll() {
 }
 
 void TF_source::CopyCode() {
+    if (busy_) return;
     Editor* code = F_code_->M_code;
     if (code->LineCount() == 0) {
         InformationBox(NoCode);
@@ -434,20 +469,24 @@ void TF_source::End() {
 }
 
 void TF_source::FullCompile() {
-    assembler_.SourceText = M_source->Lines();
+    if (busy_) return;
+    Work work(*this);
+    assembler_.SourceText = M_source->Lines(&pump);
     translation::FullCompilation(assembler_);
     if (F_preproc_->isVisible()) {
-        F_preproc_->ShowPreprocessedText(assembler_.PreprocessedText);
-        F_preproc_->ShowPass1Text(assembler_.Pass1Text);
+        F_preproc_->ShowPreprocessedText(assembler_.PreprocessedText, &pump);
+        F_preproc_->ShowPass1Text(assembler_.Pass1Text, &pump);
     }
     ShowErrorMarks();
 }
 
 void TF_source::PreprocAndPass1() {
+    if (busy_) return;
+    Work work(*this);
     F_preproc_->Open();
-    assembler_.SourceText = M_source->Lines();
+    assembler_.SourceText = M_source->Lines(&pump);
     translation::Preprocess(assembler_);
-    F_preproc_->ShowPreprocessedText(assembler_.PreprocessedText);
+    F_preproc_->ShowPreprocessedText(assembler_.PreprocessedText, &pump);
     ShowErrorMarks();
 }
 
@@ -474,6 +513,7 @@ void TF_source::AboutAuthor() {
 }
 
 void TF_source::AppendSourceLine(const QString& line) {
+    if (busy_) return;
     M_source->AppendLine(line);
 }
 
@@ -568,7 +608,7 @@ void TF_source::ShowCodeWindow() {
 }
 
 void TF_source::ShowCodeListing(const std::vector<std::string>& lines) {
-    F_code_->ShowCodeListing(lines);
+    F_code_->ShowCodeListing(lines, busy_ ? &pump : nullptr);
 }
 
 void TF_source::SetErrorIndicator(bool errors) {
@@ -583,6 +623,12 @@ void TF_source::showEvent(QShowEvent* event) {
 }
 
 void TF_source::closeEvent(QCloseEvent* event) {
+    if (busy_) {
+        // The window closes (asking about unsaved edits as ever) once the work has ended.
+        closeRequested_ = true;
+        event->ignore();
+        return;
+    }
     if (!MayDiscardEdits()) {
         event->ignore();
         return;

@@ -12,6 +12,7 @@
 
 #include "assembler/translation/assembler.h"
 #include "assembler/windows/dialogs.h"
+#include "assembler/windows/event_pump.h"
 #include "assembler/windows/menu.h"
 
 namespace quillet {
@@ -121,6 +122,15 @@ class TF_source final : public QMainWindow, public translation::SourceWindow {
     void ShowCodeWindow() override;
     void ShowCodeListing(const std::vector<std::string>& lines) override;
     void SetErrorIndicator(bool errors) override;
+    void ProcessEvents() override;
+
+    // True while a file is loading into the editor or a translation runs. Events are processed
+    // meanwhile; the commands that would change the source, the code or the translation's
+    // texts are disabled (and do nothing if called), the editors are read-only, and closing
+    // the window waits for the work to end.
+    bool Busy() const { return busy_; }
+    // Lets the window system work during a load or a translation.
+    EventPump pump;
 
     Editor* M_source;
     Editor* M_error;
@@ -135,6 +145,18 @@ class TF_source final : public QMainWindow, public translation::SourceWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // Busy from its creation to its end.
+    class Work {
+      public:
+        explicit Work(TF_source& window);
+        ~Work();
+        Work(const Work&) = delete;
+        Work& operator=(const Work&) = delete;
+
+      private:
+        TF_source& window_;
+    };
+    void SetBusy(bool busy);
     void SourceEdited();
     void ShowErrorMarks();
     void UpdateHighlighterWords();
@@ -147,6 +169,8 @@ class TF_source final : public QMainWindow, public translation::SourceWindow {
     TD_line_number* D_line_number_ = nullptr;
     TF_input* F_input_ = nullptr;
     bool tablesLoaded_ = false;
+    bool busy_ = false;
+    bool closeRequested_ = false;  // the window was closed during a load or a translation
     // Error blocks as they arrive: the lines they name, for the margin.
     std::vector<int> errorLines_;
     bool expectBlockHead_ = true;
