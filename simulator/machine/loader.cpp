@@ -1,6 +1,8 @@
 #include "simulator/machine/loader.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "common/textfile.h"
 
@@ -13,6 +15,35 @@ std::string DoesNotFit(size_t lineNumber) {
 }
 
 }  // namespace
+
+bool ReadCodeFile(const std::string& path, std::vector<std::string>& lines, std::string& error) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > MaxCodeFileBytes) {
+        error = path + ": в нем " + std::to_string(size) +
+                " байт, а файл кода может занимать не больше " + std::to_string(MaxCodeFileBytes) +
+                " байт.";
+        return false;
+    }
+    std::vector<std::string> read;
+    if (!common::ReadTextLines(path, read, error)) return false;
+    if (read.size() > MaxCodeLines) {
+        error = path + ": в нем " + std::to_string(read.size()) +
+                " строк, а файл кода может содержать не больше " + std::to_string(MaxCodeLines) +
+                " строк.";
+        return false;
+    }
+    for (size_t n = 0; n < read.size(); ++n) {
+        // A character takes at least one byte: only a line that long in bytes needs counting.
+        if (read[n].size() > MaxCodeLineChars && common::CharCount(read[n]) > MaxCodeLineChars) {
+            error = path + ": строка " + std::to_string(n + 1) + " длиннее " +
+                    std::to_string(MaxCodeLineChars) + " символов.";
+            return false;
+        }
+    }
+    lines = std::move(read);
+    return true;
+}
 
 int HexDigitValue(char32_t c) {
     if (c >= U'0' && c <= U'9') return static_cast<int>(c - U'0');

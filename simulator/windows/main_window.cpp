@@ -13,10 +13,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "common/textfile.h"
 #include "simulator/machine/loader.h"
@@ -225,6 +228,7 @@ void TForm1::Attach(const Tools& tools) {
 
 void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    closed_ = false;
     if (shown_) return;
     shown_ = true;
     // The main window ends where the memory window begins.
@@ -243,8 +247,10 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    // Closing the main window ends the program, a run in progress included.
-    machine::StopCores(m_);
+    // Closing the main window ends the program, a run or a load in progress included: the
+    // run loop and the load return, and the commands still to come are ignored.
+    closed_ = true;
+    if (running_) EndRun();
     event->accept();
     QCoreApplication::quit();
 }
@@ -313,58 +319,114 @@ void TForm1::HighlightPcLine() {
 }
 
 void TForm1::LoadCodeFile() {
+    if (loading_ || closed_) return;
+    if (running_) {
+        // The run ends first; the load follows when RunProgram has returned (see Run).
+        loadAfterRun_ = true;
+        EndRun();
+        return;
+    }
     const std::string path = dialogs_.OpenFile("загрузить...", kCodeFilter);
     if (path.empty()) return;
     std::vector<std::string> lines;
     std::string error;
-    if (!common::ReadTextLines(path, lines, error)) {
+    if (!machine::ReadCodeFile(path, lines, error)) {
         machine::ShowError(m_, "Файл не прочитан.\n" + error);
         return;
     }
-    QStringList text;
-    for (const std::string& line : lines) text << Q(line);
-    prog_->setPlainText(text.join('\n'));
+    if (!FillProg(lines)) return;
     BeginCommand();
     machine::ClearProgram(m_);
     machine::LoadCode(m_, lines);
     machine::ResetPC(m_);
+    // The line addresses straight from the lines, without reading the memo back.
+    lineStarts_ = LineAddresses(lines, &codeEnd_);
+    lineStartsValid_ = true;
     EndCommand();
 
     // A settings file of the same name is offered: prog.COD gives prog.wat.
     const QString chosen = Q(path);
     if (chosen.size() < 3) return;
     const QString watName = chosen.left(chosen.size() - 3) + "wat";
-    const std::string watPath = watName.toStdString();
     const QFileInfo wat(watName);
     if (!wat.exists() || wat.isDir()) return;
     if (!m_.messages || !m_.messages->Confirm("Найден файл настроек .wat\nЗагрузить?")) return;
-    std::vector<std::string> cfg;
-    if (!common::ReadTextLines(watPath, cfg, error)) {
-        machine::ShowError(m_, "Файл не прочитан.\n" + error);
-        return;
+    ReadSettings(watName.toStdString());
+}
+
+bool TForm1::FillProg(const std::vector<std::string>& lines) {
+    loading_ = true;
+    prog_->setReadOnly(true);
+    rv64_->setEnabled(false);
+    QTextDocument* doc = prog_->document();
+    doc->setUndoRedoEnabled(false);  // a file's text is not an edit to undo
+    size_t n = 0;
+    while (!closed_) {
+        QString slice;
+        const size_t first = n;
+        size_t chars = 0;
+        for (; n < lines.size() && n - first < kFillSliceLines && chars < kFillSliceChars; ++n) {
+            if (n > 0) slice += '\n';
+            slice += Q(lines[n]);
+            chars += lines[n].size();
+        }
+        if (first == 0) {
+            prog_->setPlainText(slice);
+        } else {
+            QTextCursor end(doc);
+            end.movePosition(QTextCursor::End);
+            end.insertText(slice);
+        }
+        if (n >= lines.size()) break;
+        PassEvents();
     }
+    doc->setUndoRedoEnabled(true);
+    prog_->setReadOnly(false);
+    rv64_->setEnabled(true);
+    loading_ = false;
+    return !closed_;
+}
+
+void TForm1::PassEvents() {
+    machine::EventPump* pump = m_.events;
+    if (!pump) return;
+    // A slice of work counts as a stretch of cycles: the pump looks at its clock now.
+    pump->CyclesRan(pump->CyclesUntilEvents());
+    pump->ProcessEvents();
+}
+
+void TForm1::ReadSettings(const std::string& path) {
     if (!tools_.watch) return;
-    tools_.watch->Cfg() = std::move(cfg);
-    tools_.watch->ReadWatchSettings(wat.fileName());
-}
-
-void TForm1::CopyCodeToRam() {
-    machine::LoadCode(m_, ProgLines());
-    display_.Flush();
-    HighlightPcLine();
-}
-
-void TForm1::LoadWatchFile() {
-    const std::string path = dialogs_.OpenFile("загрузить .WAT ...", kWatchOpenFilter);
-    if (path.empty() || !tools_.watch) return;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
     std::vector<std::string> cfg;
     std::string error;
+    if (!ec && size > kMaxSettingsFileBytes) {
+        machine::ShowError(m_, "Файл не прочитан.\n" + path + ": в нем " + std::to_string(size) +
+                                   " байт, а файл настроек может занимать не больше " +
+                                   std::to_string(kMaxSettingsFileBytes) + " байт.");
+        return;
+    }
     if (!common::ReadTextLines(path, cfg, error)) {
         machine::ShowError(m_, "Файл не прочитан.\n" + error);
         return;
     }
     tools_.watch->Cfg() = std::move(cfg);
     tools_.watch->ReadWatchSettings(QFileInfo(Q(path)).fileName());
+}
+
+void TForm1::CopyCodeToRam() {
+    if (loading_ || closed_) return;
+    machine::LoadCode(m_, ProgLines());
+    display_.Flush();
+    HighlightPcLine();
+}
+
+void TForm1::LoadWatchFile() {
+    if (loading_ || closed_) return;
+    const std::string path = dialogs_.OpenFile("загрузить .WAT ...", kWatchOpenFilter);
+    if (path.empty()) return;
+    ReadSettings(path);
 }
 
 void TForm1::SaveWatchFile() {
@@ -378,6 +440,7 @@ void TForm1::SaveWatchFile() {
 }
 
 void TForm1::RunFromStart() {
+    if (loading_ || closed_) return;
     if (running_) {
         // During a run: start again from the start address, in the run already going.
         machine::ResetPC(m_);
@@ -389,7 +452,7 @@ void TForm1::RunFromStart() {
 }
 
 void TForm1::Continue() {
-    if (running_) return;  // already running
+    if (running_ || loading_ || closed_) return;  // already running, or busy
     BeginCommand();
     Run();
 }
@@ -400,11 +463,29 @@ void TForm1::Run() {
     running_ = false;
     if (tools_.watch) tools_.watch->RefreshWatch();
     EndCommand();
+    if (loadAfterRun_) {
+        loadAfterRun_ = false;
+        LoadCodeFile();
+    }
+}
+
+void TForm1::EndRun() {
+    machine::StopCores(m_);
+    for (int core = 0; core < machine::CoreCount; ++core) {
+        if (m_.cores[static_cast<size_t>(core)].state == machine::CoreState::ReadyToStart)
+            machine::SetState(m_, core, machine::CoreState::AbnormalEnd);
+    }
 }
 
 void TForm1::StepOne() {
+    if (loading_ || closed_) return;
     if (machine::NoProgramLoaded(m_)) {
         machine::ShowWarning(m_, machine::kNoProgram);
+        return;
+    }
+    if (running_) {
+        // One more cycle between two of the run; the marks stay those of the whole run.
+        machine::StepAll(m_);
         return;
     }
     BeginCommand();
@@ -420,6 +501,7 @@ void TForm1::Stop() {
 }
 
 void TForm1::ResetProgramCounter() {
+    if (loading_ || closed_) return;
     BeginCommand();
     machine::ResetPC(m_);
     if (tools_.watch) tools_.watch->RefreshWatch();
@@ -429,6 +511,12 @@ void TForm1::ResetProgramCounter() {
 void TForm1::SwitchWidth(bool to64) {
     if (rv64_->isChecked() != to64) {
         rv64_->setChecked(to64);  // the box's signal comes back here
+        return;
+    }
+    if (loading_) {
+        // The box is off during a load; a change made anyway is taken back.
+        const QSignalBlocker quiet(rv64_);
+        rv64_->setChecked(m_.BitMode == 64);
         return;
     }
     const int width = to64 ? 64 : 32;

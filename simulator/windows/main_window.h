@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,12 @@ inline constexpr const char* kCaption = " Учебный симулятор RISC
 inline constexpr const char* kCodeFilter = "файлы с кодом|*.COD|все файлы|*.*";
 inline constexpr const char* kWatchOpenFilter = "файлы настройки (*.wat)|*.wat|все файлы (*.*)|*.*";
 inline constexpr const char* kWatchSaveFilter = "файлы настроки (*.wat)|*.wat|все файлы (*.*)|*.*";
+// A settings file has eleven short lines; a file far larger is not read.
+inline constexpr std::uintmax_t kMaxSettingsFileBytes = 64u << 10;
+// A long code text goes into the code memo in slices of at most so many lines and characters,
+// with an event pass after each.
+inline constexpr size_t kFillSliceLines = 1000;
+inline constexpr size_t kFillSliceChars = 64u << 10;
 
 // The address of the first byte each line of a code text loads to, or -1 for a line that
 // loads nothing; as the loader counts, and stopping where it would stop. `end` receives
@@ -86,6 +93,8 @@ class TForm1 : public QMainWindow {
     // The code text line (from 0) highlighted, or -1: the line of the instruction at core 0's
     // PC, or of the instruction that ended the program (ECALL or a fault).
     int HighlightedLine() const { return highlighted_; }
+    // True while a loaded code file goes into the code memo.
+    bool Loading() const { return loading_; }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -100,6 +109,16 @@ class TForm1 : public QMainWindow {
     void HighlightPcLine();
     // RunProgram, then the refresh of the watch window and the marks.
     void Run();
+    // Ends a run in progress: Running cores as "остановить" ends them, and a core that waits
+    // for its first cycle is not started.
+    void EndRun();
+    // Puts the lines into the code memo a slice at a time with an event pass after each.
+    // False when the main window was closed meanwhile (the rest is left out).
+    bool FillProg(const std::vector<std::string>& lines);
+    // An event pass between two slices of work, through the pump the run loop uses.
+    void PassEvents();
+    // Reads a settings file into the watch window and applies it.
+    void ReadSettings(const std::string& path);
 
     machine::Machine& m_;
     Dialogs& dialogs_;
@@ -107,7 +126,10 @@ class TForm1 : public QMainWindow {
     Tools tools_;
     std::vector<std::array<int64_t, 33>> before_;
     bool shown_ = false;
-    bool running_ = false;  // inside RunProgram: a further run command does not nest
+    bool running_ = false;       // inside RunProgram: a further run command does not nest
+    bool loading_ = false;       // inside FillProg: commands that touch the program are ignored
+    bool loadAfterRun_ = false;  // a load was asked for during a run: it follows the run
+    bool closed_ = false;        // the main window was closed: the program is ending
     int highlighted_ = -1;
     // LineAddresses of the code text, worked out again only after it changed.
     std::vector<int64_t> lineStarts_;

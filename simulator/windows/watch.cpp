@@ -47,6 +47,9 @@ struct StartRow {
 constexpr StartRow kStartRows[8] = {{0, true},  {6, true},   {7, true},   {28, true},
                                     {29, true}, {10, false}, {11, false}, {1, false}};
 
+// The longest field a message about a settings file quotes whole.
+constexpr qsizetype kQuotedFieldChars = 40;
+
 // A decimal integer: an optional "-" and one or more digits, nothing else.
 bool DecimalInt(const std::string& text, int64_t& value) {
     if (text.empty() || text.size() > 12) return false;
@@ -271,7 +274,11 @@ bool TWatchWin::ReadWatchSettings(const QString& fileName) {
         return false;
     };
     auto notInteger = [&](int line, const std::string& field) {
-        return Fail(fileName, line, QString("\"%1\" не целое десятичное число.").arg(Q(field)));
+        // A field of a file that is no settings file can be very long: the message quotes
+        // its start.
+        QString shown = Q(field);
+        if (shown.size() > kQuotedFieldChars) shown = shown.left(kQuotedFieldChars) + "...";
+        return Fail(fileName, line, QString("\"%1\" не целое десятичное число.").arg(shown));
     };
     // Fields as the file format cuts them: a missing blank leaves the field empty.
     auto cut = [](const std::string& s, size_t from, size_t& next) {
