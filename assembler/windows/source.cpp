@@ -44,6 +44,8 @@ constexpr int ClientWidth = 390;
 constexpr int ClientHeight = 553;
 constexpr const char* BlockHead = "Ошибка в строке ";
 constexpr const char* BlockEnd = "----------";
+// Error lines shown at a time during a translation.
+constexpr qsizetype ErrorLineSlice = 2000;
 constexpr const char* AboutProgramText =
     "Учебный ассемблер для RISC-V (Quillet).\n\n"
     "Переводит программу на языке ассемблера RISC-V (базовые наборы RV32I и RV64I и сжатые "
@@ -319,6 +321,7 @@ TF_source::Work::Work(TF_source& window) : window_(window) {
 }
 
 TF_source::Work::~Work() {
+    window_.ShowPendingReports();
     window_.SetBusy(false);
     if (window_.closeRequested_) {
         window_.closeRequested_ = false;
@@ -538,11 +541,34 @@ void TF_source::AppendErrorLine(const std::string& line) {
         if (n > 0) errorLines_.push_back(n);
     }
     expectBlockHead_ = line == BlockEnd;
-    M_error->appendPlainText(Text(line));
+    pendingErrorLines_ << Text(line);
+    if (!busy_ || pendingErrorLines_.size() >= ErrorLineSlice) ShowPendingErrorLines();
+}
+
+void TF_source::ShowPendingErrorLines() {
+    if (pendingErrorLines_.isEmpty()) return;
+    QString text = pendingErrorLines_.join('\n');
+    if (errorLinesShown_ > 0) text.prepend('\n');
+    QTextCursor cursor(M_error->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(text);
+    errorLinesShown_ += static_cast<int>(pendingErrorLines_.size());
+    pendingErrorLines_.clear();
+}
+
+void TF_source::ShowPendingReports() {
+    ShowPendingErrorLines();
+    if (pendingLine_ != 0) {
+        const int n = pendingLine_;
+        pendingLine_ = 0;
+        SelectSourceLine(n);
+    }
 }
 
 void TF_source::ClearErrorList() {
     M_error->clear();
+    pendingErrorLines_.clear();
+    errorLinesShown_ = 0;
     errorLines_.clear();
     expectBlockHead_ = true;
 }
@@ -552,6 +578,14 @@ void TF_source::EnableErrorLineCommand(bool enabled) {
 }
 
 void TF_source::GoToLine(int n) {
+    if (busy_) {
+        pendingLine_ = n;
+        return;
+    }
+    SelectSourceLine(n);
+}
+
+void TF_source::SelectSourceLine(int n) {
     const int count = std::max(1, M_source->LineCount());
     if (n <= 0 || n > count) {
         ErrorBox("Error in line number " + std::to_string(n));
@@ -583,22 +617,27 @@ void TF_source::ShowLabelTable(const translation::LabelTable& table) {
 }
 
 void TF_source::MessageBox(const std::string& text) {
+    ShowPendingReports();
     dialogs_.Box(this, BoxKind::Plain, Text(text));
 }
 
 void TF_source::ErrorBox(const std::string& text) {
+    ShowPendingReports();
     dialogs_.Box(this, BoxKind::Error, Text(text));
 }
 
 void TF_source::WarningBox(const std::string& text) {
+    ShowPendingReports();
     dialogs_.Box(this, BoxKind::Warning, Text(text));
 }
 
 void TF_source::InformationBox(const std::string& text) {
+    ShowPendingReports();
     dialogs_.Box(this, BoxKind::Information, Text(text));
 }
 
 bool TF_source::ConfirmationBox(const std::string& text) {
+    ShowPendingReports();
     return dialogs_.Confirm(this, Text(text));
 }
 

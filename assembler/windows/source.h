@@ -157,6 +157,11 @@ class TF_source final : public QMainWindow, public translation::SourceWindow {
         TF_source& window_;
     };
     void SetBusy(bool busy);
+    // During a load or a translation, error lines and the line to select wait here: they are
+    // shown by slices, before a message box and when the work ends.
+    void ShowPendingReports();
+    void ShowPendingErrorLines();
+    void SelectSourceLine(int n);
     void SourceEdited();
     void ShowErrorMarks();
     void UpdateHighlighterWords();
@@ -174,7 +179,10 @@ class TF_source final : public QMainWindow, public translation::SourceWindow {
     // Error blocks as they arrive: the lines they name, for the margin.
     std::vector<int> errorLines_;
     bool expectBlockHead_ = true;
-    QString fileName_;  // the last file loaded or saved, offered by the save dialogs
+    QStringList pendingErrorLines_;
+    int errorLinesShown_ = 0;
+    int pendingLine_ = 0;  // 0: none
+    QString fileName_;     // the last file loaded or saved, offered by the save dialogs
 };
 
 }  // namespace quillet

@@ -191,6 +191,36 @@ class QuilletFaultsTest : public QObject {
         QCOMPARE(p.Listing().size(), std::size_t(6000));
     }
 
+    // A source with an error on every line: the error list is complete, in order, the first
+    // error line is selected and every faulty line marked, and events were processed meanwhile.
+    void everyLineFaultyWhileEventsAreProcessed() {
+        Program p;
+        WhileBusy busy;
+        WatchEventPasses(p, busy);
+        const int count = 3000;
+        std::vector<std::string> lines = {"ECALL"};
+        for (int i = 2; i <= count; ++i)
+            lines.push_back("ADDI x1, x1, " + std::to_string(4000 + i));
+        p.SetSource(lines);
+        bool handled = false;
+        QMetaObject::invokeMethod(
+            this, [&handled] { handled = true; }, Qt::QueuedConnection);
+        p.source().FullCompile();
+        QVERIFY(handled);
+        QCOMPARE(busy.commandsEnabled, 0);
+        const std::vector<std::string> errors = p.Errors();
+        QCOMPARE(errors.size(), std::size_t(4 * (count - 1)));
+        QCOMPARE(errors, p.q->assembler.ErrorList);
+        QCOMPARE(QString::fromStdString(errors[0]), QString("Ошибка в строке 2:"));
+        QCOMPARE(QString::fromStdString(errors[errors.size() - 4]),
+                 QString("Ошибка в строке %1:").arg(count));
+        QCOMPARE(p.editor().textCursor().blockNumber() + 1, 2);
+        QCOMPARE(p.editor().ErrorLines().size(), std::size_t(count - 1));
+        QCOMPARE(p.source().ErrorShape->Colour(), QColor(Qt::red));
+        QCOMPARE(p.dialogs.boxes, QStringList{"error: Ошибки в операндах"});
+        QCOMPARE(p.Listing().size(), std::size_t(count));
+    }
+
     // Closing the window during a compilation waits for its end; then the window closes, and
     // asks about unsaved edits as ever.
     void closingDuringACompilationWaitsForItsEnd() {
