@@ -11,6 +11,7 @@ QObject* NewMemoryWindowTest();
 QObject* NewWatchWindowTest();
 QObject* NewReportWindowTest();
 QObject* NewRtfTest();
+QObject* NewFaultsTest();
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -19,9 +20,13 @@ int main(int argc, char** argv) {
         QObject* (*make)();
     };
     const Entry tests[] = {
-        {"MainWindowTest", NewMainWindowTest},     {"CoreWindowTest", NewCoreWindowTest},
-        {"MemoryWindowTest", NewMemoryWindowTest}, {"WatchWindowTest", NewWatchWindowTest},
-        {"ReportWindowTest", NewReportWindowTest}, {"RtfTest", NewRtfTest},
+        {"MainWindowTest", NewMainWindowTest},
+        {"CoreWindowTest", NewCoreWindowTest},
+        {"MemoryWindowTest", NewMemoryWindowTest},
+        {"WatchWindowTest", NewWatchWindowTest},
+        {"ReportWindowTest", NewReportWindowTest},
+        {"RtfTest", NewRtfTest},
+        {"FaultsTest", NewFaultsTest},
     };
     const char* only = argc > 1 && argv[1][0] != '-' ? argv[1] : nullptr;
     QStringList args;
