@@ -1,0 +1,141 @@
+// Code files at and past their limits: the reader's refusals and the loader's bounds.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "simulator/machine/loader.h"
+#include "test_machine.h"
+
+namespace machine {
+namespace {
+
+using testing::TestMachine;
+
+std::string Repeat(const std::string& piece, size_t times) {
+    std::string out;
+    out.reserve(piece.size() * times);
+    for (size_t i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+class CodeFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ =
+            std::filesystem::temp_directory_path() /
+            ("code_file_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string Write(const std::string& bytes) {
+        const std::string path = (dir_ / "p.COD").string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(CodeFile, LimitsOfWhatIsRead) {
+    const std::string cyrillic = "ж";  // two bytes, one character
+    struct Case {
+        const char* name;
+        std::string bytes;
+        size_t lines;         // read, when no error
+        const char* refusal;  // part of the error
+    } cases[] = {
+        {"as many lines as allowed", Repeat("13\r\n", MaxCodeLines), MaxCodeLines, nullptr},
+        {"one line more", Repeat("13\r\n", MaxCodeLines) + "13", 0, "65537 строк"},
+        {"a line as long as allowed", Repeat("1", MaxCodeLineChars), 1, nullptr},
+        {"one character more", "\r\n" + Repeat("1", MaxCodeLineChars + 1), 0,
+         "строка 2 длиннее 65536 символов"},
+        {"characters counted, not bytes", Repeat(cyrillic, MaxCodeLineChars), 1, nullptr},
+        {"NUL bytes and bytes that are not UTF-8", std::string("13\0\xff\r\n\x80", 7), 2, nullptr},
+        {"a file too large to look at", Repeat("#\n", MaxCodeFileBytes / 2) + "\n", 0,
+         "2097153 байт"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Write(c.bytes);
+        std::vector<std::string> lines = {"kept"};
+        std::string error;
+        const bool read = ReadCodeFile(path, lines, error);
+        EXPECT_EQ(read, c.refusal == nullptr) << error;
+        if (c.refusal) {
+            EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+            EXPECT_NE(error.find(path), std::string::npos) << "the message names the file";
+            EXPECT_EQ(lines, std::vector<std::string>{"kept"});
+        } else {
+            EXPECT_EQ(lines.size(), c.lines);
+        }
+    }
+}
+
+TEST_F(CodeFile, AFileThatCannotBeReadNamesItself) {
+    std::vector<std::string> lines;
+    std::string error;
+    const std::string missing = (dir_ / "missing.COD").string();
+    EXPECT_FALSE(ReadCodeFile(missing, lines, error));
+    EXPECT_NE(error.find(missing), std::string::npos) << error;
+    EXPECT_FALSE(ReadCodeFile(dir_.string(), lines, error)) << "a folder";
+}
+
+TEST(LoadCodeBounds, NothingIsStoredPastTheEndOfRam) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> text;
+        bool fits;
+        uint8_t last;  // RAM[4095] afterwards
+    } cases[] = {
+        {"exactly 4096 bytes on one line", {Repeat("AB ", 4095) + "CD"}, true, 0xAB},
+        {"4097 bytes on one line", {"77 " + Repeat("AB ", 4095) + "CD"}, false, 0xAB},
+        {"1024 words, then one byte",
+         [] {
+             std::vector<std::string> t(1024, "11 22 33 44");
+             t.push_back("55");
+             return t;
+         }(),
+         false, 0x11},
+        {"a million tokens", {Repeat(" 12", 1000000)}, false, 0x12},
+        {"a million lines", std::vector<std::string>(1000000, "01"), false, 0x01},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestMachine t;
+        EXPECT_EQ(LoadCode(t.m, c.text), c.fits);
+        EXPECT_EQ(t.m.RAM[4095], c.last);
+        EXPECT_EQ(t.messages.boxes.size(), c.fits ? 0u : 1u);
+        EXPECT_EQ(t.display.memoryRefreshes, 1);
+    }
+}
+
+TEST(LoadCodeBounds, OddTokensStoreOneByteEach) {
+    struct Case {
+        std::string line;
+        std::vector<uint8_t> bytes;  // from address 0
+    } cases[] = {
+        {"123456789ABCDEF", {0xEF}},           // one token: its last two characters
+        {"FFFFFFFFFFFFFFFF 1", {0x01, 0xFF}},  // a 64-bit extreme as one token
+        {"-1", {0x01}},                        // the sign counts as 0
+        {"   ", {0x00}},  // blanks alone: one byte of two blanks, then too little left
+        {std::string("1\0"
+                     "2",
+                     3),
+         {0x02}},                 // a NUL character counts as 0
+        {"Ф1 ЖЖ", {0x00, 0x01}},  // letters count as 0, by character
+    };
+    for (const Case& c : cases) {
+        TestMachine t;
+        t.m.RAM.fill(0xEE);
+        EXPECT_TRUE(LoadCode(t.m, {c.line}));
+        for (size_t a = 0; a < c.bytes.size(); ++a)
+            EXPECT_EQ(t.m.RAM[a], c.bytes[a]) << c.line << " address " << a;
+        EXPECT_EQ(t.m.RAM[c.bytes.size()], 0xEE) << c.line;
+    }
+}
+
+}  // namespace
+}  // namespace machine
