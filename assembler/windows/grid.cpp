@@ -8,6 +8,21 @@ namespace quillet {
 namespace {
 
 constexpr const char* HeaderColumnProperty = "quilletHeaderColumn";
+// A cell shows at most this many characters of its text (a table file may hold a line of any
+// length; measuring and painting all of it would stall the window). The whole text stays in
+// the cell for CellText.
+constexpr qsizetype ShownCharacters = 100;
+constexpr int WholeTextRole = Qt::UserRole + 1;
+
+QString ShownText(const QString& text) {
+    if (text.size() <= ShownCharacters) return text;
+    return text.left(ShownCharacters) + QChar(0x2026);
+}
+
+void PutText(QTableWidgetItem* cell, const QString& text) {
+    cell->setText(ShownText(text));
+    cell->setData(WholeTextRole, text.size() > ShownCharacters ? QVariant(text) : QVariant());
+}
 
 }  // namespace
 
@@ -37,10 +52,11 @@ QTableWidget* MakeGrid(QWidget* parent, std::initializer_list<int> columnWidths,
 void SetCell(QTableWidget* grid, int row, int column, const QString& text) {
     QTableWidgetItem* cell = grid->item(row, column);
     if (cell) {
-        if (cell->text() != text) cell->setText(text);
+        if (CellText(grid, row, column) != text) PutText(cell, text);
         return;
     }
-    cell = new QTableWidgetItem(text);
+    cell = new QTableWidgetItem;
+    PutText(cell, text);
     cell->setFlags(grid->selectionMode() == QAbstractItemView::NoSelection
                        ? Qt::ItemIsEnabled
                        : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -53,7 +69,9 @@ void SetCell(QTableWidget* grid, int row, int column, const QString& text) {
 
 QString CellText(const QTableWidget* grid, int row, int column) {
     const QTableWidgetItem* cell = grid->item(row, column);
-    return cell ? cell->text() : QString();
+    if (!cell) return QString();
+    const QVariant whole = cell->data(WholeTextRole);
+    return whole.isValid() ? whole.toString() : cell->text();
 }
 
 void SetHeader(QTableWidget* grid, std::initializer_list<QString> texts) {
@@ -81,7 +99,8 @@ int FitColumns(QTableWidget* grid) {
     for (int column = 0; column < grid->columnCount(); ++column) {
         int width = header.horizontalAdvance(HeaderText(grid, column)) + 14;
         for (int row = 0; row < grid->rowCount(); ++row) {
-            width = std::max(width, cells.horizontalAdvance(CellText(grid, row, column)) + 10);
+            const QTableWidgetItem* cell = grid->item(row, column);
+            if (cell) width = std::max(width, cells.horizontalAdvance(cell->text()) + 10);
         }
         if (width > grid->columnWidth(column)) grid->setColumnWidth(column, width);
         total += grid->columnWidth(column);

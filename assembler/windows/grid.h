@@ -14,8 +14,10 @@ QTableWidget* MakeGrid(QWidget* parent, std::initializer_list<int> columnWidths,
                        bool headerColumn, bool selectable = false);
 
 // Writes a cell (row from 0 below the header), creating it when needed; a cell of the first
-// column of a grid with a header column is drawn like the header.
+// column of a grid with a header column is drawn like the header. A cell shows at most the
+// first 100 characters of a longer text, followed by "…".
 void SetCell(QTableWidget* grid, int row, int column, const QString& text);
+// The whole text of a cell.
 QString CellText(const QTableWidget* grid, int row, int column);
 
 // The header row's texts.

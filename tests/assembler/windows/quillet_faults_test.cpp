@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "assembler/windows/code.h"
+#include "assembler/windows/grid.h"
 #include "assembler/windows/inp_instr.h"
 #include "assembler/windows/menu.h"
 #include "assembler/windows/preproc.h"
@@ -309,6 +310,13 @@ class QuilletFaultsTest : public QObject {
         QVERIFY(p.dialogs.boxes.join('\n').contains("pseudo.txt, строка 3"));
         QVERIFY(p.dialogs.boxes.last().contains("таблица команд вмещает 150 строк"));
         QVERIFY(p.q->assembler.instructionSetTable.count <= 150);
+        // Cells show the start of a long text and keep the whole; the grids keep their size.
+        TF_preproc& pre = *p.q->F_preproc;
+        QCOMPARE(CellText(pre.change, 3, 0), QString(1000000, 'K'));
+        QCOMPARE(pre.change->item(3, 0)->text(), QString(100, 'K') + QChar(0x2026));
+        QCOMPARE(CellText(pre.pseudo, 3, 1), QString(1000000, 'Y'));
+        QVERIFY2(pre.mnemonic->width() < 2000, qPrintable(QString::number(pre.mnemonic->width())));
+        QVERIFY(p.q->F_input->SGI->width() < 3000);
 
         p.SetSource({"MV a0, x2", "ADD x1, x2, x3"});
         p.source().FullCompile();
