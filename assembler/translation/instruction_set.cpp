@@ -7,6 +7,8 @@ namespace translation {
 namespace {
 
 constexpr int FieldsPerLine = 9;
+// Lines of too many fields named one by one; the rest are counted in one further message.
+constexpr int LongLinesNamed = 10;
 
 // Cuts `line` at the first `marker`: returns what follows it and leaves what precedes it.
 std::string CutAfter(std::string& line, const std::string& marker) {
@@ -39,9 +41,17 @@ const InstructionEntry& EmptyEntry() {
 void LoadInstructionSet(InstructionSetTable& table, const std::vector<std::string>& lines,
                         std::vector<std::string>& messages) {
     table.count = 0;
+    int longLines = 0;
+    const auto countLongLines = [&] {
+        if (longLines > LongLinesNamed) {
+            messages.push_back("Instr_Set.txt: пропущено еще строк с лишними полями: " +
+                               std::to_string(longLines - LongLinesNamed));
+        }
+    };
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int lineNumber = static_cast<int>(i) + 1;
         if (table.count == InstructionSetTable::Capacity) {
+            countLongLines();
             const std::size_t refused = lines.size() - i;
             messages.push_back("Instr_Set.txt: таблица команд вмещает " +
                                std::to_string(InstructionSetTable::Capacity) + " строк; строки с " +
@@ -64,6 +74,7 @@ void LoadInstructionSet(InstructionSetTable& table, const std::vector<std::strin
         if (fields.size() > FieldsPerLine) {
             // The entry keeps its number (so later entries still match their lines) but stays
             // empty: a mnemonic with an unreadable layout must not be found.
+            if (++longLines > LongLinesNamed) continue;
             messages.push_back("Instr_Set.txt, строка " + std::to_string(lineNumber) + ": " +
                                std::to_string(fields.size()) + " полей, строка команды " +
                                "вмещает не более " + std::to_string(FieldsPerLine) +
@@ -75,6 +86,7 @@ void LoadInstructionSet(InstructionSetTable& table, const std::vector<std::strin
             &entry.layout3, &entry.layout4,  &entry.layout5, &entry.layout6};
         for (std::size_t f = 0; f < fields.size(); ++f) *slots[f] = fields[f];
     }
+    countLongLines();
 }
 
 int FindInstruction(const InstructionSetTable& table, const std::string& mnemonic) {

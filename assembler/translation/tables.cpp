@@ -81,11 +81,16 @@ void LoadSubstitutionTable(Assembler& assembler, const std::vector<std::string>&
     assembler.window->ShowSubstitutionTable(table);
 }
 
+// Refused pseudo.txt lines named one by one; the rest are counted in one further box, so that
+// a file of any length asks for a bounded number of boxes.
+constexpr std::size_t RefusedLinesNamed = 10;
+
 void LoadPseudoOpTable(Assembler& assembler, const std::vector<std::string>& lines) {
     PseudoOpTable& table = assembler.pseudoOpTable;
     SetPseudoOpHeaderRows(table);
     bool overflow = false;
     std::vector<std::string> refused;
+    std::size_t refusedUnnamed = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (table.count == PseudoOpTable::PseudoSize) {
             overflow = true;
@@ -93,6 +98,10 @@ void LoadPseudoOpTable(Assembler& assembler, const std::vector<std::string>& lin
         }
         PseudoOpRow row = PseudoOpRowOf(UpperCase(lines[i]));
         if (!IsValidRule(row.rule)) {
+            if (refused.size() == RefusedLinesNamed) {
+                ++refusedUnnamed;
+                continue;
+            }
             refused.push_back("pseudo.txt, строка " + std::to_string(i + 1) +
                               ": после \"@\" должна стоять цифра 1, 2 или 3; строка пропущена");
             continue;
@@ -102,6 +111,10 @@ void LoadPseudoOpTable(Assembler& assembler, const std::vector<std::string>& lin
         table.PseudoOpUses[table.count] = 0;
     }
     for (const std::string& message : refused) assembler.window->MessageBox(message);
+    if (refusedUnnamed > 0) {
+        assembler.window->MessageBox("pseudo.txt: пропущено еще строк с той же ошибкой: " +
+                                     std::to_string(refusedUnnamed));
+    }
     if (overflow) assembler.window->MessageBox("PseudoSize is too small!");
     assembler.window->ShowPseudoOpTable(table);
 }

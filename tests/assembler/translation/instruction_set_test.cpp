@@ -118,6 +118,24 @@ TEST(LoadInstructionSet, LinesPastTheCapacityAreRefusedWithOneMessage) {
     EXPECT_TRUE(messages.empty());
 }
 
+TEST(LoadInstructionSet, ManyLinesOfTooManyFieldsGiveElevenMessages) {
+    for (const int capacityReached : {0, 1}) {
+        std::vector<std::string> lines(140, "S # M # NO # 1 # 2 # 3 # 4 # 5 # 6 # 7");
+        lines.push_back("S # OK # NO");
+        if (capacityReached) lines.resize(200, "S # LATE # NO");
+        InstructionSetTable table;
+        std::vector<std::string> messages;
+        LoadInstructionSet(table, lines, messages);
+        EXPECT_EQ(FindInstruction(table, "OK"), 141);
+        ASSERT_EQ(messages.size(), 11u + capacityReached);
+        EXPECT_NE(messages[9].find("строка 10:"), std::string::npos) << messages[9];
+        EXPECT_EQ(messages[10], "Instr_Set.txt: пропущено еще строк с лишними полями: 130");
+        if (capacityReached) {
+            EXPECT_NE(messages[11].find("151"), std::string::npos);
+        }
+    }
+}
+
 TEST(LoadInstructionSet, LineOfMoreThanNineFieldsIsRefusedAndKeepsItsNumber) {
     InstructionSetTable table;
     std::vector<std::string> messages;

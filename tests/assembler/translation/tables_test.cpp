@@ -155,6 +155,18 @@ TEST_F(TablesTest, RuleWithAStrayAtSignIsRefusedByLine) {
     EXPECT_NE(t.window.boxes[0].find("pseudo.txt"), std::string::npos);
 }
 
+TEST_F(TablesTest, AMillionRefusedRulesAskForElevenBoxes) {
+    std::vector<std::string> lines(1000000, "BAD =>@");
+    lines.push_back("OK =>ADDI X0, X0, 0");
+    LoadPseudoOpTable(a, lines);
+    ASSERT_EQ(pseudo.count, 2);
+    EXPECT_EQ(pseudo.rows[2].name, "OK");
+    ASSERT_EQ(t.window.boxes.size(), 11u);
+    EXPECT_NE(t.window.boxes[9].find("строка 10:"), std::string::npos) << t.window.boxes[9];
+    EXPECT_EQ(t.window.boxes[10],
+              "plain: pseudo.txt: пропущено еще строк с той же ошибкой: 999990");
+}
+
 TEST_F(TablesTest, ShippedFilesLoadWithoutMessage) {
     ASSERT_TRUE(LoadSubstitutionFile(a, SOURCE_DIR "/data/change.txt"));
     ASSERT_TRUE(LoadPseudoOpFile(a, SOURCE_DIR "/data/pseudo.txt"));
