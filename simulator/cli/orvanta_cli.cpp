@@ -199,7 +199,7 @@ Outcome RunFile(const Options& options, const std::string& path,
     Outcome o;
     std::vector<std::string> prog;
     std::string error;
-    if (!common::ReadTextLines(path, prog, error)) {
+    if (!ReadCodeFile(path, prog, error)) {
         std::cerr << "orvanta-cli: " << error << '\n';
         o.error = error;
         return o;

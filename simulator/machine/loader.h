@@ -14,7 +14,7 @@ namespace machine {
 // The largest code file the programs take: far beyond any program for 4096 bytes of RAM
 // (the assembler writes one short line per instruction, at most 2048 of them), and small
 // enough that the code text shows it without keeping the windows waiting.
-inline constexpr std::uintmax_t MaxCodeFileBytes = 2u << 20;
+inline constexpr std::uintmax_t MaxCodeFileBytes = 4u << 20;
 inline constexpr size_t MaxCodeLines = 65536;
 inline constexpr size_t MaxCodeLineChars = 65536;
 

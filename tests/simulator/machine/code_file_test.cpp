@@ -41,6 +41,7 @@ class CodeFile : public ::testing::Test {
 
 TEST_F(CodeFile, LimitsOfWhatIsRead) {
     const std::string cyrillic = "ж";  // two bytes, one character
+    const std::string tooLarge = std::to_string(MaxCodeFileBytes + 1) + " байт";
     struct Case {
         const char* name;
         std::string bytes;
@@ -55,7 +56,7 @@ TEST_F(CodeFile, LimitsOfWhatIsRead) {
         {"characters counted, not bytes", Repeat(cyrillic, MaxCodeLineChars), 1, nullptr},
         {"NUL bytes and bytes that are not UTF-8", std::string("13\0\xff\r\n\x80", 7), 2, nullptr},
         {"a file too large to look at", Repeat("#\n", MaxCodeFileBytes / 2) + "\n", 0,
-         "2097153 байт"},
+         tooLarge.c_str()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
