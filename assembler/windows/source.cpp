@@ -338,6 +338,7 @@ void TF_source::SetBusy(bool busy) {
     }
     if (F_input_) F_input_->BitBtn1->setEnabled(!busy);
     M_source->setReadOnly(busy);
+    M_error->setReadOnly(busy);
     if (F_code_) F_code_->M_code->setReadOnly(busy);
 }
 

@@ -195,6 +195,35 @@ TEST(QuilletCli, ExitStatusesAndMessages) {
     }
 }
 
+TEST(QuilletCli, SourcesWithNulBytesInvalidUtf8AndLongLinesAreTranslatedOrReported) {
+    const std::string longComment(1000000, 'c');
+    struct Case {
+        std::string name;
+        std::string bytes;
+        int status;
+        std::string out;  // a piece of the messages, or of the code file when it is written
+    } cases[] = {
+        {"nul.ASM", std::string("ADDI X1, X0, 1 # a\0b\r\nAD\0D X1, X2, X3\r\n", 39), 1,
+         "Ошибки в мнемонике операций"},
+        {"utf8.ASM", "ADDI X1, X0, 1 # \xFF\xFE\xC3\x28\x98\r\n\xC0\xAF: ECALL\r\n", 0,
+         "00 10 00 93 # Line 1; PC=0\r\n00 00 00 73 # Line 2; PC=4\r\n"},
+        {"long.ASM",
+         "ADDI X1, X0, 1 #" + longComment + "\r\nADDI X1, X0, " + std::string(1000000, '9') +
+             "\r\n",
+         1, "Ошибки в операндах"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = WriteFile(c.name, c.bytes);
+        const std::string cod = path.substr(0, path.size() - 4) + ".COD";
+        const auto run =
+            examples::RunCommand(kQuillet + " --tables " + kData + " " + path + " 2>&1");
+        EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.out.substr(0, 300);
+        const std::string seen = c.status == 0 ? ReadBytes(cod) : run.out;
+        EXPECT_NE(seen.find(c.out), std::string::npos) << c.name << "\n" << seen.substr(0, 300);
+        EXPECT_EQ(fs::exists(cod), c.status == 0) << c.name;
+    }
+}
+
 TEST(QuilletCli, WritesBesideTheSourceInWindows1251WithCrLf) {
     const std::string dir = TempDir() + "/beside";
     fs::create_directories(dir);

@@ -97,7 +97,9 @@ class QuilletFaultsTest : public QObject {
                 if (a->isEnabled()) ++busy.commandsEnabled;
             }
             if (p.q->F_input->BitBtn1->isEnabled()) ++busy.commandsEnabled;
-            if (!p.editor().isReadOnly() || !p.q->F_code->M_code->isReadOnly()) ++busy.editable;
+            for (const Editor* e : {&p.editor(), p.q->F_source->M_error, p.q->F_code->M_code}) {
+                if (!e->isReadOnly()) ++busy.editable;
+            }
             QCoreApplication::processEvents();
         };
     }
@@ -169,6 +171,7 @@ class QuilletFaultsTest : public QObject {
         QVERIFY(p.source().menu.Fullcompilation1->isEnabled());
         QVERIFY(!p.editor().isReadOnly());
         QVERIFY(!p.q->F_code->M_code->isReadOnly());
+        QVERIFY(!p.q->F_source->M_error->isReadOnly());
         QVERIFY(p.q->F_input->BitBtn1->isEnabled());
         p.source().New();
         QCOMPARE(p.editor().LineCount(), 0);
