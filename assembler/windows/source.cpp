@@ -348,8 +348,9 @@ void TF_source::ProcessEvents() {
 
 void TF_source::New() {
     if (busy_ || !MayDiscardEdits()) return;
-    M_source->SetLines({});
-    M_source->document()->setModified(false);
+    // As a load of an empty file: no history to keep (a long text empties at once).
+    M_source->LoadLines({});
+    SourceEdited();
     fileName_.clear();
     GoToLine(1);
 }
@@ -366,6 +367,7 @@ void TF_source::Load() {
     }
     Work work(*this);
     M_source->LoadLines(lines, &pump);
+    SourceEdited();
     fileName_ = path;
     assembler_.CodeListing.clear();
     F_code_->ShowCodeListing({});

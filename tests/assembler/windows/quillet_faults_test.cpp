@@ -223,6 +223,20 @@ class QuilletFaultsTest : public QObject {
         QCOMPARE(p.source().ErrorShape->Colour(), QColor(Qt::red));
         QCOMPARE(p.dialogs.boxes, QStringList{"error: Ошибки в операндах"});
         QCOMPARE(p.Listing().size(), std::size_t(count));
+
+        // Loading an empty file, and New, are edits: "error line" goes off.
+        QVERIFY(p.source().menu.errorline1->isEnabled());
+        p.dialogs.unsavedAnswer = UnsavedAnswer::Discard;
+        p.dialogs.openAnswers = {p.folder.WriteFile("empty.ASM", {})};
+        p.source().Load();
+        QVERIFY(!p.source().menu.errorline1->isEnabled());
+        QCOMPARE(p.q->assembler.FirstErrorLine, -1);
+        p.SetSource(lines);
+        p.source().FullCompile();
+        QVERIFY(p.source().menu.errorline1->isEnabled());
+        p.source().New();
+        QVERIFY(!p.source().menu.errorline1->isEnabled());
+        QCOMPARE(p.editor().LineCount(), 0);
     }
 
     // Closing the window during a compilation waits for its end; then the window closes, and
