@@ -333,7 +333,7 @@ void TF_source::SetBusy(bool busy) {
     busy_ = busy;
     const MainMenu& m = menu;
     for (QAction* command : {m.New1, m.Open1, m.SaveASM1, m.SaveCOD1, m.Cut1, m.Paste1, m.Copycode1,
-                             m.Fullcompilation1, m.preprocandpass11}) {
+                             m.Fullcompilation1, m.preprocandpass11, m.preprocandpass1window1}) {
         command->setEnabled(!busy);
     }
     if (F_input_) F_input_->BitBtn1->setEnabled(!busy);
@@ -507,6 +507,8 @@ void TF_source::ShowCodeWindowCommand() {
 }
 
 void TF_source::ShowPreprocWindow() {
+    // Opened from hidden it empties its texts, which may be filling now.
+    if (busy_) return;
     F_preproc_->Open();
 }
 

@@ -92,8 +92,9 @@ class QuilletFaultsTest : public QObject {
         pump.processEvents = [&p, &busy] {
             ++busy.passes;
             const MainMenu& m = p.source().menu;
-            for (QAction* a : {m.New1, m.Open1, m.SaveASM1, m.SaveCOD1, m.Cut1, m.Paste1,
-                               m.Copycode1, m.Fullcompilation1, m.preprocandpass11}) {
+            for (QAction* a :
+                 {m.New1, m.Open1, m.SaveASM1, m.SaveCOD1, m.Cut1, m.Paste1, m.Copycode1,
+                  m.Fullcompilation1, m.preprocandpass11, m.preprocandpass1window1}) {
                 if (a->isEnabled()) ++busy.commandsEnabled;
             }
             if (p.q->F_input->BitBtn1->isEnabled()) ++busy.commandsEnabled;
@@ -177,18 +178,29 @@ class QuilletFaultsTest : public QObject {
         QCOMPARE(p.editor().LineCount(), 0);
     }
 
-    // The preprocessing window's texts go in by slices too; a posted event is handled.
+    // The preprocessing window's texts go in by slices too; a posted event is handled. The
+    // window closed and opened again meanwhile (which empties it when it opens) loses nothing.
     void preprocessingWindowFillsWhileEventsAreProcessed() {
         Program p;
         WhileBusy busy;
         WatchEventPasses(p, busy);
         p.SetSource(Repeated("LI x5, 0x12345678", 3000));
         p.source().ShowPreprocWindow();
+        int reopened = 0;
+        p.source().pump.processEvents = [&, watch = p.source().pump.processEvents] {
+            if (p.q->F_preproc->M_pass1->LineCount() > 0 && reopened++ == 0) {
+                p.q->F_preproc->close();
+                p.source().menu.preprocandpass1window1->trigger();
+                p.source().ShowPreprocWindow();
+            }
+            watch();
+        };
         bool handled = false;
         QMetaObject::invokeMethod(
             this, [&handled] { handled = true; }, Qt::QueuedConnection);
         p.source().FullCompile();
         QVERIFY(handled);
+        QVERIFY(reopened > 0);
         QCOMPARE(busy.commandsEnabled, 0);
         QCOMPARE(p.q->F_preproc->M_preproc->LineCount(), 6000);
         QCOMPARE(p.q->F_preproc->M_pass1->LineCount(), 6000);
