@@ -330,6 +330,13 @@ TF_source::Work::~Work() {
 }
 
 void TF_source::SetBusy(bool busy) {
+    if (busy != busy_) {
+        if (busy) {
+            QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+        } else {
+            QGuiApplication::restoreOverrideCursor();
+        }
+    }
     busy_ = busy;
     const MainMenu& m = menu;
     for (QAction* command : {m.New1, m.Open1, m.SaveASM1, m.SaveCOD1, m.Cut1, m.Paste1, m.Copycode1,

@@ -74,6 +74,7 @@ struct WhileBusy {
     int passes = 0;
     int commandsEnabled = 0;  // passes at which a command that touches the texts was enabled
     int editable = 0;         // passes at which an editor took typing
+    int withoutBusyCursor = 0;
 };
 
 }  // namespace
@@ -98,6 +99,7 @@ class QuilletFaultsTest : public QObject {
                 if (a->isEnabled()) ++busy.commandsEnabled;
             }
             if (p.q->F_input->BitBtn1->isEnabled()) ++busy.commandsEnabled;
+            if (!QGuiApplication::overrideCursor()) ++busy.withoutBusyCursor;
             for (const Editor* e : {&p.editor(), p.q->F_source->M_error, p.q->F_code->M_code}) {
                 if (!e->isReadOnly()) ++busy.editable;
             }
@@ -146,6 +148,7 @@ class QuilletFaultsTest : public QObject {
         QVERIFY(busy.passes > 0);
         QCOMPARE(busy.commandsEnabled, 0);
         QCOMPARE(busy.editable, 0);
+        QCOMPARE(busy.withoutBusyCursor, 0);
         QCOMPARE(p.editor().LineCount(), count);
         QCOMPARE(ToList(p.editor().Lines()), ToList(lines));
         QVERIFY(!p.editor().document()->isModified());
@@ -174,6 +177,7 @@ class QuilletFaultsTest : public QObject {
         QVERIFY(!p.q->F_code->M_code->isReadOnly());
         QVERIFY(!p.q->F_source->M_error->isReadOnly());
         QVERIFY(p.q->F_input->BitBtn1->isEnabled());
+        QVERIFY(!QGuiApplication::overrideCursor());
         p.source().New();
         QCOMPARE(p.editor().LineCount(), 0);
     }
