@@ -142,8 +142,12 @@ class QuilletFaultsTest : public QObject {
         });
         timer.start();
 
+        const qreal tabStops = p.editor().tabStopDistance();
+        const QFont font = p.editor().document()->defaultFont();
         p.dialogs.openAnswers = {path};
         p.source().Load();
+        QCOMPARE(p.editor().tabStopDistance(), tabStops);
+        QCOMPARE(p.editor().document()->defaultFont(), font);
         QVERIFY(timerShots > 0);
         QVERIFY(busy.passes > 0);
         QCOMPARE(busy.commandsEnabled, 0);
