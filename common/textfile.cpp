@@ -48,7 +48,6 @@ bool Cp1251Byte(char32_t c, unsigned char& b) {
     return false;
 }
 
-
 // Reads one UTF-8 sequence at `i`; false when it is malformed.
 bool NextUtf8(std::string_view s, std::size_t& i, char32_t& c) {
     const auto b0 = static_cast<unsigned char>(s[i]);
@@ -163,6 +162,25 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
+namespace {
+// The number of lines SplitLines gives, without making them.
+std::size_t LineCount(std::string_view text) {
+    std::size_t count = 0;
+    std::size_t i = 0;
+    std::size_t start = 0;
+    while (i < text.size()) {
+        const char ch = text[i];
+        ++i;
+        if (ch == '\r' || ch == '\n') {
+            if (ch == '\r' && i < text.size() && text[i] == '\n') ++i;
+            ++count;
+            start = i;
+        }
+    }
+    return count + (start < text.size() ? 1 : 0);
+}
+}  // namespace
+
 std::string EncodeLines(const std::vector<std::string>& lines) {
     std::string utf8;
     for (const auto& line : lines) {
@@ -207,7 +225,13 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& err
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, std::string& error) {
     std::string bytes;
     if (!ReadFileBytes(path, bytes, error)) return false;
-    lines = SplitLines(DecodeText(bytes));
+    const std::string text = DecodeText(bytes);
+    if (LineCount(text) > MaxFileLines) {
+        error =
+            "cannot read " + path + ": it has more than " + std::to_string(MaxFileLines) + " lines";
+        return false;
+    }
+    lines = SplitLines(text);
     return true;
 }
 

@@ -42,8 +42,12 @@ std::string EncodeLines(const std::vector<std::string>& lines);
 // small enough that reading it can never exhaust memory.
 constexpr std::uintmax_t MaxFileBytes = 64u << 20;
 
+// The most lines a text file may have: a million lines of program are read, while a file of
+// nothing but line ends cannot turn 64 MB into tens of millions of texts.
+constexpr std::size_t MaxFileLines = std::size_t{1} << 20;
+
 // Reads a whole text file into lines. On failure returns false and sets `error`
-// to a message naming the file.
+// to a message naming the file (also for a file of more than MaxFileLines lines).
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, std::string& error);
 
 // Reads a file's raw bytes; false with a message naming the file on failure, also for a file

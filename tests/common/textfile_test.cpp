@@ -204,6 +204,25 @@ TEST(TextFile, OddBytesAndHugeLinesAreReadWhole) {
         EXPECT_EQ(lines.front(), c.firstLine);
         std::filesystem::remove(path);
     }
+    // Past the most lines a file may have (nothing but line ends, in every spelling): refused
+    // with the file's name, before any line is made.
+    for (const std::string end : {"\n", "\r", "\r\n"}) {
+        const std::string path = TempPath("ends.txt");
+        std::string bytes;
+        for (std::size_t i = 0; i < common::MaxFileLines; ++i) bytes += end;
+        std::ofstream(path, std::ios::binary) << bytes;
+        std::vector<std::string> lines;
+        std::string error;
+        EXPECT_TRUE(common::ReadTextLines(path, lines, error)) << error;
+        EXPECT_EQ(lines.size(), common::MaxFileLines);
+        std::ofstream(path, std::ios::binary | std::ios::app) << "x";
+        lines.clear();
+        EXPECT_FALSE(common::ReadTextLines(path, lines, error));
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_NE(error.find("more than 1048576 lines"), std::string::npos) << error;
+        EXPECT_TRUE(lines.empty());
+        std::filesystem::remove(path);
+    }
 }
 
 }  // namespace
