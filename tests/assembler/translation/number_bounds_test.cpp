@@ -11,41 +11,14 @@
 #include "assembler/translation/passes.h"
 #include "assembler/translation/tables.h"
 #include "common/textfile.h"
-#include "recording_window.h"
+#include "shipped_compile.h"
 
 namespace {
 
 using namespace translation;
-
-struct Compiled {
-    bool success;
-    std::vector<std::string> listing;
-    std::vector<std::string> messages;  // the message line of every error block
-};
-
-Compiled Compile(const std::vector<std::string>& source) {
-    TestAssembler t;
-    Assembler& a = t.assembler;
-    EXPECT_TRUE(LoadSubstitutionFile(a, SOURCE_DIR "/data/change.txt"));
-    EXPECT_TRUE(LoadPseudoOpFile(a, SOURCE_DIR "/data/pseudo.txt"));
-    std::vector<std::string> lines;
-    std::vector<std::string> notes;
-    std::string error;
-    EXPECT_TRUE(common::ReadTextLines(SOURCE_DIR "/data/Instr_Set.txt", lines, error));
-    LoadInstructionSet(a.instructionSetTable, lines, notes);
-    t.SetSource(source);
-    Compiled result{FullCompilation(a), a.CodeListing, {}};
-    for (std::size_t i = 1; i < a.ErrorList.size(); ++i) {
-        if (a.ErrorList[i] == "----------") result.messages.push_back(a.ErrorList[i - 1]);
-    }
-    return result;
-}
-
-// The bytes of a listing line, without its comment.
-std::string Bytes(const std::vector<std::string>& listing, std::size_t n) {
-    if (n >= listing.size()) return "(no line)";
-    return listing[n].substr(0, listing[n].find(" #"));
-}
+using translation_test::Bytes;
+using translation_test::Compiled;
+using translation_test::CompileWithShippedTables;
 
 struct BoundCase {
     const char* line;
@@ -57,7 +30,7 @@ class NumberBounds : public ::testing::TestWithParam<BoundCase> {};
 
 TEST_P(NumberBounds, EncodedOrReportedWithItsBound) {
     const BoundCase& c = GetParam();
-    const Compiled result = Compile({c.line});
+    const Compiled result = CompileWithShippedTables({c.line});
     if (*c.message == '\0') {
         EXPECT_TRUE(result.success) << c.line << ": " << ::testing::PrintToString(result.messages);
         EXPECT_EQ(Bytes(result.listing, 0), c.bytes) << c.line;
@@ -143,7 +116,7 @@ TEST(NumberBounds, JumpsToLabelsAMebibyteAway) {
     source.push_back("far: jal x0, back");     // at 1048572, 1048572 from the first jump
     source.push_back("jal x0, back");          // at 1048576: -1048576, the bound
     source.push_back("beyond: jal x0, back");  // at 1048580: too far both ways
-    const Compiled result = Compile(source);
+    const Compiled result = CompileWithShippedTables(source);
     EXPECT_FALSE(result.success);
     ASSERT_EQ(result.listing.size(), source.size());
     EXPECT_EQ(Bytes(result.listing, 0), "7F DF F0 EF");

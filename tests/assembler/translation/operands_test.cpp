@@ -12,19 +12,15 @@
 #include "assembler/translation/passes.h"
 #include "common/textfile.h"
 #include "recording_window.h"
+#include "shipped_compile.h"
 
 namespace {
 
 using namespace translation;
-
-// The message line of every error block in the list.
-std::vector<std::string> Messages(const std::vector<std::string>& errorList) {
-    std::vector<std::string> messages;
-    for (std::size_t i = 1; i < errorList.size(); ++i) {
-        if (errorList[i] == "----------") messages.push_back(errorList[i - 1]);
-    }
-    return messages;
-}
+using translation_test::Bytes;
+using translation_test::Compiled;
+using translation_test::CompileWithShippedTables;
+using translation_test::Messages;
 
 void DefineLabel(Assembler& a, const std::string& name, int32_t address) {
     a.labelTable.entries[a.labelTable.count++] = {name, address, name + ":"};
@@ -171,34 +167,6 @@ TEST(CompressedScale, ByAccessWidth) {
                  {"C.FLD", 8},      {"C.LQ", 16},  {"C.SQSP", 16}, {"C.ADDI16SP", 16},
                  {"C.ADDI4SPN", 4}, {"C.ADDI", 4}};
     for (const auto& c : cases) EXPECT_EQ(CompressedScale(c.mnemonic), c.scale) << c.mnemonic;
-}
-
-// A whole compilation with the shipped tables.
-struct Compiled {
-    bool success;
-    std::vector<std::string> listing;
-    std::vector<std::string> messages;
-};
-
-Compiled CompileWithShippedTables(const std::vector<std::string>& source) {
-    TestAssembler t;
-    Assembler& a = t.assembler;
-    EXPECT_TRUE(LoadSubstitutionFile(a, SOURCE_DIR "/data/change.txt"));
-    EXPECT_TRUE(LoadPseudoOpFile(a, SOURCE_DIR "/data/pseudo.txt"));
-    std::vector<std::string> lines;
-    std::vector<std::string> notes;
-    std::string error;
-    EXPECT_TRUE(common::ReadTextLines(SOURCE_DIR "/data/Instr_Set.txt", lines, error));
-    LoadInstructionSet(a.instructionSetTable, lines, notes);
-    t.SetSource(source);
-    bool success = FullCompilation(a);
-    return {success, a.CodeListing, Messages(a.ErrorList)};
-}
-
-// The bytes of listing line n, without the comment.
-std::string Bytes(const std::vector<std::string>& listing, std::size_t n) {
-    if (n >= listing.size()) return "(no line)";
-    return listing[n].substr(0, listing[n].find(" #"));
 }
 
 struct CompressedCase {
