@@ -4,16 +4,23 @@
 //   BM_StopEndlessLoop   "остановить" sent during an endless loop: time until the run returns;
 //   BM_MillionLineReport "очистка" unticked, a million instructions reported, then the view
 //                        scrolled to places all over the report: time per scroll and paint,
-//                        and the peak memory of the whole process.
+//                        and the peak memory of the whole process;
+//   BM_LoadLargestCodeFile "загрузить..." of the largest code file Orvanta accepts (65536 lines,
+//                        4 MB, 1024 instructions and comment lines): the time, and the longest
+//                        stretch without an event pass, seen by a timer that fires at every pass.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QScrollBar>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -41,7 +48,8 @@ class SilentMessages : public machine::MessageBoxes {
 
 class NoDialogs : public windows::Dialogs {
   public:
-    std::string OpenFile(const QString&, const QString&) override { return {}; }
+    std::string openName;  // what the open dialog answers
+    std::string OpenFile(const QString&, const QString&) override { return openName; }
     std::string SaveFile(const QString&, const QString&, const QString&) override { return {}; }
     void RunModal(QDialog&) override {}
 };
@@ -157,6 +165,50 @@ void BM_MillionLineReport(benchmark::State& state) {
     state.counters["peak_memory_MB"] = PeakMegabytes();
 }
 BENCHMARK(BM_MillionLineReport)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+void BM_LoadLargestCodeFile(benchmark::State& state) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("orvanta_bench_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path file = dir / "largest.COD";
+    {
+        std::ofstream out(file, std::ios::binary);
+        const std::string comment = "# " + std::string(58, '-') + "\r\n";
+        for (int line = 0; line < 65536; ++line) {
+            if (line < 1024) {
+                out << " 00 00 00 13 # Line " << line + 1 << "; PC=" << line * 4
+                    << std::string(30, ' ') << "\r\n";
+            } else {
+                out << comment;
+            }
+        }
+    }
+    Program p;
+    p.dialogs.openName = file.string();
+    QAction* load = p.app->Form1().Find("загрузить...");
+    Clock::time_point last;
+    Clock::duration longest{};
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        const Clock::time_point now = Clock::now();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    timer.start(0);
+    for (auto _ : state) {
+        last = Clock::now();
+        load->trigger();
+        longest = std::max(longest, Clock::now() - last);
+    }
+    timer.stop();
+    if (p.messages.shown != 0 || p.m->cores[0].state != machine::CoreState::ReadyToStart) {
+        state.SkipWithError("the code file did not load");
+    }
+    state.counters["longest_gap_ms"] = std::chrono::duration<double, std::milli>(longest).count();
+    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_LoadLargestCodeFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -1,12 +1,20 @@
 // Speed of the desktop assembler: the full compilation (F9) of a 1,000-instruction program with
 // every window open and painted, and one keystroke with syntax colouring in a 2,000-line source
-// (the key, the colouring of the line, the margin and the repaint).
+// (the key, the colouring of the line, the margin and the repaint); and "Load..." followed by the
+// full compilation of a long source, with the longest stretch the windows went without an event
+// pass and the program's peak memory.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTextBlock>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +34,8 @@ class SilentDialogs final : public Dialogs {
     void Box(QWidget*, BoxKind, const QString&) override { ++boxes; }
     bool Confirm(QWidget*, const QString&) override { return false; }
     UnsavedAnswer AskUnsaved(QWidget*, const QString&) override { return UnsavedAnswer::Cancel; }
-    QString OpenFileName(QWidget*, const FileDialogOptions&) override { return {}; }
+    QString openName;  // what the open dialog answers
+    QString OpenFileName(QWidget*, const FileDialogOptions&) override { return openName; }
     QString SaveFileName(QWidget*, const FileDialogOptions&) override { return {}; }
     int Exec(QDialog&) override { return 0; }
     void SetClipboardText(const QString&) override {}
@@ -106,6 +115,58 @@ void KeystrokeIn2000Lines(benchmark::State& state) {
     if (editor->LineCount() != 2000) state.SkipWithError("the source changed its size");
 }
 BENCHMARK(KeystrokeIn2000Lines)->Unit(benchmark::kMicrosecond);
+
+// "Load..." of a source of state.range(0) lines, then F9. The counters: the longest time between
+// two event passes (the windows answer no later than that), the number of passes, and the peak
+// memory of the whole program so far.
+void LoadAndCompileLongSource(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("quillet_bench_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path file = dir / "long.ASM";
+    {
+        std::ofstream out(file, std::ios::binary);
+        for (int i = 0; i < lines; ++i) out << "ADDI x1, x1, 1\r\n";
+    }
+    OpenProgram p(0);
+    p.dialogs.openName = QString::fromStdString(file.string());
+    TF_source& source = *p.q->F_source;
+    source.M_source->document()->setModified(false);  // nothing to ask about before the load
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last;
+    Clock::duration longest{};
+    long passes = 0;
+    const auto pass = source.pump.processEvents;
+    source.pump.processEvents = [&] {
+        const Clock::time_point now = Clock::now();
+        longest = std::max(longest, now - last);
+        last = now;
+        ++passes;
+        pass();
+    };
+    for (auto _ : state) {
+        last = Clock::now();
+        source.Load();
+        source.FullCompile();
+        longest = std::max(longest, Clock::now() - last);
+        QApplication::processEvents();
+    }
+    if (p.q->F_code->M_code->LineCount() != lines || p.dialogs.boxes != 0) {
+        state.SkipWithError("the source did not load and compile without errors");
+    }
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    state.counters["longest_gap_ms"] = std::chrono::duration<double, std::milli>(longest).count();
+    state.counters["event_passes"] = static_cast<double>(passes);
+    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(LoadAndCompileLongSource)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
