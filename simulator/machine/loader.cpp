@@ -20,16 +20,16 @@ bool ReadCodeFile(const std::string& path, std::vector<std::string>& lines, std:
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     if (!ec && size > MaxCodeFileBytes) {
-        error = path + ": в нем " + std::to_string(size) +
-                " байт, а файл кода может занимать не больше " + std::to_string(MaxCodeFileBytes) +
-                " байт.";
+        error = path + ": файл слишком велик (байт: " + std::to_string(size) +
+                "); файл кода может занимать не больше " + std::to_string(MaxCodeFileBytes >> 20) +
+                " МБ.";
         return false;
     }
     std::vector<std::string> read;
     if (!common::ReadTextLines(path, read, error)) return false;
     if (read.size() > MaxCodeLines) {
-        error = path + ": в нем " + std::to_string(read.size()) +
-                " строк, а файл кода может содержать не больше " + std::to_string(MaxCodeLines) +
+        error = path + ": слишком много строк (" + std::to_string(read.size()) +
+                "); файл кода может содержать не больше " + std::to_string(MaxCodeLines) +
                 " строк.";
         return false;
     }

@@ -402,9 +402,10 @@ void TForm1::ReadSettings(const std::string& path) {
     std::vector<std::string> cfg;
     std::string error;
     if (!ec && size > kMaxSettingsFileBytes) {
-        machine::ShowError(m_, "Файл не прочитан.\n" + path + ": в нем " + std::to_string(size) +
-                                   " байт, а файл настроек может занимать не больше " +
-                                   std::to_string(kMaxSettingsFileBytes) + " байт.");
+        machine::ShowError(m_, "Файл не прочитан.\n" + path +
+                                   ": файл слишком велик (байт: " + std::to_string(size) +
+                                   "); файл настроек может занимать не больше " +
+                                   std::to_string(kMaxSettingsFileBytes >> 10) + " КБ.");
         return;
     }
     if (!common::ReadTextLines(path, cfg, error)) {

@@ -30,9 +30,9 @@ TEST(OrvantaCliLimits, OversizedCodeFilesAreRefused) {
         int status;
         std::string out;
     } cases[] = {
-        {Write("lines.COD", Repeat("\n", 100000)), 2, "100000 строк"},
+        {Write("lines.COD", Repeat("\n", 100000)), 2, "слишком много строк (100000)"},
         {Write("line.COD", "00 00 00 73 # " + Repeat("x", 100000)), 2, "строка 1 длиннее"},
-        {Write("large.COD", Repeat("#\n", 3000000)), 2, "6000000 байт"},
+        {Write("large.COD", Repeat("#\n", 3000000)), 2, "байт: 6000000"},
         {Write("odd.COD", std::string("00 00 00 73 # \0\xff\xfe\r\n", 19)), 0, "NormalEnd"},
     };
     for (const auto& c : cases) {

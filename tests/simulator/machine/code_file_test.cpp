@@ -41,7 +41,7 @@ class CodeFile : public ::testing::Test {
 
 TEST_F(CodeFile, LimitsOfWhatIsRead) {
     const std::string cyrillic = "ж";  // two bytes, one character
-    const std::string tooLarge = std::to_string(MaxCodeFileBytes + 1) + " байт";
+    const std::string tooLarge = "байт: " + std::to_string(MaxCodeFileBytes + 1);
     struct Case {
         const char* name;
         std::string bytes;
@@ -49,7 +49,7 @@ TEST_F(CodeFile, LimitsOfWhatIsRead) {
         const char* refusal;  // part of the error
     } cases[] = {
         {"as many lines as allowed", Repeat("13\r\n", MaxCodeLines), MaxCodeLines, nullptr},
-        {"one line more", Repeat("13\r\n", MaxCodeLines) + "13", 0, "65537 строк"},
+        {"one line more", Repeat("13\r\n", MaxCodeLines) + "13", 0, "слишком много строк (65537)"},
         {"a line as long as allowed", Repeat("1", MaxCodeLineChars), 1, nullptr},
         {"one character more", "\r\n" + Repeat("1", MaxCodeLineChars + 1), 0,
          "строка 2 длиннее 65536 символов"},

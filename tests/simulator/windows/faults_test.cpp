@@ -118,8 +118,8 @@ class FaultsTest : public QObject {
             {"a line of a million characters", "13 # " + Repeat("x", 1000000), false,
              "строка 1 длиннее 65536 символов", 0, 0},
             {"a line more than a code file may have", manyLines + "# one more", false,
-             "65537 строк", 0, 0},
-            {"a million lines", Repeat("00 00 00 13\r\n", 1000000), false, "13000000 байт", 0, 0},
+             "слишком много строк (65537)", 0, 0},
+            {"a million lines", Repeat("00 00 00 13\r\n", 1000000), false, "байт: 13000000", 0, 0},
         };
         for (const Case& c : cases) {
             QTemporaryDir dir;
@@ -253,8 +253,8 @@ class FaultsTest : public QObject {
             {"NUL bytes", std::string("0\0 6 1\r\n", 8), "не целое"},
             {"invalid UTF-8", "0 \xff\xfe 1\r\n", "не целое"},
             {"a long field quoted short", Repeat("7", 30000) + " 6 1\r\n", "77777..."},
-            {"a line of a million characters", Repeat("0 ", 500000), "65536 байт"},
-            {"a million lines", Repeat("0 6 1\r\n", 1000000), "7000000 байт"},
+            {"a line of a million characters", Repeat("0 ", 500000), "байт: 1000000"},
+            {"a million lines", Repeat("0 6 1\r\n", 1000000), "байт: 7000000"},
         };
         for (const Case& c : cases) {
             QTemporaryDir dir;
