@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/support/examples.h"
+#include "tests/support/repeat.h"
 
 namespace {
 
@@ -17,12 +18,7 @@ std::string Write(const std::string& name, const std::string& bytes) {
     return path;
 }
 
-std::string Repeat(const std::string& piece, size_t times) {
-    std::string out;
-    out.reserve(piece.size() * times);
-    for (size_t i = 0; i < times; ++i) out += piece;
-    return out;
-}
+using test_support::Repeat;
 
 TEST(OrvantaCliLimits, OversizedCodeFilesAreRefused) {
     struct Case {

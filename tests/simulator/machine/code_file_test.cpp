@@ -8,18 +8,14 @@
 
 #include "simulator/machine/loader.h"
 #include "test_machine.h"
+#include "tests/support/repeat.h"
 
 namespace machine {
 namespace {
 
 using testing::TestMachine;
 
-std::string Repeat(const std::string& piece, size_t times) {
-    std::string out;
-    out.reserve(piece.size() * times);
-    for (size_t i = 0; i < times; ++i) out += piece;
-    return out;
-}
+using test_support::Repeat;
 
 class CodeFile : public ::testing::Test {
   protected:

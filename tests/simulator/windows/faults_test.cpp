@@ -10,6 +10,7 @@
 #include "simulator/machine/hex.h"
 #include "simulator/machine/loader.h"
 #include "simulator/machine/processor.h"
+#include "tests/support/repeat.h"
 
 using machine::CoreState;
 
@@ -64,12 +65,7 @@ std::string WriteBytes(const QTemporaryDir& dir, const QString& name, const std:
     return path;
 }
 
-std::string Repeat(const std::string& piece, size_t times) {
-    std::string out;
-    out.reserve(piece.size() * times);
-    for (size_t i = 0; i < times; ++i) out += piece;
-    return out;
-}
+using test_support::Repeat;
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
