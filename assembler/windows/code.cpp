@@ -42,7 +42,7 @@ TF_code::TF_code(QWidget* parent, translation::Language language, int left)
 }
 
 void TF_code::ShowCodeListing(const std::vector<std::string>& lines, EventPump* pump) {
-    ShowLines(M_code, lines, pump);
+    M_code->LoadLines(lines, pump);
 }
 
 void TF_code::ClearLabelGrid() {

@@ -49,10 +49,6 @@ void FitHeaders(QTableWidget* grid) {
 
 }  // namespace
 
-void ShowLines(Editor* editor, const std::vector<std::string>& lines, EventPump* pump) {
-    editor->LoadLines(lines, pump);
-}
-
 TF_preproc::TF_preproc(QWidget* parent, translation::Language language)
     : QWidget(parent,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
@@ -144,11 +140,11 @@ void TF_preproc::FillMnemonicGrid(const translation::InstructionSetTable& table)
 }
 
 void TF_preproc::ShowPreprocessedText(const std::vector<std::string>& lines, EventPump* pump) {
-    ShowLines(M_preproc, lines, pump);
+    M_preproc->LoadLines(lines, pump);
 }
 
 void TF_preproc::ShowPass1Text(const std::vector<std::string>& lines, EventPump* pump) {
-    ShowLines(M_pass1, lines, pump);
+    M_pass1->LoadLines(lines, pump);
 }
 
 void TF_preproc::Open() {

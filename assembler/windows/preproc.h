@@ -48,8 +48,4 @@ class TF_preproc final : public QWidget {
     translation::Language language_;
 };
 
-// Puts the lines into a read-only text view; with a pump, the window system works while a long
-// text goes in.
-void ShowLines(Editor* editor, const std::vector<std::string>& lines, EventPump* pump = nullptr);
-
 }  // namespace quillet
