@@ -7,8 +7,8 @@
 #include "fuzz/windows_common.h"
 #include "simulator/machine/machine.h"
 #include "simulator/machine/processor.h"
-#include "simulator/windows/Dlg_SelAdr.h"
-#include "simulator/windows/watch.h"
+#include "simulator/windows/address_dialog.h"
+#include "simulator/windows/watch_window.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     fuzz::StartApplication(argc, argv);
@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static fuzz::WatchSetUp setUp;
     machine::Machine& m = setUp.m;
-    windows::TWatchWin& watch = setUp.watch;
-    windows::TSelectAddr& dialog = setUp.dialog;
+    windows::WatchWindow& watch = setUp.watch;
+    windows::AddressDialog& dialog = setUp.dialog;
     fuzz::QuietMessages& messages = setUp.messages;
     if (size == 0) return 0;
     const int count1 = data[0] % 8 + 1;

@@ -6,7 +6,7 @@
 #include "fuzz/windows_common.h"
 #include "simulator/machine/machine.h"
 #include "simulator/machine/processor.h"
-#include "simulator/windows/core.h"
+#include "simulator/windows/core_window.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     fuzz::StartApplication(argc, argv);
@@ -25,14 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         fuzz::QuietMessages messages;
         machine::Machine m;
-        windows::Tyadro core{m, 0};
+        windows::CoreWindow core{m, 0};
     };
     static SetUp narrow(32), wide(64);
     const auto lines = fuzz::Lines(data, size);
     for (SetUp* setUp : {&narrow, &wide}) {
         machine::Machine& m = setUp->m;
-        windows::Tyadro& core = setUp->core;
-        for (int reg = 1; reg <= windows::Tyadro::kPc; ++reg) {
+        windows::CoreWindow& core = setUp->core;
+        for (int reg = 1; reg <= windows::CoreWindow::kPc; ++reg) {
             const size_t i = static_cast<size_t>(reg - 1);
             core.Field(reg)->setText(i < lines.size() ? QString::fromStdString(lines[i])
                                                       : QString());

@@ -6,8 +6,8 @@
 #include "fuzz/windows_common.h"
 #include "simulator/machine/machine.h"
 #include "simulator/machine/processor.h"
-#include "simulator/windows/Dlg_SelAdr.h"
-#include "simulator/windows/watch.h"
+#include "simulator/windows/address_dialog.h"
+#include "simulator/windows/watch_window.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     fuzz::StartApplication(argc, argv);
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Made once: a window per input would cost more than the reading.
     static fuzz::WatchSetUp setUp;
     machine::Machine& m = setUp.m;
-    windows::TWatchWin& watch = setUp.watch;
+    windows::WatchWindow& watch = setUp.watch;
     fuzz::QuietMessages& messages = setUp.messages;
     const auto lines = fuzz::Lines(data, size);
     for (int width : {32, 64}) {

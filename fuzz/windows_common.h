@@ -13,9 +13,9 @@
 #include "simulator/machine/hooks.h"
 #include "simulator/machine/machine.h"
 #include "simulator/machine/processor.h"
-#include "simulator/windows/Dlg_SelAdr.h"
+#include "simulator/windows/address_dialog.h"
 #include "simulator/windows/seams.h"
-#include "simulator/windows/watch.h"
+#include "simulator/windows/watch_window.h"
 
 namespace fuzz {
 
@@ -46,8 +46,8 @@ struct WatchSetUp {
     QuietMessages messages;
     NoDialogs dialogs;
     machine::Machine m;
-    windows::TWatchWin watch{m, dialogs};
-    windows::TSelectAddr dialog{m, &watch};
+    windows::WatchWindow watch{m, dialogs};
+    windows::AddressDialog dialog{m, &watch};
 };
 
 inline void StartApplication(int* argc, char*** argv) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "assembler/translation/common.h"
-#include "assembler/translation/myMessages.h"
+#include "assembler/translation/messages.h"
 #include "assembler/translation/preprocess.h"
 #include "assembler/translation/source_window.h"
 #include "assembler/translation/tables.h"

@@ -1,4 +1,4 @@
-#include "assembler/translation/myMessages.h"
+#include "assembler/translation/messages.h"
 
 #include <cstdint>
 

@@ -24,7 +24,7 @@ struct LineFields {
     bool expansion = false;  // the mnemonic holds a whole pseudo-operation expansion
 };
 
-struct lab_rec {
+struct LabelRecord {
     std::string name;
     int32_t address = 0;  // byte address from the program's first instruction
     std::string line;     // the whole preprocessed line that defined the label
@@ -32,7 +32,7 @@ struct lab_rec {
 
 struct LabelTable {
     static constexpr int LabelSize = 100;
-    lab_rec entries[LabelSize];  // entries 1..count are entries[0..count-1]
+    LabelRecord entries[LabelSize];  // entries 1..count are entries[0..count-1]
     int32_t count = 0;
     int32_t refused = 0;  // labels left out since the table was last cleared, for lack of room
 };

@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <span>
 
-#include "assembler/translation/myMessages.h"
+#include "assembler/translation/messages.h"
 
 namespace quillet {
 

@@ -1,4 +1,4 @@
-// The code window F_code: the code listing (editable: what the user types into it is what
+// The code window: the code listing (editable: what the user types into it is what
 // "Save .COD..." and "Copy code" take) and the label grid of the last pass 1 without errors.
 #pragma once
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "assembler/translation/myMessages.h"
+#include "assembler/translation/messages.h"
 
 namespace translation {
 struct LabelTable;
@@ -18,10 +18,10 @@ namespace quillet {
 class Editor;
 class EventPump;
 
-class TF_code final : public QWidget {
+class CodeWindow final : public QWidget {
   public:
     // Placed 250 pixels from the top of the screen, its left edge at `left`.
-    TF_code(QWidget* parent, translation::Language language, int left);
+    CodeWindow(QWidget* parent, translation::Language language, int left);
 
     // With a pump, the window system works while a long listing goes in.
     void ShowCodeListing(const std::vector<std::string>& lines, EventPump* pump = nullptr);
@@ -30,8 +30,8 @@ class TF_code final : public QWidget {
     // The header and one row per label, growing the grid as needed.
     void ShowLabelTable(const translation::LabelTable& table);
 
-    Editor* M_code;
-    QTableWidget* Labels;
+    Editor* codeText;
+    QTableWidget* labelGrid;
 };
 
 }  // namespace quillet

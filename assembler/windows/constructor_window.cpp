@@ -1,4 +1,4 @@
-#include "assembler/windows/inp_instr.h"
+#include "assembler/windows/constructor_window.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -76,7 +76,7 @@ QString InstructionLine(const std::string& format, const QString& mnemonic, int 
     return {};
 }
 
-TF_input::TF_input(QWidget* parent, translation::Language language, int left,
+ConstructorWindow::ConstructorWindow(QWidget* parent, translation::Language language, int left,
                    std::function<void(const QString&)> input)
     : QDialog(parent,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
@@ -85,80 +85,80 @@ TF_input::TF_input(QWidget* parent, translation::Language language, int left,
     setWindowTitle("F_input");
     setModal(false);
 
-    SGI = MakeGrid(this, {24, 39, 41, 53, 47, 39}, GridRows, true, true);
-    SGI->setObjectName("SGI");
-    SGI->setAccessibleName("команды");
-    SGI->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    SGI->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    SGI->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    SGI->setFixedWidth(24 + 39 + 41 + 53 + 47 + 39 + 2 * SGI->frameWidth());
+    mnemonicGrid = MakeGrid(this, {24, 39, 41, 53, 47, 39}, GridRows, true, true);
+    mnemonicGrid->setObjectName("SGI");
+    mnemonicGrid->setAccessibleName("команды");
+    mnemonicGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    mnemonicGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mnemonicGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mnemonicGrid->setFixedWidth(24 + 39 + 41 + 53 + 47 + 39 + 2 * mnemonicGrid->frameWidth());
     for (int row = 0; row < GridRows; ++row) {
-        SetCell(SGI, row, 0, QString::number(row + 1));
-        SGI->item(row, 0)->setFlags(Qt::ItemIsEnabled);  // the column of numbers is not picked
+        SetCell(mnemonicGrid, row, 0, QString::number(row + 1));
+        mnemonicGrid->item(row, 0)->setFlags(Qt::ItemIsEnabled);  // the column of numbers is not picked
     }
 
-    C_rd = RegisterList(this, "C_rd", 1);
-    C_rs1 = RegisterList(this, "C_rs1", 0);
-    C_rs2 = RegisterList(this, "C_rs2", 0);
-    Label1 = ListCaption(this, "Label1", "rd", C_rd);
-    Label2 = ListCaption(this, "Label2", "rs1", C_rs1);
-    Label3 = ListCaption(this, "Label3", "rs2", C_rs2);
-    E_imm = new QLineEdit("0", this);
-    E_imm->setObjectName("E_imm");
-    E_imm->setAccessibleName("const");
-    L_imm = ListCaption(this, "L_imm", "const", E_imm);
-    RadioGroup1 = new QGroupBox(" Const ", this);
-    RadioGroup1->setObjectName("RadioGroup1");
-    Dec = new QRadioButton("DEC", RadioGroup1);
-    Dec->setObjectName("DEC");
-    Hex = new QRadioButton("HEX", RadioGroup1);
-    Hex->setObjectName("HEX");
-    Dec->setChecked(true);
-    auto* radios = new QHBoxLayout(RadioGroup1);
-    radios->addWidget(Dec);
-    radios->addWidget(Hex);
-    E_line = new QLineEdit(this);
-    E_line->setObjectName("E_line");
-    E_line->setAccessibleName("строка команды");
-    BitBtn1 = new QPushButton("input", this);
-    BitBtn1->setObjectName("BitBtn1");
-    BitBtn1->setDefault(true);
-    BitBtn1->setAutoDefault(true);
-    for (QWidget* w : {static_cast<QWidget*>(E_imm), static_cast<QWidget*>(RadioGroup1)}) {
+    rdList = RegisterList(this, "C_rd", 1);
+    rs1List = RegisterList(this, "C_rs1", 0);
+    rs2List = RegisterList(this, "C_rs2", 0);
+    rdLabel = ListCaption(this, "Label1", "rd", rdList);
+    rs1Label = ListCaption(this, "Label2", "rs1", rs1List);
+    rs2Label = ListCaption(this, "Label3", "rs2", rs2List);
+    immediateField = new QLineEdit("0", this);
+    immediateField->setObjectName("E_imm");
+    immediateField->setAccessibleName("const");
+    immediateLabel = ListCaption(this, "L_imm", "const", immediateField);
+    baseGroup = new QGroupBox(" Const ", this);
+    baseGroup->setObjectName("RadioGroup1");
+    decimalButton = new QRadioButton("DEC", baseGroup);
+    decimalButton->setObjectName("DEC");
+    hexButton = new QRadioButton("HEX", baseGroup);
+    hexButton->setObjectName("HEX");
+    decimalButton->setChecked(true);
+    auto* radios = new QHBoxLayout(baseGroup);
+    radios->addWidget(decimalButton);
+    radios->addWidget(hexButton);
+    lineField = new QLineEdit(this);
+    lineField->setObjectName("E_line");
+    lineField->setAccessibleName("строка команды");
+    inputButton = new QPushButton("input", this);
+    inputButton->setObjectName("BitBtn1");
+    inputButton->setDefault(true);
+    inputButton->setAutoDefault(true);
+    for (QWidget* w : {static_cast<QWidget*>(immediateField), static_cast<QWidget*>(baseGroup)}) {
         QSizePolicy policy = w->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         w->setSizePolicy(policy);
     }
 
     auto* controls = new QGridLayout;
-    controls->addWidget(Label1, 0, 0);
-    controls->addWidget(Label2, 0, 1);
-    controls->addWidget(Label3, 0, 2);
-    controls->addWidget(C_rd, 1, 0);
-    controls->addWidget(C_rs1, 1, 1);
-    controls->addWidget(C_rs2, 1, 2);
-    controls->addWidget(L_imm, 2, 0, 1, 3);
-    controls->addWidget(E_imm, 3, 0, 1, 3);
-    controls->addWidget(RadioGroup1, 4, 0, 1, 3);
+    controls->addWidget(rdLabel, 0, 0);
+    controls->addWidget(rs1Label, 0, 1);
+    controls->addWidget(rs2Label, 0, 2);
+    controls->addWidget(rdList, 1, 0);
+    controls->addWidget(rs1List, 1, 1);
+    controls->addWidget(rs2List, 1, 2);
+    controls->addWidget(immediateLabel, 2, 0, 1, 3);
+    controls->addWidget(immediateField, 3, 0, 1, 3);
+    controls->addWidget(baseGroup, 4, 0, 1, 3);
     controls->setRowStretch(5, 1);
-    controls->addWidget(E_line, 6, 0, 1, 3);
-    controls->addWidget(BitBtn1, 7, 0, 1, 3, Qt::AlignRight);
+    controls->addWidget(lineField, 6, 0, 1, 3);
+    controls->addWidget(inputButton, 7, 0, 1, 3, Qt::AlignRight);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
-    layout->addWidget(SGI);
+    layout->addWidget(mnemonicGrid);
     layout->addLayout(controls, 1);
 
-    connect(SGI, &QTableWidget::currentCellChanged, this,
+    connect(mnemonicGrid, &QTableWidget::currentCellChanged, this,
             [this](int row, int column) { SelectCell(row + 1, column); });
-    connect(SGI, &QTableWidget::cellClicked, this,
+    connect(mnemonicGrid, &QTableWidget::cellClicked, this,
             [this](int row, int column) { SelectCell(row + 1, column); });
-    for (QComboBox* list : {C_rd, C_rs1, C_rs2}) {
+    for (QComboBox* list : {rdList, rs1List, rs2List}) {
         connect(list, &QComboBox::currentIndexChanged, this, [this] { BuildInstructionLine(); });
     }
-    connect(E_imm, &QLineEdit::textChanged, this, [this] { BuildInstructionLine(); });
-    connect(Dec, &QRadioButton::clicked, this, [this] { BuildInstructionLine(); });
-    connect(Hex, &QRadioButton::clicked, this, [this] { BuildInstructionLine(); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { Input(); });
+    connect(immediateField, &QLineEdit::textChanged, this, [this] { BuildInstructionLine(); });
+    connect(decimalButton, &QRadioButton::clicked, this, [this] { BuildInstructionLine(); });
+    connect(hexButton, &QRadioButton::clicked, this, [this] { BuildInstructionLine(); });
+    connect(inputButton, &QPushButton::clicked, this, [this] { Input(); });
 
     ApplyCaptions(*this,
                   {{"F_input", "F_input", "Конструктор команды"}, {"BitBtn1", "input", "ввод"}},
@@ -167,12 +167,12 @@ TF_input::TF_input(QWidget* parent, translation::Language language, int left,
     move(left, 0);
 }
 
-void TF_input::FillConstructorGrid(const translation::InstructionSetTable& table) {
+void ConstructorWindow::FillConstructorGrid(const translation::InstructionSetTable& table) {
     table_ = &table;
     const QString headers[GridColumns] = {"", "RV32I", "RV32I", "RV32I", "RV64I", ""};
-    SetHeader(SGI, {headers[0], headers[1], headers[2], headers[3], headers[4], headers[5]});
+    SetHeader(mnemonicGrid, {headers[0], headers[1], headers[2], headers[3], headers[4], headers[5]});
     for (int row = 0; row < GridRows; ++row) {
-        for (int column = 1; column < GridColumns; ++column) SetCell(SGI, row, column, {});
+        for (int column = 1; column < GridColumns; ++column) SetCell(mnemonicGrid, row, column, {});
     }
     int c = 1;
     while (c <= 4) {
@@ -186,23 +186,23 @@ void TF_input::FillConstructorGrid(const translation::InstructionSetTable& table
             // Entries past the grid's last column are not listed.
             if (c + last < GridColumns) {
                 const int row = (k - 1) % GridRows;
-                SetCell(SGI, row, c + last, QString::fromStdString(entry.mnemonic));
-                SGI->item(row, c + last)
+                SetCell(mnemonicGrid, row, c + last, QString::fromStdString(entry.mnemonic));
+                mnemonicGrid->item(row, c + last)
                     ->setToolTip(QString::fromStdString(entry.comment).trimmed());
             }
         }
         c = c + last + 1;
     }
-    SGI->setFixedWidth(FitColumns(SGI) + 2 * SGI->frameWidth());
+    mnemonicGrid->setFixedWidth(FitColumns(mnemonicGrid) + 2 * mnemonicGrid->frameWidth());
 }
 
-void TF_input::SelectCell(int row, int column) {
+void ConstructorWindow::SelectCell(int row, int column) {
     if (row < 1 || row > GridRows || column < 1 || column >= GridColumns) return;
-    SelectedMnemonic = CellText(SGI, row - 1, column);
+    SelectedMnemonic = CellText(mnemonicGrid, row - 1, column);
     BuildInstructionLine();
 }
 
-void TF_input::BuildInstructionLine() {
+void ConstructorWindow::BuildInstructionLine() {
     if (SelectedMnemonic.isEmpty()) return;
     const int n =
         table_ ? translation::FindInstruction(*table_, SelectedMnemonic.toStdString()) : 0;
@@ -213,23 +213,23 @@ void TF_input::BuildInstructionLine() {
     const std::string& format = translation::Entry(*table_, n).format;
     LineControls controls;
     if (ControlsOf(format, controls)) {
-        Label1->setText(controls.label1);
-        Label2->setText(controls.label2);
-        Label3->setText(controls.label3);
-        L_imm->setText(controls.imm);
-        C_rd->setVisible(controls.rd);
-        C_rs1->setVisible(controls.rs1);
-        C_rs2->setVisible(controls.rs2);
-        E_imm->setVisible(controls.constant);
-        RadioGroup1->setVisible(controls.hex);
+        rdLabel->setText(controls.label1);
+        rs1Label->setText(controls.label2);
+        rs2Label->setText(controls.label3);
+        immediateLabel->setText(controls.imm);
+        rdList->setVisible(controls.rd);
+        rs1List->setVisible(controls.rs1);
+        rs2List->setVisible(controls.rs2);
+        immediateField->setVisible(controls.constant);
+        baseGroup->setVisible(controls.hex);
     }
-    E_line->setText(InstructionLine(format, SelectedMnemonic, C_rd->currentIndex(),
-                                    C_rs1->currentIndex(), C_rs2->currentIndex(), E_imm->text(),
-                                    Hex->isChecked()));
+    lineField->setText(InstructionLine(format, SelectedMnemonic, rdList->currentIndex(),
+                                    rs1List->currentIndex(), rs2List->currentIndex(), immediateField->text(),
+                                    hexButton->isChecked()));
 }
 
-void TF_input::Input() {
-    if (input_) input_(E_line->text());
+void ConstructorWindow::Input() {
+    if (input_) input_(lineField->text());
 }
 
 }  // namespace quillet

@@ -1,4 +1,4 @@
-// The instruction constructor F_input: the base instructions of the instruction set by subset
+// The instruction constructor: the base instructions of the instruction set by subset
 // in a grid; after a mnemonic is picked, exactly the operands its format needs (register
 // numbers from lists, a constant or a label), the finished source line, and "input", which adds
 // that line to the source.
@@ -17,13 +17,13 @@
 #include <string>
 
 #include "assembler/translation/common.h"
-#include "assembler/translation/myMessages.h"
+#include "assembler/translation/messages.h"
 
 namespace quillet {
 
 // What the operand controls show for a format, and the line built from them.
 struct LineControls {
-    QString label1, label2, label3, imm;  // captions of C_rd, C_rs1, C_rs2 and E_imm
+    QString label1, label2, label3, imm;  // captions of rdList, rs1List, rs2List and immediateField
     bool rd = false, rs1 = false, rs2 = false, constant = false, hex = false;  // shown controls
 };
 
@@ -36,14 +36,14 @@ bool ControlsOf(const std::string& format, LineControls& controls);
 QString InstructionLine(const std::string& format, const QString& mnemonic, int rd, int rs1,
                         int rs2, const QString& imm, bool hex);
 
-class TF_input final : public QDialog {
+class ConstructorWindow final : public QDialog {
   public:
     // Placed at the top of the screen, its left edge at `left`. `input` receives the line of
     // the "input" command.
-    TF_input(QWidget* parent, translation::Language language, int left,
+    ConstructorWindow(QWidget* parent, translation::Language language, int left,
              std::function<void(const QString&)> input);
 
-    // Fills SGI from the instruction set: "RV32I" entries in columns 1 to 3, "RV64I" entries in
+    // Fills mnemonicGrid from the instruction set: "RV32I" entries in columns 1 to 3, "RV64I" entries in
     // columns 4 and 5, fifteen to a column in table order.
     void FillConstructorGrid(const translation::InstructionSetTable& table);
     // Picks the mnemonic of a cell (row 1..15, column 1..5, as in the grid's numbering).
@@ -54,20 +54,20 @@ class TF_input final : public QDialog {
 
     QString SelectedMnemonic;
 
-    QTableWidget* SGI;
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QComboBox* C_rd;
-    QComboBox* C_rs1;
-    QComboBox* C_rs2;
-    QLabel* L_imm;
-    QLineEdit* E_imm;
-    QGroupBox* RadioGroup1;
-    QRadioButton* Dec;
-    QRadioButton* Hex;
-    QLineEdit* E_line;
-    QPushButton* BitBtn1;
+    QTableWidget* mnemonicGrid;
+    QLabel* rdLabel;
+    QLabel* rs1Label;
+    QLabel* rs2Label;
+    QComboBox* rdList;
+    QComboBox* rs1List;
+    QComboBox* rs2List;
+    QLabel* immediateLabel;
+    QLineEdit* immediateField;
+    QGroupBox* baseGroup;
+    QRadioButton* decimalButton;
+    QRadioButton* hexButton;
+    QLineEdit* lineField;
+    QPushButton* inputButton;
 
   private:
     const translation::InstructionSetTable* table_ = nullptr;

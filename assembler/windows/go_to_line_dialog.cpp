@@ -1,4 +1,4 @@
-#include "assembler/windows/D_line_num.h"
+#include "assembler/windows/go_to_line_dialog.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -13,26 +13,26 @@ constexpr int ClientHeight = 110;
 
 }  // namespace
 
-TD_line_number::TD_line_number(QWidget* parent)
+GoToLineDialog::GoToLineDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("D_line_number");
     setWindowTitle(" Line number");
     setModal(true);
-    Label1 = new QLabel("Label1", this);
-    Label1->setObjectName("Label1");
-    Edit1 = new QLineEdit("1", this);
-    Edit1->setObjectName("Edit1");
-    Edit1->setAccessibleName("номер строки");
-    Label1->setBuddy(Edit1);
-    BitBtn1 = new QPushButton("OK", this);
-    BitBtn1->setObjectName("BitBtn1");
-    BitBtn1->setDefault(true);
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    rangeLabel = new QLabel("Label1", this);
+    rangeLabel->setObjectName("Label1");
+    lineField = new QLineEdit("1", this);
+    lineField->setObjectName("Edit1");
+    lineField->setAccessibleName("номер строки");
+    rangeLabel->setBuddy(lineField);
+    okButton = new QPushButton("OK", this);
+    okButton->setObjectName("BitBtn1");
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* layout = new QGridLayout(this);
-    layout->addWidget(Label1, 0, 0);
-    layout->addWidget(Edit1, 1, 0);
-    layout->addWidget(BitBtn1, 2, 0, Qt::AlignHCenter);
+    layout->addWidget(rangeLabel, 0, 0);
+    layout->addWidget(lineField, 1, 0);
+    layout->addWidget(okButton, 2, 0, Qt::AlignHCenter);
     setFixedSize(ClientWidth, ClientHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
@@ -40,11 +40,11 @@ TD_line_number::TD_line_number(QWidget* parent)
     }
 }
 
-void TD_line_number::Prepare(int lineCount) {
+void GoToLineDialog::Prepare(int lineCount) {
     setWindowTitle("Ввод номера строки");
-    Label1->setText("Строки: 1-" + QString::number(lineCount));
-    Edit1->selectAll();
-    Edit1->setFocus();
+    rangeLabel->setText("Строки: 1-" + QString::number(lineCount));
+    lineField->selectAll();
+    lineField->setFocus();
 }
 
 int AcceptedLineNumber(const QString& text, int lineCount) {

@@ -1,4 +1,4 @@
-// The go-to-line dialog D_line_number of the "line N" command: a number field that keeps the
+// The go-to-line dialog of the "line N" command: a number field that keeps the
 // last text typed between openings, the range of line numbers, and an OK button.
 #pragma once
 
@@ -9,16 +9,16 @@
 
 namespace quillet {
 
-class TD_line_number final : public QDialog {
+class GoToLineDialog final : public QDialog {
   public:
-    explicit TD_line_number(QWidget* parent);
+    explicit GoToLineDialog(QWidget* parent);
 
     // Sets the caption and the range for an editor of `lineCount` lines; run on every opening.
     void Prepare(int lineCount);
 
-    QLabel* Label1;
-    QLineEdit* Edit1;
-    QPushButton* BitBtn1;
+    QLabel* rangeLabel;
+    QLineEdit* lineField;
+    QPushButton* okButton;
 };
 
 // The line a text of the dialog names: its value when it is not empty, holds only the digits

@@ -10,6 +10,6 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Quillet");
     quillet::QtDialogs dialogs;
     quillet::Quillet program(dialogs);
-    program.F_source->show();
+    program.sourceWindow->show();
     return QApplication::exec();
 }

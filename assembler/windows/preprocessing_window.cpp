@@ -1,4 +1,4 @@
-#include "assembler/windows/preproc.h"
+#include "assembler/windows/preprocessing_window.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -49,7 +49,7 @@ void FitHeaders(QTableWidget* grid) {
 
 }  // namespace
 
-TF_preproc::TF_preproc(QWidget* parent, translation::Language language)
+PreprocessingWindow::PreprocessingWindow(QWidget* parent, translation::Language language)
     : QWidget(parent,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       language_(language) {
@@ -65,14 +65,14 @@ TF_preproc::TF_preproc(QWidget* parent, translation::Language language)
     mnemonic = MakeGrid(this, {32, 71}, 0, false);
     mnemonic->setObjectName("mnemonic");
     mnemonic->setAccessibleName("номера мнемоник");
-    M_preproc = new Editor(this);
-    M_preproc->setObjectName("M_preproc");
-    M_preproc->setReadOnly(true);
-    M_preproc->setAccessibleName("результаты препроцессинга");
-    M_pass1 = new Editor(this);
-    M_pass1->setObjectName("M_pass1");
-    M_pass1->setReadOnly(true);
-    M_pass1->setAccessibleName("результаты прохода 1");
+    preprocessedText = new Editor(this);
+    preprocessedText->setObjectName("M_preproc");
+    preprocessedText->setReadOnly(true);
+    preprocessedText->setAccessibleName("результаты препроцессинга");
+    pass1Text = new Editor(this);
+    pass1Text->setObjectName("M_pass1");
+    pass1Text->setReadOnly(true);
+    pass1Text->setAccessibleName("результаты прохода 1");
 
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
@@ -89,10 +89,10 @@ TF_preproc::TF_preproc(QWidget* parent, translation::Language language)
     numbers->addWidget(mnemonic);
     mnemonic->setFixedWidth(32 + 71 + ScrollRoom);
     layout->addLayout(numbers, 0, 1, 4, 1);
-    layout->addWidget(GridCaption(this, "Label4", "результаты препроцессинга:", M_preproc), 0, 2);
-    layout->addWidget(M_preproc, 1, 2);
-    layout->addWidget(GridCaption(this, "Label5", "результаты прохода 1:", M_pass1), 2, 2);
-    layout->addWidget(M_pass1, 3, 2);
+    layout->addWidget(GridCaption(this, "Label4", "результаты препроцессинга:", preprocessedText), 0, 2);
+    layout->addWidget(preprocessedText, 1, 2);
+    layout->addWidget(GridCaption(this, "Label5", "результаты прохода 1:", pass1Text), 2, 2);
+    layout->addWidget(pass1Text, 3, 2);
     layout->setColumnStretch(2, 1);
 
     setFixedSize(ClientWidth, ClientHeight);
@@ -102,7 +102,7 @@ TF_preproc::TF_preproc(QWidget* parent, translation::Language language)
     }
 }
 
-void TF_preproc::ShowSubstitutionTable(const translation::SubstitutionTable& table) {
+void PreprocessingWindow::ShowSubstitutionTable(const translation::SubstitutionTable& table) {
     const auto& header = table.rows[0];
     SetHeader(change, {QString::fromStdString(header.find), QString::fromStdString(header.replace),
                        CounterHeader});
@@ -115,7 +115,7 @@ void TF_preproc::ShowSubstitutionTable(const translation::SubstitutionTable& tab
     FitHeaders(change);
 }
 
-void TF_preproc::ShowPseudoOpTable(const translation::PseudoOpTable& table) {
+void PreprocessingWindow::ShowPseudoOpTable(const translation::PseudoOpTable& table) {
     const auto& header = table.rows[0];
     SetHeader(pseudo, {QString::fromStdString(header.name), QString::fromStdString(header.text),
                        QString::fromStdString(header.rule), CounterHeader});
@@ -129,7 +129,7 @@ void TF_preproc::ShowPseudoOpTable(const translation::PseudoOpTable& table) {
     FitHeaders(pseudo);
 }
 
-void TF_preproc::FillMnemonicGrid(const translation::InstructionSetTable& table) {
+void PreprocessingWindow::FillMnemonicGrid(const translation::InstructionSetTable& table) {
     SetHeader(mnemonic, {"N", "МНЕМОН."});
     mnemonic->setRowCount(table.count);
     for (int n = 1; n <= table.count; ++n) {
@@ -139,20 +139,20 @@ void TF_preproc::FillMnemonicGrid(const translation::InstructionSetTable& table)
     mnemonic->setFixedWidth(FitColumns(mnemonic) + ScrollRoom);
 }
 
-void TF_preproc::ShowPreprocessedText(const std::vector<std::string>& lines, EventPump* pump) {
-    M_preproc->LoadLines(lines, pump);
+void PreprocessingWindow::ShowPreprocessedText(const std::vector<std::string>& lines, EventPump* pump) {
+    preprocessedText->LoadLines(lines, pump);
 }
 
-void TF_preproc::ShowPass1Text(const std::vector<std::string>& lines, EventPump* pump) {
-    M_pass1->LoadLines(lines, pump);
+void PreprocessingWindow::ShowPass1Text(const std::vector<std::string>& lines, EventPump* pump) {
+    pass1Text->LoadLines(lines, pump);
 }
 
-void TF_preproc::Open() {
+void PreprocessingWindow::Open() {
     if (!isVisible()) {
         ApplyCaptions(*this, {{"F_preproc", " PREPROCESSING & PASS 1", "Препроцессинг и проход 1"}},
                       language_);
-        M_preproc->clear();
-        M_pass1->clear();
+        preprocessedText->clear();
+        pass1Text->clear();
     }
     show();
     raise();

@@ -1,4 +1,4 @@
-// The preprocessing window F_preproc: the substitution and pseudo-operation tables with the
+// The preprocessing window: the substitution and pseudo-operation tables with the
 // use counters of the last preprocessing, the numbers of the mnemonics, and the texts of
 // preprocessing and pass 1. Each time the commands show it from hidden its two texts are
 // emptied.
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "assembler/translation/myMessages.h"
+#include "assembler/translation/messages.h"
 
 namespace translation {
 struct SubstitutionTable;
@@ -23,9 +23,9 @@ namespace quillet {
 class Editor;
 class EventPump;
 
-class TF_preproc final : public QWidget {
+class PreprocessingWindow final : public QWidget {
   public:
-    TF_preproc(QWidget* parent, translation::Language language);
+    PreprocessingWindow(QWidget* parent, translation::Language language);
 
     void ShowSubstitutionTable(const translation::SubstitutionTable& table);
     void ShowPseudoOpTable(const translation::PseudoOpTable& table);
@@ -41,8 +41,8 @@ class TF_preproc final : public QWidget {
     QTableWidget* change;
     QTableWidget* pseudo;
     QTableWidget* mnemonic;
-    Editor* M_preproc;
-    Editor* M_pass1;
+    Editor* preprocessedText;
+    Editor* pass1Text;
 
   private:
     translation::Language language_;

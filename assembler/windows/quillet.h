@@ -6,12 +6,12 @@
 #include <memory>
 
 #include "assembler/translation/assembler.h"
-#include "assembler/windows/D_line_num.h"
-#include "assembler/windows/code.h"
+#include "assembler/windows/go_to_line_dialog.h"
+#include "assembler/windows/code_window.h"
 #include "assembler/windows/dialogs.h"
-#include "assembler/windows/inp_instr.h"
-#include "assembler/windows/preproc.h"
-#include "assembler/windows/source.h"
+#include "assembler/windows/constructor_window.h"
+#include "assembler/windows/preprocessing_window.h"
+#include "assembler/windows/source_editor_window.h"
 
 namespace quillet {
 
@@ -23,12 +23,12 @@ class Quillet {
     Quillet& operator=(const Quillet&) = delete;
 
     translation::Assembler assembler;
-    std::unique_ptr<TF_source> F_source;
-    // Owned by F_source.
-    TF_preproc* F_preproc;
-    TF_code* F_code;
-    TD_line_number* D_line_number;
-    TF_input* F_input;
+    std::unique_ptr<SourceEditorWindow> sourceWindow;
+    // Owned by sourceWindow.
+    PreprocessingWindow* preprocessingWindow;
+    CodeWindow* codeWindow;
+    GoToLineDialog* goToLineDialog;
+    ConstructorWindow* constructorWindow;
 };
 
 }  // namespace quillet

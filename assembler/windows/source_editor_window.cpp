@@ -1,4 +1,4 @@
-#include "assembler/windows/source.h"
+#include "assembler/windows/source_editor_window.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -21,12 +21,12 @@
 #include "assembler/translation/passes.h"
 #include "assembler/translation/preprocess.h"
 #include "assembler/translation/tables.h"
-#include "assembler/windows/D_line_num.h"
-#include "assembler/windows/code.h"
+#include "assembler/windows/go_to_line_dialog.h"
+#include "assembler/windows/code_window.h"
 #include "assembler/windows/editor.h"
 #include "assembler/windows/highlighter.h"
-#include "assembler/windows/inp_instr.h"
-#include "assembler/windows/preproc.h"
+#include "assembler/windows/constructor_window.h"
+#include "assembler/windows/preprocessing_window.h"
 #include "common/textfile.h"
 
 namespace quillet {
@@ -162,7 +162,7 @@ void ErrorIndicator::paintEvent(QPaintEvent*) {
     painter.drawEllipse(QRectF(0.5, 0.5, width() - 1.0, height() - 1.0));
 }
 
-TF_source::TF_source(translation::Assembler& assembler, Dialogs& dialogs, TablePaths paths)
+SourceEditorWindow::SourceEditorWindow(translation::Assembler& assembler, Dialogs& dialogs, TablePaths paths)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint),
       assembler_(assembler),
@@ -173,37 +173,37 @@ TF_source::TF_source(translation::Assembler& assembler, Dialogs& dialogs, TableP
     CreateMainMenu(*this, menu);
 
     auto* central = new QWidget(this);
-    M_source = new Editor(central, true);
-    M_source->setObjectName("M_source");
-    M_source->setAccessibleName("исходный текст");
-    M_source->SetEditKeysToWindow(true);
-    M_source->setContextMenuPolicy(Qt::CustomContextMenu);
-    highlighter = new Highlighter(M_source->document());
-    highlighter->SetPalette(M_source->palette());
-    M_error = new Editor(central);
-    M_error->setObjectName("M_error");
-    M_error->setAccessibleName("ошибки");
-    M_error->SetEditKeysToWindow(true);
-    M_error->setContextMenuPolicy(Qt::CustomContextMenu);
-    Label1 = new QLabel("Errors", central);
-    Label1->setObjectName("Label1");
-    Label1->setBuddy(M_error);
-    ErrorShape = new ErrorIndicator(central);
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+    sourceText = new Editor(central, true);
+    sourceText->setObjectName("M_source");
+    sourceText->setAccessibleName("исходный текст");
+    sourceText->SetEditKeysToWindow(true);
+    sourceText->setContextMenuPolicy(Qt::CustomContextMenu);
+    highlighter = new Highlighter(sourceText->document());
+    highlighter->SetPalette(sourceText->palette());
+    errorText = new Editor(central);
+    errorText->setObjectName("M_error");
+    errorText->setAccessibleName("ошибки");
+    errorText->SetEditKeysToWindow(true);
+    errorText->setContextMenuPolicy(Qt::CustomContextMenu);
+    errorsLabel = new QLabel("Errors", central);
+    errorsLabel->setObjectName("Label1");
+    errorsLabel->setBuddy(errorText);
+    errorIndicator = new ErrorIndicator(central);
+    constructorButton = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
                               "constructor", central);
-    BitBtn1->setObjectName("BitBtn1");
-    BitBtn1->setAutoDefault(false);
+    constructorButton->setObjectName("BitBtn1");
+    constructorButton->setAutoDefault(false);
 
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(M_source, 3);
+    layout->addWidget(sourceText, 3);
     auto* row = new QHBoxLayout;
-    row->addWidget(Label1);
-    row->addWidget(ErrorShape);
+    row->addWidget(errorsLabel);
+    row->addWidget(errorIndicator);
     row->addStretch(1);
-    row->addWidget(BitBtn1);
+    row->addWidget(constructorButton);
     layout->addLayout(row);
-    layout->addWidget(M_error, 1);
+    layout->addWidget(errorText, 1);
     setCentralWidget(central);
 
     ApplyCaptions(*this, SourceCaptions(), assembler_.language);
@@ -233,29 +233,29 @@ TF_source::TF_source(translation::Assembler& assembler, Dialogs& dialogs, TableP
     connect(m.preprocandpass1window1, &QAction::triggered, this, [this] { ShowPreprocWindow(); });
     connect(m.aboutprogram1, &QAction::triggered, this, [this] { AboutProgram(); });
     connect(m.aboutauthor1, &QAction::triggered, this, [this] { AboutAuthor(); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { ShowInputWindow(); });
-    for (Editor* editor : {M_source, M_error}) {
+    connect(constructorButton, &QPushButton::clicked, this, [this] { ShowInputWindow(); });
+    for (Editor* editor : {sourceText, errorText}) {
         connect(editor, &QWidget::customContextMenuRequested, this,
                 [this, editor](const QPoint& at) { menu.Edit1->exec(editor->mapToGlobal(at)); });
     }
-    connect(M_source->document(), &QTextDocument::contentsChange, this, [this] { SourceEdited(); });
-    connect(M_source, &Editor::PaletteChanged, this,
-            [this] { highlighter->SetPalette(M_source->palette()); });
+    connect(sourceText->document(), &QTextDocument::contentsChange, this, [this] { SourceEdited(); });
+    connect(sourceText, &Editor::PaletteChanged, this,
+            [this] { highlighter->SetPalette(sourceText->palette()); });
 }
 
-TF_source::~TF_source() {
+SourceEditorWindow::~SourceEditorWindow() {
     if (assembler_.window == this) assembler_.window = &translation::NullWindow();
 }
 
-void TF_source::Attach(TF_preproc* preproc, TF_code* code, TD_line_number* lineDialog,
-                       TF_input* input) {
-    F_preproc_ = preproc;
-    F_code_ = code;
-    D_line_number_ = lineDialog;
-    F_input_ = input;
+void SourceEditorWindow::Attach(PreprocessingWindow* preproc, CodeWindow* code, GoToLineDialog* lineDialog,
+                       ConstructorWindow* input) {
+    preprocessingWindow_ = preproc;
+    codeWindow_ = code;
+    goToLineDialog_ = lineDialog;
+    constructorWindow_ = input;
 }
 
-void TF_source::LoadTables() {
+void SourceEditorWindow::LoadTables() {
     if (!translation::LoadSubstitutionFile(assembler_, paths_.change)) return;
     if (!translation::LoadPseudoOpFile(assembler_, paths_.pseudo)) return;
 
@@ -273,12 +273,12 @@ void TF_source::LoadTables() {
     std::vector<std::string> messages;
     translation::LoadInstructionSet(assembler_.instructionSetTable, lines, messages);
     for (const std::string& message : messages) MessageBox(message);
-    F_input_->FillConstructorGrid(assembler_.instructionSetTable);
-    F_preproc_->FillMnemonicGrid(assembler_.instructionSetTable);
+    constructorWindow_->FillConstructorGrid(assembler_.instructionSetTable);
+    preprocessingWindow_->FillMnemonicGrid(assembler_.instructionSetTable);
     UpdateHighlighterWords();
 }
 
-void TF_source::UpdateHighlighterWords() {
+void SourceEditorWindow::UpdateHighlighterWords() {
     QSet<QString> mnemonics, pseudoOps, registers;
     const translation::InstructionSetTable& set = assembler_.instructionSetTable;
     for (int n = 1; n <= set.count; ++n) {
@@ -302,8 +302,8 @@ void TF_source::UpdateHighlighterWords() {
     highlighter->SetWords(std::move(mnemonics), std::move(pseudoOps), std::move(registers));
 }
 
-bool TF_source::MayDiscardEdits() {
-    if (!M_source->document()->isModified() || M_source->LineCount() == 0) return true;
+bool SourceEditorWindow::MayDiscardEdits() {
+    if (!sourceText->document()->isModified() || sourceText->LineCount() == 0) return true;
     switch (dialogs_.AskUnsaved(this, UnsavedQuestion)) {
         case UnsavedAnswer::Save:
             return SaveAsm();
@@ -315,12 +315,12 @@ bool TF_source::MayDiscardEdits() {
     return false;
 }
 
-TF_source::Work::Work(TF_source& window) : window_(window) {
+SourceEditorWindow::Work::Work(SourceEditorWindow& window) : window_(window) {
     window_.SetBusy(true);
     window_.pump.Restart();
 }
 
-TF_source::Work::~Work() {
+SourceEditorWindow::Work::~Work() {
     window_.ShowPendingReports();
     window_.SetBusy(false);
     if (window_.closeRequested_) {
@@ -329,7 +329,7 @@ TF_source::Work::~Work() {
     }
 }
 
-void TF_source::SetBusy(bool busy) {
+void SourceEditorWindow::SetBusy(bool busy) {
     if (busy != busy_) {
         if (busy) {
             QGuiApplication::setOverrideCursor(Qt::BusyCursor);
@@ -343,26 +343,26 @@ void TF_source::SetBusy(bool busy) {
                              m.Fullcompilation1, m.preprocandpass11, m.preprocandpass1window1}) {
         command->setEnabled(!busy);
     }
-    if (F_input_) F_input_->BitBtn1->setEnabled(!busy);
-    M_source->setReadOnly(busy);
-    M_error->setReadOnly(busy);
-    if (F_code_) F_code_->M_code->setReadOnly(busy);
+    if (constructorWindow_) constructorWindow_->inputButton->setEnabled(!busy);
+    sourceText->setReadOnly(busy);
+    errorText->setReadOnly(busy);
+    if (codeWindow_) codeWindow_->codeText->setReadOnly(busy);
 }
 
-void TF_source::ProcessEvents() {
+void SourceEditorWindow::ProcessEvents() {
     if (busy_) pump.Tick();
 }
 
-void TF_source::New() {
+void SourceEditorWindow::New() {
     if (busy_ || !MayDiscardEdits()) return;
     // As a load of an empty file: no history to keep (a long text empties at once).
-    M_source->LoadLines({});
+    sourceText->LoadLines({});
     SourceEdited();
     fileName_.clear();
     GoToLine(1);
 }
 
-void TF_source::Load() {
+void SourceEditorWindow::Load() {
     if (busy_ || !MayDiscardEdits()) return;
     const QString path = dialogs_.OpenFileName(this, OpenDialog1);
     if (path.isEmpty()) return;
@@ -373,16 +373,16 @@ void TF_source::Load() {
         return;
     }
     Work work(*this);
-    M_source->LoadLines(lines, &pump);
+    sourceText->LoadLines(lines, &pump);
     SourceEdited();
     fileName_ = path;
     assembler_.CodeListing.clear();
-    F_code_->ShowCodeListing({});
+    codeWindow_->ShowCodeListing({});
 }
 
-bool TF_source::SaveAsm() {
+bool SourceEditorWindow::SaveAsm() {
     if (busy_) return false;
-    const std::vector<std::string> lines = M_source->Lines();
+    const std::vector<std::string> lines = sourceText->Lines();
     if (lines.empty()) {
         WarningBox(NothingToSave);
         return false;
@@ -394,14 +394,14 @@ bool TF_source::SaveAsm() {
         ErrorBox(error);
         return false;
     }
-    M_source->document()->setModified(false);
+    sourceText->document()->setModified(false);
     fileName_ = path;
     return true;
 }
 
-void TF_source::SaveCod() {
+void SourceEditorWindow::SaveCod() {
     if (busy_) return;
-    const std::vector<std::string> lines = F_code_->M_code->Lines();
+    const std::vector<std::string> lines = codeWindow_->codeText->Lines();
     if (lines.empty()) {
         WarningBox(NothingToSave);
         return;
@@ -412,34 +412,34 @@ void TF_source::SaveCod() {
     if (!common::WriteTextLines(path.toStdString(), lines, error)) ErrorBox(error);
 }
 
-void TF_source::Cut() {
+void SourceEditorWindow::Cut() {
     if (busy_) return;
-    QTextCursor cursor = M_source->textCursor();
+    QTextCursor cursor = sourceText->textCursor();
     if (!cursor.hasSelection()) return;
     dialogs_.SetClipboardText(SelectionText(cursor));
     cursor.removeSelectedText();
-    M_source->setTextCursor(cursor);
+    sourceText->setTextCursor(cursor);
 }
 
-void TF_source::Copy() {
-    const QTextCursor cursor = M_source->textCursor();
+void SourceEditorWindow::Copy() {
+    const QTextCursor cursor = sourceText->textCursor();
     if (cursor.hasSelection()) dialogs_.SetClipboardText(SelectionText(cursor));
 }
 
-void TF_source::Paste() {
+void SourceEditorWindow::Paste() {
     if (busy_) return;
     const QString text = dialogs_.ClipboardText();
-    if (!text.isEmpty()) M_source->insertPlainText(text);
+    if (!text.isEmpty()) sourceText->insertPlainText(text);
 }
 
-void TF_source::SelectAll() {
-    M_source->selectAll();
-    M_source->setFocus();
+void SourceEditorWindow::SelectAll() {
+    sourceText->selectAll();
+    sourceText->setFocus();
 }
 
-void TF_source::CopyCode() {
+void SourceEditorWindow::CopyCode() {
     if (busy_) return;
-    Editor* code = F_code_->M_code;
+    Editor* code = codeWindow_->codeText;
     if (code->LineCount() == 0) {
         InformationBox(NoCode);
         return;
@@ -452,15 +452,15 @@ void TF_source::CopyCode() {
     InformationBox(CodeCopied);
 }
 
-void TF_source::Home() {
+void SourceEditorWindow::Home() {
     GoToLine(1);
 }
 
-void TF_source::LineN() {
-    const int count = M_source->LineCount();
-    D_line_number_->Prepare(count);
-    if (dialogs_.Exec(*D_line_number_) != QDialog::Accepted) return;
-    const QString text = D_line_number_->Edit1->text();
+void SourceEditorWindow::LineN() {
+    const int count = sourceText->LineCount();
+    goToLineDialog_->Prepare(count);
+    if (dialogs_.Exec(*goToLineDialog_) != QDialog::Accepted) return;
+    const QString text = goToLineDialog_->lineField->text();
     const int n = AcceptedLineNumber(text, count);
     if (n > 0) {
         GoToLine(n);
@@ -469,7 +469,7 @@ void TF_source::LineN() {
     }
 }
 
-void TF_source::ErrorLine() {
+void SourceEditorWindow::ErrorLine() {
     if (assembler_.FirstErrorLine >= 1) {
         GoToLine(assembler_.FirstErrorLine);
     } else {
@@ -477,77 +477,77 @@ void TF_source::ErrorLine() {
     }
 }
 
-void TF_source::End() {
-    GoToLine(std::max(1, M_source->LineCount()));
+void SourceEditorWindow::End() {
+    GoToLine(std::max(1, sourceText->LineCount()));
 }
 
-void TF_source::FullCompile() {
+void SourceEditorWindow::FullCompile() {
     if (busy_) return;
     Work work(*this);
-    assembler_.SourceText = M_source->Lines(&pump);
+    assembler_.SourceText = sourceText->Lines(&pump);
     translation::FullCompilation(assembler_);
-    if (F_preproc_->isVisible()) {
-        F_preproc_->ShowPreprocessedText(assembler_.PreprocessedText, &pump);
-        F_preproc_->ShowPass1Text(assembler_.Pass1Text, &pump);
+    if (preprocessingWindow_->isVisible()) {
+        preprocessingWindow_->ShowPreprocessedText(assembler_.PreprocessedText, &pump);
+        preprocessingWindow_->ShowPass1Text(assembler_.Pass1Text, &pump);
     }
     ShowErrorMarks();
 }
 
-void TF_source::PreprocAndPass1() {
+void SourceEditorWindow::PreprocAndPass1() {
     if (busy_) return;
     Work work(*this);
-    F_preproc_->Open();
-    assembler_.SourceText = M_source->Lines(&pump);
+    preprocessingWindow_->Open();
+    assembler_.SourceText = sourceText->Lines(&pump);
     translation::Preprocess(assembler_);
-    F_preproc_->ShowPreprocessedText(assembler_.PreprocessedText, &pump);
+    preprocessingWindow_->ShowPreprocessedText(assembler_.PreprocessedText, &pump);
     ShowErrorMarks();
 }
 
-void TF_source::ShowInputWindow() {
-    F_input_->show();
-    F_input_->raise();
-    F_input_->activateWindow();
+void SourceEditorWindow::ShowInputWindow() {
+    constructorWindow_->show();
+    constructorWindow_->raise();
+    constructorWindow_->activateWindow();
 }
 
-void TF_source::ShowCodeWindowCommand() {
+void SourceEditorWindow::ShowCodeWindowCommand() {
     ShowCodeWindow();
 }
 
-void TF_source::ShowPreprocWindow() {
+void SourceEditorWindow::ShowPreprocWindow() {
     // Opened from hidden it empties its texts, which may be filling now.
     if (busy_) return;
-    F_preproc_->Open();
+    preprocessingWindow_->Open();
 }
 
-void TF_source::AboutProgram() {
+void SourceEditorWindow::AboutProgram() {
     InformationBox(AboutProgramText);
 }
 
-void TF_source::AboutAuthor() {
+void SourceEditorWindow::AboutAuthor() {
     InformationBox(AboutAuthorText);
 }
 
-void TF_source::AppendSourceLine(const QString& line) {
+void SourceEditorWindow::AppendSourceLine(const QString& line) {
     if (busy_) return;
-    M_source->AppendLine(line);
+    sourceText->AppendLine(line);
 }
 
-void TF_source::SourceEdited() {
+void SourceEditorWindow::SourceEdited() {
     assembler_.FirstErrorLine = -1;
     menu.errorline1->setEnabled(false);
 }
 
-void TF_source::ShowErrorMarks() {
-    M_source->SetErrorLines(errorLines_);
+void SourceEditorWindow::ShowErrorMarks() {
+    sourceText->SetErrorLines(errorLines_);
     // The error list opens at its first block, the one the editor stands on.
-    M_error->moveCursor(QTextCursor::Start);
+    errorText->moveCursor(QTextCursor::Start);
 }
 
-std::string TF_source::SourceLine(int n) {
-    return M_source->LineText(n).toStdString();
+std::string SourceEditorWindow::SourceLine(int n) {
+    return sourceText->LineText(n).toStdString();
 }
 
-void TF_source::AppendErrorLine(const std::string& line) {
+void SourceEditorWindow::AppendErrorLine(const std::string& line) {
     if (expectBlockHead_) {
         const int n = BlockLine(line);
         if (n > 0) errorLines_.push_back(n);
@@ -557,18 +557,18 @@ void TF_source::AppendErrorLine(const std::string& line) {
     if (!busy_ || pendingErrorLines_.size() >= ErrorLineSlice) ShowPendingErrorLines();
 }
 
-void TF_source::ShowPendingErrorLines() {
+void SourceEditorWindow::ShowPendingErrorLines() {
     if (pendingErrorLines_.isEmpty()) return;
     QString text = pendingErrorLines_.join('\n');
     if (errorLinesShown_ > 0) text.prepend('\n');
-    QTextCursor cursor(M_error->document());
+    QTextCursor cursor(errorText->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(text);
     errorLinesShown_ += static_cast<int>(pendingErrorLines_.size());
     pendingErrorLines_.clear();
 }
 
-void TF_source::ShowPendingReports() {
+void SourceEditorWindow::ShowPendingReports() {
     ShowPendingErrorLines();
     if (pendingLine_ != 0) {
         const int n = pendingLine_;
@@ -577,19 +577,19 @@ void TF_source::ShowPendingReports() {
     }
 }
 
-void TF_source::ClearErrorList() {
-    M_error->clear();
+void SourceEditorWindow::ClearErrorList() {
+    errorText->clear();
     pendingErrorLines_.clear();
     errorLinesShown_ = 0;
     errorLines_.clear();
     expectBlockHead_ = true;
 }
 
-void TF_source::EnableErrorLineCommand(bool enabled) {
+void SourceEditorWindow::EnableErrorLineCommand(bool enabled) {
     menu.errorline1->setEnabled(enabled);
 }
 
-void TF_source::GoToLine(int n) {
+void SourceEditorWindow::GoToLine(int n) {
     if (busy_) {
         pendingLine_ = n;
         return;
@@ -597,83 +597,83 @@ void TF_source::GoToLine(int n) {
     SelectSourceLine(n);
 }
 
-void TF_source::SelectSourceLine(int n) {
-    const int count = std::max(1, M_source->LineCount());
+void SourceEditorWindow::SelectSourceLine(int n) {
+    const int count = std::max(1, sourceText->LineCount());
     if (n <= 0 || n > count) {
         ErrorBox("Error in line number " + std::to_string(n));
     } else {
-        M_source->SelectLine(n);
+        sourceText->SelectLine(n);
     }
-    M_source->setFocus();
+    sourceText->setFocus();
 }
 
-void TF_source::BringToFront() {
+void SourceEditorWindow::BringToFront() {
     raise();
     activateWindow();
 }
 
-void TF_source::ShowSubstitutionTable(const translation::SubstitutionTable& table) {
-    F_preproc_->ShowSubstitutionTable(table);
+void SourceEditorWindow::ShowSubstitutionTable(const translation::SubstitutionTable& table) {
+    preprocessingWindow_->ShowSubstitutionTable(table);
 }
 
-void TF_source::ShowPseudoOpTable(const translation::PseudoOpTable& table) {
-    F_preproc_->ShowPseudoOpTable(table);
+void SourceEditorWindow::ShowPseudoOpTable(const translation::PseudoOpTable& table) {
+    preprocessingWindow_->ShowPseudoOpTable(table);
 }
 
-void TF_source::ClearLabelGrid() {
-    F_code_->ClearLabelGrid();
+void SourceEditorWindow::ClearLabelGrid() {
+    codeWindow_->ClearLabelGrid();
 }
 
-void TF_source::ShowLabelTable(const translation::LabelTable& table) {
-    F_code_->ShowLabelTable(table);
+void SourceEditorWindow::ShowLabelTable(const translation::LabelTable& table) {
+    codeWindow_->ShowLabelTable(table);
 }
 
-void TF_source::MessageBox(const std::string& text) {
+void SourceEditorWindow::MessageBox(const std::string& text) {
     ShowPendingReports();
     dialogs_.Box(this, BoxKind::Plain, Text(text));
 }
 
-void TF_source::ErrorBox(const std::string& text) {
+void SourceEditorWindow::ErrorBox(const std::string& text) {
     ShowPendingReports();
     dialogs_.Box(this, BoxKind::Error, Text(text));
 }
 
-void TF_source::WarningBox(const std::string& text) {
+void SourceEditorWindow::WarningBox(const std::string& text) {
     ShowPendingReports();
     dialogs_.Box(this, BoxKind::Warning, Text(text));
 }
 
-void TF_source::InformationBox(const std::string& text) {
+void SourceEditorWindow::InformationBox(const std::string& text) {
     ShowPendingReports();
     dialogs_.Box(this, BoxKind::Information, Text(text));
 }
 
-bool TF_source::ConfirmationBox(const std::string& text) {
+bool SourceEditorWindow::ConfirmationBox(const std::string& text) {
     ShowPendingReports();
     return dialogs_.Confirm(this, Text(text));
 }
 
-void TF_source::ShowCodeWindow() {
-    F_code_->show();
-    F_code_->raise();
+void SourceEditorWindow::ShowCodeWindow() {
+    codeWindow_->show();
+    codeWindow_->raise();
 }
 
-void TF_source::ShowCodeListing(const std::vector<std::string>& lines) {
-    F_code_->ShowCodeListing(lines, busy_ ? &pump : nullptr);
+void SourceEditorWindow::ShowCodeListing(const std::vector<std::string>& lines) {
+    codeWindow_->ShowCodeListing(lines, busy_ ? &pump : nullptr);
 }
 
-void TF_source::SetErrorIndicator(bool errors) {
-    ErrorShape->SetState(errors ? ErrorIndicator::State::Errors : ErrorIndicator::State::NoErrors);
+void SourceEditorWindow::SetErrorIndicator(bool errors) {
+    errorIndicator->SetState(errors ? ErrorIndicator::State::Errors : ErrorIndicator::State::NoErrors);
 }
 
-void TF_source::showEvent(QShowEvent* event) {
+void SourceEditorWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (tablesLoaded_) return;
     tablesLoaded_ = true;
     LoadTables();
 }
 
-void TF_source::closeEvent(QCloseEvent* event) {
+void SourceEditorWindow::closeEvent(QCloseEvent* event) {
     if (busy_) {
         // The window closes (asking about unsaved edits as ever) once the work has ended.
         closeRequested_ = true;

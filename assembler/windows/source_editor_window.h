@@ -1,4 +1,4 @@
-// The source window F_source, the assembler's main window: the source editor with its line
+// The source window, the assembler's main window: the source editor with its line
 // numbers and syntax colouring, the error list with its indicator, the constructor button and
 // the menu commands. It loads the tables when it is first shown, and it is the window
 // interface through which the translation reports. Closing it ends the program.
@@ -19,10 +19,10 @@ namespace quillet {
 
 class Editor;
 class Highlighter;
-class TF_preproc;
-class TF_code;
-class TD_line_number;
-class TF_input;
+class PreprocessingWindow;
+class CodeWindow;
+class GoToLineDialog;
+class ConstructorWindow;
 
 // Where the tables are read from at start-up, relative to the working directory.
 struct TablePaths {
@@ -61,13 +61,13 @@ class ErrorIndicator final : public QWidget {
     State state_ = State::NotCompiled;
 };
 
-class TF_source final : public QMainWindow, public translation::SourceWindow {
+class SourceEditorWindow final : public QMainWindow, public translation::SourceWindow {
   public:
-    TF_source(translation::Assembler& assembler, Dialogs& dialogs, TablePaths paths);
-    ~TF_source() override;
+    SourceEditorWindow(translation::Assembler& assembler, Dialogs& dialogs, TablePaths paths);
+    ~SourceEditorWindow() override;
 
     // The other windows, created after this one.
-    void Attach(TF_preproc* preproc, TF_code* code, TD_line_number* lineDialog, TF_input* input);
+    void Attach(PreprocessingWindow* preproc, CodeWindow* code, GoToLineDialog* lineDialog, ConstructorWindow* input);
 
     // Start-up loading: change.txt, pseudo.txt, Instr_Set.txt, then the constructor's grid and
     // the mnemonic grid. A table that cannot be read stops the loading there with an error box.
@@ -132,11 +132,11 @@ class TF_source final : public QMainWindow, public translation::SourceWindow {
     // Lets the window system work during a load or a translation.
     EventPump pump;
 
-    Editor* M_source;
-    Editor* M_error;
-    ErrorIndicator* ErrorShape;
-    QLabel* Label1;
-    QPushButton* BitBtn1;
+    Editor* sourceText;
+    Editor* errorText;
+    ErrorIndicator* errorIndicator;
+    QLabel* errorsLabel;
+    QPushButton* constructorButton;
     MainMenu menu;
     Highlighter* highlighter;
 
@@ -148,13 +148,13 @@ class TF_source final : public QMainWindow, public translation::SourceWindow {
     // Busy from its creation to its end.
     class Work {
       public:
-        explicit Work(TF_source& window);
+        explicit Work(SourceEditorWindow& window);
         ~Work();
         Work(const Work&) = delete;
         Work& operator=(const Work&) = delete;
 
       private:
-        TF_source& window_;
+        SourceEditorWindow& window_;
     };
     void SetBusy(bool busy);
     // During a load or a translation, error lines and the line to select wait here: they are
@@ -169,10 +169,10 @@ class TF_source final : public QMainWindow, public translation::SourceWindow {
     translation::Assembler& assembler_;
     Dialogs& dialogs_;
     TablePaths paths_;
-    TF_preproc* F_preproc_ = nullptr;
-    TF_code* F_code_ = nullptr;
-    TD_line_number* D_line_number_ = nullptr;
-    TF_input* F_input_ = nullptr;
+    PreprocessingWindow* preprocessingWindow_ = nullptr;
+    CodeWindow* codeWindow_ = nullptr;
+    GoToLineDialog* goToLineDialog_ = nullptr;
+    ConstructorWindow* constructorWindow_ = nullptr;
     bool tablesLoaded_ = false;
     bool busy_ = false;
     bool closeRequested_ = false;  // the window was closed during a load or a translation

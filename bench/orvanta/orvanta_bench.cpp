@@ -29,7 +29,7 @@
 #include "simulator/machine/processor.h"
 #include "simulator/windows/main_window.h"
 #include "simulator/windows/orvanta.h"
-#include "simulator/windows/proc.h"
+#include "simulator/windows/report_window.h"
 #include "simulator/windows/report_view.h"
 
 namespace {
@@ -99,7 +99,7 @@ void BM_RunFromStart(benchmark::State& state) {
     constexpr uint32_t kRounds = 2500u * 1024u;  // 4 instructions a round
     Program p;
     p.Load(Loop(kRounds));
-    QAction* run = p.app->Form1().Find("с начала");
+    QAction* run = p.app->mainWindow().Find("с начала");
     for (auto _ : state) {
         state.PauseTiming();
         machine::SetValue(*p.m, 0, 6, 0);
@@ -117,8 +117,8 @@ BENCHMARK(BM_RunFromStart)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 void BM_StopEndlessLoop(benchmark::State& state) {
     Program p;
     p.Load(kEndless);
-    QAction* run = p.app->Form1().Find("с начала");
-    QAction* stop = p.app->Form1().Find("остановить");
+    QAction* run = p.app->mainWindow().Find("с начала");
+    QAction* stop = p.app->mainWindow().Find("остановить");
     double worst = 0;
     for (auto _ : state) {
         std::atomic<int64_t> sent{0};
@@ -145,13 +145,13 @@ BENCHMARK(BM_StopEndlessLoop)->Unit(benchmark::kMillisecond)->UseManualTime()->I
 void BM_MillionLineReport(benchmark::State& state) {
     constexpr uint32_t kRounds = 250u * 1024u;  // about a million instructions
     Program p;
-    p.app->proc().ClearBox()->click();
+    p.app->reportWindow().ClearBox()->click();
     p.Load(Loop(kRounds));
     const auto start = Clock::now();
-    p.app->Form1().Find("с начала")->trigger();
+    p.app->mainWindow().Find("с начала")->trigger();
     const double runSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     QApplication::processEvents();
-    windows::ReportView* view = p.app->proc().Report();
+    windows::ReportView* view = p.app->reportWindow().Report();
     QScrollBar* bar = view->verticalScrollBar();
     int k = 0;
     for (auto _ : state) {
@@ -185,7 +185,7 @@ void BM_LoadLargestCodeFile(benchmark::State& state) {
     }
     Program p;
     p.dialogs.openName = file.string();
-    QAction* load = p.app->Form1().Find("загрузить...");
+    QAction* load = p.app->mainWindow().Find("загрузить...");
     Clock::time_point last;
     Clock::duration longest{};
     QTimer timer;

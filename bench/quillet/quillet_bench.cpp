@@ -69,11 +69,11 @@ struct OpenProgram {
         TablePaths paths{SOURCE_DIR "/data/change.txt", SOURCE_DIR "/data/pseudo.txt",
                          SOURCE_DIR "/data/Instr_Set.txt"};
         q = std::make_unique<Quillet>(dialogs, paths);
-        q->F_source->show();
-        q->F_preproc->show();
-        q->F_code->show();
-        q->F_input->show();
-        q->F_source->M_source->SetLines(Program(lines));
+        q->sourceWindow->show();
+        q->preprocessingWindow->show();
+        q->codeWindow->show();
+        q->constructorWindow->show();
+        q->sourceWindow->sourceText->SetLines(Program(lines));
         QApplication::processEvents();
     }
 };
@@ -81,10 +81,10 @@ struct OpenProgram {
 void FullCompilationAllWindowsOpen(benchmark::State& state) {
     OpenProgram p(1000);
     for (auto _ : state) {
-        p.q->F_source->FullCompile();
+        p.q->sourceWindow->FullCompile();
         QApplication::processEvents();
     }
-    if (p.q->F_code->M_code->LineCount() != 1000 || p.dialogs.boxes != 0 ||
+    if (p.q->codeWindow->codeText->LineCount() != 1000 || p.dialogs.boxes != 0 ||
         p.q->assembler.ErrorList.size() != 1) {
         state.SkipWithError("the program did not compile to 1000 lines without errors");
     }
@@ -93,7 +93,7 @@ BENCHMARK(FullCompilationAllWindowsOpen)->Unit(benchmark::kMillisecond);
 
 void KeystrokeIn2000Lines(benchmark::State& state) {
     OpenProgram p(2000);
-    Editor* editor = p.q->F_source->M_source;
+    Editor* editor = p.q->sourceWindow->sourceText;
     editor->setFocus();
     QTextCursor cursor(editor->document()->findBlockByNumber(1000));
     cursor.movePosition(QTextCursor::EndOfBlock);
@@ -131,8 +131,8 @@ void LoadAndCompileLongSource(benchmark::State& state) {
     }
     OpenProgram p(0);
     p.dialogs.openName = QString::fromStdString(file.string());
-    TF_source& source = *p.q->F_source;
-    source.M_source->document()->setModified(false);  // nothing to ask about before the load
+    SourceEditorWindow& source = *p.q->sourceWindow;
+    source.sourceText->document()->setModified(false);  // nothing to ask about before the load
     using Clock = std::chrono::steady_clock;
     Clock::time_point last;
     Clock::duration longest{};
@@ -152,7 +152,7 @@ void LoadAndCompileLongSource(benchmark::State& state) {
         longest = std::max(longest, Clock::now() - last);
         QApplication::processEvents();
     }
-    if (p.q->F_code->M_code->LineCount() != lines || p.dialogs.boxes != 0) {
+    if (p.q->codeWindow->codeText->LineCount() != lines || p.dialogs.boxes != 0) {
         state.SkipWithError("the source did not load and compile without errors");
     }
     rusage usage{};

@@ -1,4 +1,4 @@
-#include "simulator/windows/Dlg_SelAdr.h"
+#include "simulator/windows/address_dialog.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -34,7 +34,7 @@ QGroupBox* Block(const QString& title, QLineEdit*& address, QComboBox*& count, Q
 
 }  // namespace
 
-TSelectAddr::TSelectAddr(const machine::Machine& m, QWidget* parent) : QDialog(parent), m_(m) {
+AddressDialog::AddressDialog(const machine::Machine& m, QWidget* parent) : QDialog(parent), m_(m) {
     setWindowTitle("SelectAddr");
     setObjectName("SelectAddr");
     setModal(true);
@@ -62,28 +62,28 @@ TSelectAddr::TSelectAddr(const machine::Machine& m, QWidget* parent) : QDialog(p
     setFixedSize(sizeHint());
 }
 
-int TSelectAddr::ChosenCount1() const {
+int AddressDialog::ChosenCount1() const {
     return count1_->currentIndex() + 1;
 }
 
-void TSelectAddr::SetCount1(int n) {
+void AddressDialog::SetCount1(int n) {
     if (n < 1 || n > 8) return;
     count1_->setCurrentIndex(n - 1);
     if (n < 8) count2_->setCurrentIndex(8 - n - 1);
     block2_->setVisible(n < 8);
 }
 
-void TSelectAddr::SetCount2(int n) {
+void AddressDialog::SetCount2(int n) {
     if (n >= 1 && n <= 8) count2_->setCurrentIndex(n - 1);
 }
 
-void TSelectAddr::UpdateTexts() {
+void AddressDialog::UpdateTexts() {
     cells_->setText(QString("Выберите 8 ячеек по ") +
                     (machine::CellSize(m_) == 4 ? "4 байта" : "8 байтов"));
     range_->setText(QString("Адреса ОЗУ: 0<= A <") + Q(machine::HexMin(machine::RamSize, 4)) + "h");
 }
 
-void TSelectAddr::showEvent(QShowEvent* event) {
+void AddressDialog::showEvent(QShowEvent* event) {
     UpdateTexts();
     QDialog::showEvent(event);
 }

@@ -14,10 +14,10 @@ class QPushButton;
 
 namespace windows {
 
-class TSelectAddr : public QDialog {
+class AddressDialog : public QDialog {
     Q_OBJECT
   public:
-    explicit TSelectAddr(const machine::Machine& m, QWidget* parent = nullptr);
+    explicit AddressDialog(const machine::Machine& m, QWidget* parent = nullptr);
 
     QLineEdit* Address1() const { return address1_; }
     QLineEdit* Address2() const { return address2_; }

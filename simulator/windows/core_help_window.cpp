@@ -1,4 +1,4 @@
-#include "simulator/windows/help_core.h"
+#include "simulator/windows/core_help_window.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -11,7 +11,7 @@
 
 namespace windows {
 
-Thelp_c::Thelp_c(QWidget* parent) : QDialog(parent) {
+CoreHelpWindow::CoreHelpWindow(QWidget* parent) : QDialog(parent) {
     setWindowTitle("help");
     setObjectName("help_c");
     setModal(true);

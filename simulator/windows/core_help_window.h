@@ -8,10 +8,10 @@ class QPushButton;
 
 namespace windows {
 
-class Thelp_c : public QDialog {
+class CoreHelpWindow : public QDialog {
     Q_OBJECT
   public:
-    explicit Thelp_c(QWidget* parent = nullptr);
+    explicit CoreHelpWindow(QWidget* parent = nullptr);
     QPushButton* OkButton() const { return ok_; }
 
   private:

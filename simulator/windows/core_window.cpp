@@ -1,4 +1,4 @@
-#include "simulator/windows/core.h"
+#include "simulator/windows/core_window.h"
 
 #include <QButtonGroup>
 #include <QFontMetrics>
@@ -29,7 +29,7 @@ const QColor kRed(0xFF, 0, 0), kMaroon(0x80, 0, 0), kOlive(0x80, 0x80, 0), kNavy
 
 RegisterLook LookOf(int reg) {
     if (reg == 0) return {"X0 (zero)", kRed, false};
-    if (reg == Tyadro::kPc) return {"PC", kMaroon, false};
+    if (reg == CoreWindow::kPc) return {"PC", kMaroon, false};
     static const char* const kUpper[] = {"", "RA", "SP", "GP", "TP"};
     if (reg <= 4) return {QString("X%1 (%2)").arg(reg).arg(kUpper[reg]), kMaroon, false};
     if (reg == 5) return {"X5 (alt: t0)", kOlive, false};
@@ -50,7 +50,7 @@ QString HintOf(int reg) {
             return "указатель стека";
         case 3:
             return "указатель на область данных";
-        case Tyadro::kPc:
+        case CoreWindow::kPc:
             return "счетчик адреса команд";
         default:
             return {};
@@ -59,7 +59,7 @@ QString HintOf(int reg) {
 
 }  // namespace
 
-bool Tyadro::OpenAt(int level, int reg) {
+bool CoreWindow::OpenAt(int level, int reg) {
     if (reg == 6 || reg == 7 || (reg >= 28 && reg <= 31)) return true;
     if (reg >= 10 && reg <= 17) return level >= PlusA0A7;
     if (reg == 5 || reg == 8 || reg == 9 || (reg >= 18 && reg <= 27)) return level >= PlusS0S11T0;
@@ -67,7 +67,7 @@ bool Tyadro::OpenAt(int level, int reg) {
     return false;
 }
 
-Tyadro::Tyadro(machine::Machine& m, int core, QWidget* parent)
+CoreWindow::CoreWindow(machine::Machine& m, int core, QWidget* parent)
     : QWidget(parent, Qt::Window), m_(m), core_(core) {
     setWindowTitle(QString(" Ядро %1").arg(core));
     setObjectName(core == 0 ? "yadro" : QString("yadro%1").arg(core));
@@ -126,7 +126,7 @@ Tyadro::Tyadro(machine::Machine& m, int core, QWidget* parent)
         levelGroup->addButton(b, i);
         levelGrid->addWidget(b, i % 2, i / 2);
     }
-    connect(levelGroup, &QButtonGroup::idClicked, this, &Tyadro::SetEditLevel);
+    connect(levelGroup, &QButtonGroup::idClicked, this, &CoreWindow::SetEditLevel);
     bottom->addWidget(levelBox, 1);
 
     auto* buttons = new QVBoxLayout;
@@ -139,15 +139,15 @@ Tyadro::Tyadro(machine::Machine& m, int core, QWidget* parent)
     buttons->addStretch();
     bottom->addLayout(buttons);
     top->addLayout(bottom);
-    connect(input_, &QPushButton::clicked, this, &Tyadro::Input);
-    connect(help_, &QPushButton::clicked, this, &Tyadro::helpRequested);
+    connect(input_, &QPushButton::clicked, this, &CoreWindow::Input);
+    connect(help_, &QPushButton::clicked, this, &CoreWindow::helpRequested);
 
     PlaceFields();
     SetEditLevel(T1T6);
     TakeBitMode();
 }
 
-void Tyadro::PlaceFields() {
+void CoreWindow::PlaceFields() {
     // Register n in row n div 4 and column n mod 4, its name above its field.
     for (int reg = 0; reg < 32; ++reg) {
         const int row = (reg / 4) * 2, col = reg % 4;
@@ -158,7 +158,7 @@ void Tyadro::PlaceFields() {
     }
 }
 
-void Tyadro::SetEditLevel(int level) {
+void CoreWindow::SetEditLevel(int level) {
     if (level < T1T6 || level > All) return;
     level_ = level;
     levels_[static_cast<size_t>(level)]->setChecked(true);
@@ -167,17 +167,17 @@ void Tyadro::SetEditLevel(int level) {
     }
 }
 
-void Tyadro::ShowRegister(int reg) {
+void CoreWindow::ShowRegister(int reg) {
     if (reg < 1 || reg > 31) return;
     fields_[static_cast<size_t>(reg)]->setText(
         Q(machine::HexBytes(machine::CellSize(m_), m_.cores[static_cast<size_t>(core_)].x[reg])));
 }
 
-void Tyadro::ShowPc() {
+void CoreWindow::ShowPc() {
     fields_[kPc]->setText(Q(machine::HexBytes(machine::CellSize(m_), machine::GetPC(m_, core_))));
 }
 
-void Tyadro::TakeBitMode() {
+void CoreWindow::TakeBitMode() {
     const QString zero = Q(machine::HexBytes(machine::CellSize(m_), 0));
     zeroValue_->setText(zero);
     const int width = QFontMetrics(FixedFont()).horizontalAdvance(zero + "  ") + 12;
@@ -191,7 +191,7 @@ void Tyadro::TakeBitMode() {
     resize(sizeHint());
 }
 
-void Tyadro::Input() {
+void CoreWindow::Input() {
     for (int reg = 1; reg <= 31; ++reg) {
         const machine::ParsedHex parsed =
             machine::ParseHex(fields_[static_cast<size_t>(reg)]->text().toStdString());
@@ -209,7 +209,7 @@ void Tyadro::Input() {
     ShowPc();
 }
 
-std::array<int64_t, 33> Tyadro::Snapshot() const {
+std::array<int64_t, 33> CoreWindow::Snapshot() const {
     std::array<int64_t, 33> values{};
     const machine::Core& c = m_.cores[static_cast<size_t>(core_)];
     for (int reg = 0; reg < 32; ++reg) values[static_cast<size_t>(reg)] = c.x[reg];
@@ -217,7 +217,7 @@ std::array<int64_t, 33> Tyadro::Snapshot() const {
     return values;
 }
 
-void Tyadro::MarkChanges(const std::array<int64_t, 33>& before) {
+void CoreWindow::MarkChanges(const std::array<int64_t, 33>& before) {
     const std::array<int64_t, 33> now = Snapshot();
     for (int reg = 1; reg <= kPc; ++reg) {
         const bool changed = now[static_cast<size_t>(reg)] != before[static_cast<size_t>(reg)];

@@ -18,14 +18,14 @@ class QRadioButton;
 
 namespace windows {
 
-class Tyadro : public QWidget {
+class CoreWindow : public QWidget {
     Q_OBJECT
   public:
     static constexpr int kPc = 32;  // Field(kPc) is EdPC
 
     enum EditLevel { T1T6 = 0, PlusA0A7 = 1, PlusS0S11T0 = 2, All = 3 };
 
-    Tyadro(machine::Machine& m, int core, QWidget* parent = nullptr);
+    CoreWindow(machine::Machine& m, int core, QWidget* parent = nullptr);
 
     int Core() const { return core_; }
     QLineEdit* Field(int reg) const { return fields_[static_cast<size_t>(reg)]; }

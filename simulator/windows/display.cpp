@@ -1,8 +1,8 @@
 #include "simulator/windows/display.h"
 
-#include "simulator/windows/core.h"
-#include "simulator/windows/mem.h"
-#include "simulator/windows/proc.h"
+#include "simulator/windows/core_window.h"
+#include "simulator/windows/memory_window.h"
+#include "simulator/windows/report_window.h"
 #include "simulator/windows/report_view.h"
 
 namespace windows {
@@ -24,7 +24,7 @@ void WindowsDisplay::RegisterChanged(int core, int reg, int64_t) {
 }
 
 void WindowsDisplay::PcChanged(int core, int64_t) {
-    fields_[static_cast<size_t>(core)] |= uint64_t{1} << Tyadro::kPc;
+    fields_[static_cast<size_t>(core)] |= uint64_t{1} << CoreWindow::kPc;
     Post();
 }
 
@@ -39,7 +39,7 @@ void WindowsDisplay::MemoryChanged() {
 }
 
 void WindowsDisplay::BitModeChanged() {
-    for (Tyadro* w : cores) w->TakeBitMode();
+    for (CoreWindow* w : cores) w->TakeBitMode();
 }
 
 void WindowsDisplay::ReportChanged() {
@@ -52,27 +52,27 @@ void WindowsDisplay::Flush() {
     for (size_t core = 0; core < cores.size() && core < fields_.size(); ++core) {
         uint64_t bits = fields_[core];
         fields_[core] = 0;
-        for (int reg = 1; bits != 0 && reg <= Tyadro::kPc; ++reg) {
+        for (int reg = 1; bits != 0 && reg <= CoreWindow::kPc; ++reg) {
             if (!(bits & (uint64_t{1} << reg))) continue;
             bits &= ~(uint64_t{1} << reg);
-            if (reg == Tyadro::kPc) {
+            if (reg == CoreWindow::kPc) {
                 cores[core]->ShowPc();
             } else {
                 cores[core]->ShowRegister(reg);
             }
         }
     }
-    if (memory_ && memory) {
+    if (memory_ && memoryWindow) {
         memory_ = false;
-        memory->RefreshMemoryContents();
+        memoryWindow->RefreshMemoryContents();
     }
-    if (proc) {
+    if (reportWindow) {
         if (report_) {
             report_ = false;
-            proc->Report()->Refresh();
+            reportWindow->Report()->Refresh();
         }
         for (int core = 0; core < machine::CoreCount; ++core) {
-            if (states_ & (1u << core)) proc->ShowState(core);
+            if (states_ & (1u << core)) reportWindow->ShowState(core);
         }
         states_ = 0;
     }

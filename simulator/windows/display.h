@@ -13,9 +13,9 @@
 
 namespace windows {
 
-class Tyadro;
-class Tmemory;
-class Tproc;
+class CoreWindow;
+class MemoryWindow;
+class ReportWindow;
 
 class WindowsDisplay : public machine::MachineDisplay {
   public:
@@ -23,9 +23,9 @@ class WindowsDisplay : public machine::MachineDisplay {
     ~WindowsDisplay() override;
 
     // The windows, as they are created; a window not yet created is skipped.
-    std::vector<Tyadro*> cores;
-    Tmemory* memory = nullptr;
-    Tproc* proc = nullptr;
+    std::vector<CoreWindow*> cores;
+    MemoryWindow* memoryWindow = nullptr;
+    ReportWindow* reportWindow = nullptr;
 
     void RegisterChanged(int core, int reg, int64_t value) override;
     void PcChanged(int core, int64_t value) override;

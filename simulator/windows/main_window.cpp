@@ -24,15 +24,15 @@
 #include "common/textfile.h"
 #include "simulator/machine/loader.h"
 #include "simulator/machine/processor.h"
-#include "simulator/windows/core.h"
+#include "simulator/windows/core_window.h"
 #include "simulator/windows/display.h"
-#include "simulator/windows/help_core.h"
-#include "simulator/windows/help_regX.h"
+#include "simulator/windows/core_help_window.h"
+#include "simulator/windows/register_help_window.h"
 #include "simulator/windows/look.h"
-#include "simulator/windows/mem.h"
-#include "simulator/windows/proc.h"
+#include "simulator/windows/memory_window.h"
+#include "simulator/windows/report_window.h"
 #include "simulator/windows/seams.h"
-#include "simulator/windows/watch.h"
+#include "simulator/windows/watch_window.h"
 
 namespace windows {
 
@@ -64,7 +64,7 @@ std::vector<int64_t> LineAddresses(const std::vector<std::string>& prog, int64_t
     return starts;
 }
 
-TForm1::TForm1(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& display, QWidget* parent)
+MainWindow::MainWindow(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& display, QWidget* parent)
     : QMainWindow(parent), m_(m), dialogs_(dialogs), display_(display) {
     setWindowTitle(kCaption);
     setObjectName("Form1");
@@ -72,21 +72,21 @@ TForm1::TForm1(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& display, Q
     auto* top = new QVBoxLayout(central);
     auto* upper = new QHBoxLayout;
 
-    memo1_ = new QPlainTextEdit(central);
-    memo1_->setObjectName("Memo1");
-    memo1_->setReadOnly(true);
-    memo1_->setToolTip("возможности имитатора");
-    memo1_->setAccessibleName("Системная информация");
-    memo1_->setPlainText(
+    systemInfo_ = new QPlainTextEdit(central);
+    systemInfo_->setObjectName("Memo1");
+    systemInfo_->setReadOnly(true);
+    systemInfo_->setToolTip("возможности имитатора");
+    systemInfo_->setAccessibleName("Системная информация");
+    systemInfo_->setPlainText(
         QString("Системная информация:\n \nмакс. кол. ядер: %1\nядер в наличии: %2\n"
                 "объем ОЗУ (байт): %3\nмакс. разряд. (бит): %4")
             .arg(machine::MaxCores)
             .arg(machine::CoreCount)
             .arg(machine::RamSize)
             .arg(machine::LargestWidth));
-    memo1_->setFixedHeight(memo1_->fontMetrics().lineSpacing() * 6 + 14);
-    memo1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    upper->addWidget(memo1_, 1);
+    systemInfo_->setFixedHeight(systemInfo_->fontMetrics().lineSpacing() * 6 + 14);
+    systemInfo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    upper->addWidget(systemInfo_, 1);
 
     auto* isa = new QGroupBox(" base ISA ", central);
     auto* isaLayout = new QVBoxLayout(isa);
@@ -102,7 +102,7 @@ TForm1::TForm1(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& display, Q
     isaLayout->addWidget(rv32_);
     isaLayout->addWidget(rv64_);
     isaLayout->addWidget(widthLabel_);
-    connect(rv64_, &QCheckBox::toggled, this, &TForm1::SwitchWidth);
+    connect(rv64_, &QCheckBox::toggled, this, &MainWindow::SwitchWidth);
     upper->addWidget(isa);
 
     auto* buttons = new QVBoxLayout;
@@ -110,8 +110,8 @@ TForm1::TForm1(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& display, Q
     load_->setToolTip("загрузить программу и  доп. файлы к ней");
     run_ = new QPushButton(" Run", central);
     run_->setToolTip("запустить программу в ОЗУ");
-    connect(load_, &QPushButton::clicked, this, &TForm1::LoadCodeFile);
-    connect(run_, &QPushButton::clicked, this, &TForm1::RunFromStart);
+    connect(load_, &QPushButton::clicked, this, &MainWindow::LoadCodeFile);
+    connect(run_, &QPushButton::clicked, this, &MainWindow::RunFromStart);
     buttons->addWidget(load_);
     buttons->addWidget(run_);
     buttons->addStretch();
@@ -132,20 +132,20 @@ TForm1::TForm1(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& display, Q
             [this] { lineStartsValid_ = false; });
 
     QMenu* file = menuBar()->addMenu("Файл");
-    AddAction(file, "загрузить...", Qt::Key_F4, &TForm1::LoadCodeFile);
-    AddAction(file, "код ==> ОЗУ", {}, &TForm1::CopyCodeToRam)
+    AddAction(file, "загрузить...", Qt::Key_F4, &MainWindow::LoadCodeFile);
+    AddAction(file, "код ==> ОЗУ", {}, &MainWindow::CopyCodeToRam)
         ->setToolTip("копировать код программы в ОЗУ");
     file->addSeparator();
-    AddAction(file, "загрузить .WAT ...", Qt::Key_F5, &TForm1::LoadWatchFile);
-    AddAction(file, "сохранить .WAT ...", {}, &TForm1::SaveWatchFile);
+    AddAction(file, "загрузить .WAT ...", Qt::Key_F5, &MainWindow::LoadWatchFile);
+    AddAction(file, "сохранить .WAT ...", {}, &MainWindow::SaveWatchFile);
     QMenu* run = menuBar()->addMenu("Запуск");
-    AddAction(run, "с начала", Qt::Key_F9, &TForm1::RunFromStart);
-    AddAction(run, "продолжить", QKeySequence(Qt::SHIFT | Qt::Key_F9), &TForm1::Continue);
-    AddAction(run, "1 инструкция", Qt::Key_F7, &TForm1::StepOne);
+    AddAction(run, "с начала", Qt::Key_F9, &MainWindow::RunFromStart);
+    AddAction(run, "продолжить", QKeySequence(Qt::SHIFT | Qt::Key_F9), &MainWindow::Continue);
+    AddAction(run, "1 инструкция", Qt::Key_F7, &MainWindow::StepOne);
     run->addSeparator();
-    AddAction(run, "остановить", QKeySequence(Qt::CTRL | Qt::Key_S), &TForm1::Stop);
+    AddAction(run, "остановить", QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::Stop);
     run->addSeparator();
-    AddAction(run, "сброс PC", {}, &TForm1::ResetProgramCounter);
+    AddAction(run, "сброс PC", {}, &MainWindow::ResetProgramCounter);
     windows_ = menuBar()->addMenu("Окна");
     AddAction(windows_, "наблюдение значений", QKeySequence(Qt::CTRL | Qt::Key_W), nullptr)
         ->setObjectName("showWatch");
@@ -156,11 +156,11 @@ TForm1::TForm1(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& display, Q
         ->setObjectName("showMemory");
     windows_->addSeparator();
     QMenu* info = menuBar()->addMenu("Инфо");
-    AddAction(info, "по регистрам", {}, &TForm1::ShowRegisterHelp);
-    AddAction(info, "по окну выполнения", {}, &TForm1::ShowCoreHelp);
+    AddAction(info, "по регистрам", {}, &MainWindow::ShowRegisterHelp);
+    AddAction(info, "по окну выполнения", {}, &MainWindow::ShowCoreHelp);
     info->addSeparator();
-    AddAction(info, "о программе", {}, &TForm1::About);
-    AddAction(info, "об авторе", {}, &TForm1::Author);
+    AddAction(info, "о программе", {}, &MainWindow::About);
+    AddAction(info, "об авторе", {}, &MainWindow::Author);
 
     // Keyboard actions without a menu item of their own: Action0 shows core window 0,
     // Action1..Action4 stand for cores that are not present, ActionAll shows every core.
@@ -186,7 +186,7 @@ TForm1::TForm1(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& display, Q
     all->setObjectName("ActionAll");
     all->setShortcut(Qt::Key_F12);
     all->setShortcutContext(Qt::ApplicationShortcut);
-    connect(all, &QAction::triggered, this, &TForm1::ShowAllCores);
+    connect(all, &QAction::triggered, this, &MainWindow::ShowAllCores);
     addAction(all);
     // F10 opens the menu, so that every command can be reached from the keyboard.
     auto* menuKey = new QAction("menu", this);
@@ -203,8 +203,8 @@ TForm1::TForm1(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& display, Q
         move(x(), screen->availableGeometry().top());
 }
 
-QAction* TForm1::AddAction(QMenu* menu, const QString& text, const QKeySequence& key,
-                           void (TForm1::*command)()) {
+QAction* MainWindow::AddAction(QMenu* menu, const QString& text, const QKeySequence& key,
+                           void (MainWindow::*command)()) {
     auto* action = menu->addAction(text);
     action->setObjectName(text);
     if (!key.isEmpty()) {
@@ -215,18 +215,18 @@ QAction* TForm1::AddAction(QMenu* menu, const QString& text, const QKeySequence&
     return action;
 }
 
-QAction* TForm1::Find(const QString& name) const {
+QAction* MainWindow::Find(const QString& name) const {
     return findChild<QAction*>(name);
 }
 
-void TForm1::Attach(const Tools& tools) {
+void MainWindow::Attach(const Tools& tools) {
     tools_ = tools;
-    connect(Find("showWatch"), &QAction::triggered, this, [this] { ShowTool(tools_.watch); });
-    connect(Find("showProc"), &QAction::triggered, this, [this] { ShowTool(tools_.proc); });
-    connect(Find("showMemory"), &QAction::triggered, this, [this] { ShowTool(tools_.memory); });
+    connect(Find("showWatch"), &QAction::triggered, this, [this] { ShowTool(tools_.watchWindow); });
+    connect(Find("showProc"), &QAction::triggered, this, [this] { ShowTool(tools_.reportWindow); });
+    connect(Find("showMemory"), &QAction::triggered, this, [this] { ShowTool(tools_.memoryWindow); });
 }
 
-void TForm1::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     closed_ = false;
     if (shown_) return;
@@ -234,19 +234,19 @@ void TForm1::showEvent(QShowEvent* event) {
     // The main window ends where the memory window begins.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect s = screen->availableGeometry();
-        const int memoryWidth = tools_.memory ? tools_.memory->width() : 0;
+        const int memoryWidth = tools_.memoryWindow ? tools_.memoryWindow->width() : 0;
         move(s.left() + s.width() - memoryWidth - width(), s.top());
     }
     if (!tools_.cores.empty()) tools_.cores[0]->show();
-    if (tools_.memory) tools_.memory->show();
-    if (tools_.watch) tools_.watch->show();
-    if (tools_.proc) tools_.proc->show();
-    if (tools_.watch) tools_.watch->ApplyWatchBlocks();
+    if (tools_.memoryWindow) tools_.memoryWindow->show();
+    if (tools_.watchWindow) tools_.watchWindow->show();
+    if (tools_.reportWindow) tools_.reportWindow->show();
+    if (tools_.watchWindow) tools_.watchWindow->ApplyWatchBlocks();
     activateWindow();
     raise();
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     // Closing the main window ends the program, a run or a load in progress included: the
     // run loop and the load return, and the commands still to come are ignored.
     closed_ = true;
@@ -255,7 +255,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     QCoreApplication::quit();
 }
 
-std::vector<std::string> TForm1::ProgLines() const {
+std::vector<std::string> MainWindow::ProgLines() const {
     std::vector<std::string> lines;
     const QStringList text = prog_->toPlainText().split('\n');
     lines.reserve(static_cast<size_t>(text.size()));
@@ -265,19 +265,19 @@ std::vector<std::string> TForm1::ProgLines() const {
     return lines;
 }
 
-void TForm1::BeginCommand() {
+void MainWindow::BeginCommand() {
     before_.clear();
-    for (Tyadro* core : tools_.cores) before_.push_back(core->Snapshot());
+    for (CoreWindow* core : tools_.cores) before_.push_back(core->Snapshot());
 }
 
-void TForm1::EndCommand() {
+void MainWindow::EndCommand() {
     display_.Flush();
     for (size_t i = 0; i < tools_.cores.size() && i < before_.size(); ++i)
         tools_.cores[i]->MarkChanges(before_[i]);
     HighlightPcLine();
 }
 
-void TForm1::HighlightPcLine() {
+void MainWindow::HighlightPcLine() {
     highlighted_ = -1;
     QList<QTextEdit::ExtraSelection> marks;
     const machine::Core& core = m_.cores[0];
@@ -318,7 +318,7 @@ void TForm1::HighlightPcLine() {
     }
 }
 
-void TForm1::LoadCodeFile() {
+void MainWindow::LoadCodeFile() {
     if (loading_ || closed_) return;
     if (running_) {
         // The run ends first; the load follows when RunProgram has returned (see Run).
@@ -354,7 +354,7 @@ void TForm1::LoadCodeFile() {
     ReadSettings(watName.toStdString());
 }
 
-bool TForm1::FillProg(const std::vector<std::string>& lines) {
+bool MainWindow::FillProg(const std::vector<std::string>& lines) {
     loading_ = true;
     prog_->setReadOnly(true);
     rv64_->setEnabled(false);
@@ -387,7 +387,7 @@ bool TForm1::FillProg(const std::vector<std::string>& lines) {
     return !closed_;
 }
 
-void TForm1::PassEvents() {
+void MainWindow::PassEvents() {
     machine::EventPump* pump = m_.events;
     if (!pump) return;
     // A slice of work counts as a stretch of cycles: the pump looks at its clock now.
@@ -395,8 +395,8 @@ void TForm1::PassEvents() {
     pump->ProcessEvents();
 }
 
-void TForm1::ReadSettings(const std::string& path) {
-    if (!tools_.watch) return;
+void MainWindow::ReadSettings(const std::string& path) {
+    if (!tools_.watchWindow) return;
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     std::vector<std::string> cfg;
@@ -412,35 +412,35 @@ void TForm1::ReadSettings(const std::string& path) {
         machine::ShowError(m_, "Файл не прочитан.\n" + error);
         return;
     }
-    tools_.watch->Cfg() = std::move(cfg);
-    tools_.watch->ReadWatchSettings(QFileInfo(Q(path)).fileName());
+    tools_.watchWindow->Cfg() = std::move(cfg);
+    tools_.watchWindow->ReadWatchSettings(QFileInfo(Q(path)).fileName());
 }
 
-void TForm1::CopyCodeToRam() {
+void MainWindow::CopyCodeToRam() {
     if (loading_ || closed_) return;
     machine::LoadCode(m_, ProgLines());
     display_.Flush();
     HighlightPcLine();
 }
 
-void TForm1::LoadWatchFile() {
+void MainWindow::LoadWatchFile() {
     if (loading_ || closed_) return;
     const std::string path = dialogs_.OpenFile("загрузить .WAT ...", kWatchOpenFilter);
     if (path.empty()) return;
     ReadSettings(path);
 }
 
-void TForm1::SaveWatchFile() {
-    if (!tools_.watch) return;
-    tools_.watch->WriteWatchSettings();
+void MainWindow::SaveWatchFile() {
+    if (!tools_.watchWindow) return;
+    tools_.watchWindow->WriteWatchSettings();
     const std::string path = dialogs_.SaveFile("сохранить .WAT ...", kWatchSaveFilter, "wat");
     if (path.empty()) return;
     std::string error;
-    if (!common::WriteTextLines(path, tools_.watch->Cfg(), error))
+    if (!common::WriteTextLines(path, tools_.watchWindow->Cfg(), error))
         machine::ShowError(m_, "Файл настроек не записан.\n" + error);
 }
 
-void TForm1::RunFromStart() {
+void MainWindow::RunFromStart() {
     if (loading_ || closed_) return;
     if (running_) {
         // During a run: start again from the start address, in the run already going.
@@ -452,17 +452,17 @@ void TForm1::RunFromStart() {
     Run();
 }
 
-void TForm1::Continue() {
+void MainWindow::Continue() {
     if (running_ || loading_ || closed_) return;  // already running, or busy
     BeginCommand();
     Run();
 }
 
-void TForm1::Run() {
+void MainWindow::Run() {
     running_ = true;
     machine::RunProgram(m_);
     running_ = false;
-    if (tools_.watch) tools_.watch->RefreshWatch();
+    if (tools_.watchWindow) tools_.watchWindow->RefreshWatch();
     EndCommand();
     if (loadAfterRun_) {
         loadAfterRun_ = false;
@@ -470,7 +470,7 @@ void TForm1::Run() {
     }
 }
 
-void TForm1::EndRun() {
+void MainWindow::EndRun() {
     machine::StopCores(m_);
     for (int core = 0; core < machine::CoreCount; ++core) {
         if (m_.cores[static_cast<size_t>(core)].state == machine::CoreState::ReadyToStart)
@@ -478,7 +478,7 @@ void TForm1::EndRun() {
     }
 }
 
-void TForm1::StepOne() {
+void MainWindow::StepOne() {
     if (loading_ || closed_) return;
     if (machine::NoProgramLoaded(m_)) {
         machine::ShowWarning(m_, machine::kNoProgram);
@@ -491,25 +491,25 @@ void TForm1::StepOne() {
     }
     BeginCommand();
     machine::StepAll(m_);
-    if (tools_.watch) tools_.watch->RefreshWatch();
+    if (tools_.watchWindow) tools_.watchWindow->RefreshWatch();
     EndCommand();
 }
 
-void TForm1::Stop() {
+void MainWindow::Stop() {
     machine::StopCores(m_);
-    if (tools_.watch) tools_.watch->RefreshWatch();
+    if (tools_.watchWindow) tools_.watchWindow->RefreshWatch();
     display_.Flush();
 }
 
-void TForm1::ResetProgramCounter() {
+void MainWindow::ResetProgramCounter() {
     if (loading_ || closed_) return;
     BeginCommand();
     machine::ResetPC(m_);
-    if (tools_.watch) tools_.watch->RefreshWatch();
+    if (tools_.watchWindow) tools_.watchWindow->RefreshWatch();
     EndCommand();
 }
 
-void TForm1::SwitchWidth(bool to64) {
+void MainWindow::SwitchWidth(bool to64) {
     if (rv64_->isChecked() != to64) {
         rv64_->setChecked(to64);  // the box's signal comes back here
         return;
@@ -526,38 +526,38 @@ void TForm1::SwitchWidth(bool to64) {
     display_.Flush();
 }
 
-void TForm1::ShowTool(QWidget* window) {
+void MainWindow::ShowTool(QWidget* window) {
     if (!window) return;
     window->show();
     window->raise();
     window->activateWindow();
 }
 
-void TForm1::ShowCoreWindow(int core) {
+void MainWindow::ShowCoreWindow(int core) {
     if (core < 0 || static_cast<size_t>(core) >= tools_.cores.size()) return;
     ShowTool(tools_.cores[static_cast<size_t>(core)]);
 }
 
-void TForm1::ShowAllCores() {
+void MainWindow::ShowAllCores() {
     for (auto it = tools_.cores.rbegin(); it != tools_.cores.rend(); ++it) ShowTool(*it);
 }
 
-void TForm1::ShowRegisterHelp() {
+void MainWindow::ShowRegisterHelp() {
     if (tools_.helpRegisters) dialogs_.RunModal(*tools_.helpRegisters);
 }
 
-void TForm1::ShowCoreHelp() {
+void MainWindow::ShowCoreHelp() {
     if (tools_.helpCore) dialogs_.RunModal(*tools_.helpCore);
 }
 
-void TForm1::About() {
+void MainWindow::About() {
     if (m_.messages)
         m_.messages->Information(
             "Orvanta: учебный симулятор RISC-V (RV32I и RV64I).\nЗагружает код программы "
             "(.COD) в ОЗУ на 4096 байт и выполняет его по шагам или целиком.");
 }
 
-void TForm1::Author() {
+void MainWindow::Author() {
     if (m_.messages) m_.messages->Information("Orvanta: (c) разработчики Orvanta.");
 }
 

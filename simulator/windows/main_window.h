@@ -20,12 +20,12 @@ class QPushButton;
 namespace windows {
 
 class Dialogs;
-class TWatchWin;
-class Thelp_c;
-class Thelp_r;
-class Tmemory;
-class Tproc;
-class Tyadro;
+class WatchWindow;
+class CoreHelpWindow;
+class RegisterHelpWindow;
+class MemoryWindow;
+class ReportWindow;
+class CoreWindow;
 class WindowsDisplay;
 
 inline constexpr const char* kCaption = " Учебный симулятор RISC-V. (c) разработчики Orvanta";
@@ -44,19 +44,19 @@ inline constexpr size_t kFillSliceChars = 64u << 10;
 // the address after the last byte loaded.
 std::vector<int64_t> LineAddresses(const std::vector<std::string>& prog, int64_t* end = nullptr);
 
-class TForm1 : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
-    TForm1(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& display,
+    MainWindow(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& display,
            QWidget* parent = nullptr);
 
     struct Tools {
-        std::vector<Tyadro*> cores;
-        Tproc* proc = nullptr;
-        Tmemory* memory = nullptr;
-        TWatchWin* watch = nullptr;
-        Thelp_r* helpRegisters = nullptr;
-        Thelp_c* helpCore = nullptr;
+        std::vector<CoreWindow*> cores;
+        ReportWindow* reportWindow = nullptr;
+        MemoryWindow* memoryWindow = nullptr;
+        WatchWindow* watchWindow = nullptr;
+        RegisterHelpWindow* helpRegisters = nullptr;
+        CoreHelpWindow* helpCore = nullptr;
     };
     // The windows created after this one.
     void Attach(const Tools& tools);
@@ -83,7 +83,7 @@ class TForm1 : public QMainWindow {
     // The actions, by their menu text or name ("с начала", "Action0", "ActionAll", ...).
     QAction* Find(const QString& name) const;
     QPlainTextEdit* Prog() const { return prog_; }
-    QPlainTextEdit* Memo1() const { return memo1_; }
+    QPlainTextEdit* SystemInfo() const { return systemInfo_; }
     QCheckBox* Rv64Box() const { return rv64_; }
     QCheckBox* Rv32Box() const { return rv32_; }
     QLabel* WidthLabel() const { return widthLabel_; }
@@ -102,7 +102,7 @@ class TForm1 : public QMainWindow {
 
   private:
     QAction* AddAction(QMenu* menu, const QString& text, const QKeySequence& key,
-                       void (TForm1::*command)());
+                       void (MainWindow::*command)());
     // Before and after a run command: the marks of changed registers and the PC line.
     void BeginCommand();
     void EndCommand();
@@ -135,7 +135,7 @@ class TForm1 : public QMainWindow {
     std::vector<int64_t> lineStarts_;
     int64_t codeEnd_ = 0;
     bool lineStartsValid_ = false;
-    QPlainTextEdit* memo1_ = nullptr;
+    QPlainTextEdit* systemInfo_ = nullptr;
     QPlainTextEdit* prog_ = nullptr;
     QCheckBox* rv32_ = nullptr;
     QCheckBox* rv64_ = nullptr;

@@ -1,4 +1,4 @@
-#include "simulator/windows/mem.h"
+#include "simulator/windows/memory_window.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -118,7 +118,7 @@ void MemoryModel::Refresh() {
     emit dataChanged(index(first, 1), index(last, 1), {Qt::DisplayRole});
 }
 
-Tmemory::Tmemory(machine::Machine& m, QWidget* parent)
+MemoryWindow::MemoryWindow(machine::Machine& m, QWidget* parent)
     : QWidget(parent, Qt::Window), model_(m, this) {
     setWindowTitle(" Память");
     setObjectName("memory");
@@ -138,7 +138,7 @@ Tmemory::Tmemory(machine::Machine& m, QWidget* parent)
         row->addWidget(b);
     }
     groups_[2]->setChecked(true);
-    connect(buttons, &QButtonGroup::idClicked, this, &Tmemory::ChooseGroup);
+    connect(buttons, &QButtonGroup::idClicked, this, &MemoryWindow::ChooseGroup);
     top->addWidget(groupBox);
 
     grid_ = new QTableView(this);
@@ -169,7 +169,7 @@ Tmemory::Tmemory(machine::Machine& m, QWidget* parent)
     model_.Rebuild(4);
 }
 
-void Tmemory::ChooseGroup(int index) {
+void MemoryWindow::ChooseGroup(int index) {
     static const int kWidths[] = {1, 2, 4, 8};
     if (index < 0 || index > 3) return;
     groups_[static_cast<size_t>(index)]->setChecked(true);

@@ -43,11 +43,11 @@ class MemoryModel : public QAbstractTableModel {
     std::array<uint8_t, machine::RamSize> shown_{};
 };
 
-class Tmemory : public QWidget {
+class MemoryWindow : public QWidget {
     Q_OBJECT
   public:
     // Creation places the window in the top right corner and clears RAM.
-    Tmemory(machine::Machine& m, QWidget* parent = nullptr);
+    MemoryWindow(machine::Machine& m, QWidget* parent = nullptr);
 
     MemoryModel& Model() { return model_; }
     QTableView* Grid() const { return grid_; }

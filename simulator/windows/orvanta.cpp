@@ -1,13 +1,13 @@
 #include "simulator/windows/orvanta.h"
 
-#include "simulator/windows/Dlg_SelAdr.h"
-#include "simulator/windows/core.h"
-#include "simulator/windows/help_core.h"
-#include "simulator/windows/help_regX.h"
+#include "simulator/windows/address_dialog.h"
+#include "simulator/windows/core_window.h"
+#include "simulator/windows/core_help_window.h"
+#include "simulator/windows/register_help_window.h"
 #include "simulator/windows/main_window.h"
-#include "simulator/windows/mem.h"
-#include "simulator/windows/proc.h"
-#include "simulator/windows/watch.h"
+#include "simulator/windows/memory_window.h"
+#include "simulator/windows/report_window.h"
+#include "simulator/windows/watch_window.h"
 
 namespace windows {
 
@@ -22,29 +22,29 @@ Orvanta::Orvanta(machine::Machine& m, machine::MessageBoxes& messages, Dialogs& 
     m.messages = &messages;
     m.events = events;
 
-    form1_ = std::make_unique<TForm1>(m, dialogs, display_);
-    ownCores_.push_back(std::make_unique<Tyadro>(m, 0));
+    mainWindow_ = std::make_unique<MainWindow>(m, dialogs, display_);
+    ownCores_.push_back(std::make_unique<CoreWindow>(m, 0));
     cores_.push_back(ownCores_.back().get());
     display_.cores = cores_;
     // Places the core windows (creating those of further cores) and sets the machine up.
-    proc_ = std::make_unique<Tproc>(m, *form1_, cores_);
+    reportWindow_ = std::make_unique<ReportWindow>(m, *mainWindow_, cores_);
     for (size_t i = ownCores_.size(); i < cores_.size(); ++i) ownCores_.emplace_back(cores_[i]);
     display_.cores = cores_;
-    display_.proc = proc_.get();
-    memory_ = std::make_unique<Tmemory>(m);  // clears RAM
-    display_.memory = memory_.get();
-    watch_ = std::make_unique<TWatchWin>(m, dialogs);
-    selectAddr_ = std::make_unique<TSelectAddr>(m);
-    watch_->AttachDialog(*selectAddr_);  // refreshes the watch window
-    helpRegisters_ = std::make_unique<Thelp_r>(messages, registerHelp);
-    helpCore_ = std::make_unique<Thelp_c>();
+    display_.reportWindow = reportWindow_.get();
+    memoryWindow_ = std::make_unique<MemoryWindow>(m);  // clears RAM
+    display_.memoryWindow = memoryWindow_.get();
+    watchWindow_ = std::make_unique<WatchWindow>(m, dialogs);
+    addressDialog_ = std::make_unique<AddressDialog>(m);
+    watchWindow_->AttachDialog(*addressDialog_);  // refreshes the watch window
+    registerHelpWindow_ = std::make_unique<RegisterHelpWindow>(messages, registerHelp);
+    coreHelpWindow_ = std::make_unique<CoreHelpWindow>();
 
-    form1_->Attach(
-        {cores_, proc_.get(), memory_.get(), watch_.get(), helpRegisters_.get(), helpCore_.get()});
-    for (Tyadro* core : cores_) {
-        QObject::connect(core, &Tyadro::helpRequested, form1_.get(), &TForm1::ShowRegisterHelp);
+    mainWindow_->Attach(
+        {cores_, reportWindow_.get(), memoryWindow_.get(), watchWindow_.get(), registerHelpWindow_.get(), coreHelpWindow_.get()});
+    for (CoreWindow* core : cores_) {
+        QObject::connect(core, &CoreWindow::helpRequested, mainWindow_.get(), &MainWindow::ShowRegisterHelp);
     }
-    QObject::connect(proc_.get(), &Tproc::helpRequested, form1_.get(), &TForm1::ShowCoreHelp);
+    QObject::connect(reportWindow_.get(), &ReportWindow::helpRequested, mainWindow_.get(), &MainWindow::ShowCoreHelp);
     display_.Flush();
 }
 
@@ -56,7 +56,7 @@ Orvanta::~Orvanta() {
 }
 
 void Orvanta::Show() {
-    form1_->show();
+    mainWindow_->show();
 }
 
 }  // namespace windows

@@ -13,14 +13,14 @@
 
 namespace windows {
 
-class TForm1;
-class TSelectAddr;
-class TWatchWin;
-class Thelp_c;
-class Thelp_r;
-class Tmemory;
-class Tproc;
-class Tyadro;
+class MainWindow;
+class AddressDialog;
+class WatchWindow;
+class CoreHelpWindow;
+class RegisterHelpWindow;
+class MemoryWindow;
+class ReportWindow;
+class CoreWindow;
 
 class Orvanta {
   public:
@@ -36,28 +36,28 @@ class Orvanta {
     void Flush() { display_.Flush(); }
 
     machine::Machine& machine() { return m_; }
-    TForm1& Form1() { return *form1_; }
-    Tyadro& yadro() { return *cores_[0]; }
-    Tproc& proc() { return *proc_; }
-    Tmemory& memory() { return *memory_; }
-    TWatchWin& WatchWin() { return *watch_; }
-    TSelectAddr& SelectAddr() { return *selectAddr_; }
-    Thelp_r& help_r() { return *helpRegisters_; }
-    Thelp_c& help_c() { return *helpCore_; }
+    MainWindow& mainWindow() { return *mainWindow_; }
+    CoreWindow& coreWindow() { return *cores_[0]; }
+    ReportWindow& reportWindow() { return *reportWindow_; }
+    MemoryWindow& memoryWindow() { return *memoryWindow_; }
+    WatchWindow& watchWindow() { return *watchWindow_; }
+    AddressDialog& addressDialog() { return *addressDialog_; }
+    RegisterHelpWindow& registerHelpWindow() { return *registerHelpWindow_; }
+    CoreHelpWindow& coreHelpWindow() { return *coreHelpWindow_; }
 
   private:
     machine::Machine& m_;
     WindowsDisplay display_;
     std::unique_ptr<SlicedEventPump> ownPump_;
-    std::unique_ptr<TForm1> form1_;
-    std::vector<Tyadro*> cores_;
-    std::vector<std::unique_ptr<Tyadro>> ownCores_;
-    std::unique_ptr<Tproc> proc_;
-    std::unique_ptr<Tmemory> memory_;
-    std::unique_ptr<TWatchWin> watch_;
-    std::unique_ptr<TSelectAddr> selectAddr_;
-    std::unique_ptr<Thelp_r> helpRegisters_;
-    std::unique_ptr<Thelp_c> helpCore_;
+    std::unique_ptr<MainWindow> mainWindow_;
+    std::vector<CoreWindow*> cores_;
+    std::vector<std::unique_ptr<CoreWindow>> ownCores_;
+    std::unique_ptr<ReportWindow> reportWindow_;
+    std::unique_ptr<MemoryWindow> memoryWindow_;
+    std::unique_ptr<WatchWindow> watchWindow_;
+    std::unique_ptr<AddressDialog> addressDialog_;
+    std::unique_ptr<RegisterHelpWindow> registerHelpWindow_;
+    std::unique_ptr<CoreHelpWindow> coreHelpWindow_;
 };
 
 }  // namespace windows

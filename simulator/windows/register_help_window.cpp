@@ -1,4 +1,4 @@
-#include "simulator/windows/help_regX.h"
+#include "simulator/windows/register_help_window.h"
 
 #include <QPushButton>
 #include <QTextBrowser>
@@ -12,7 +12,7 @@
 
 namespace windows {
 
-Thelp_r::Thelp_r(machine::MessageBoxes& messages, const std::string& path, QWidget* parent)
+RegisterHelpWindow::RegisterHelpWindow(machine::MessageBoxes& messages, const std::string& path, QWidget* parent)
     : QDialog(parent) {
     setWindowTitle("help");
     setObjectName("help_r");
@@ -37,7 +37,7 @@ Thelp_r::Thelp_r(machine::MessageBoxes& messages, const std::string& path, QWidg
     Fill(ReadRtf(bytes));
 }
 
-void Thelp_r::Fill(const RtfText& text) {
+void RegisterHelpWindow::Fill(const RtfText& text) {
     QTextCursor cursor(view_->document());
     const QTextCharFormat base = cursor.charFormat();
     for (size_t i = 0; i < text.paragraphs.size(); ++i) {

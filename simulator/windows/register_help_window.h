@@ -16,11 +16,11 @@ struct RtfText;
 
 inline constexpr const char* kRegisterHelpFile = "regs_rus.rtf";
 
-class Thelp_r : public QDialog {
+class RegisterHelpWindow : public QDialog {
     Q_OBJECT
   public:
     // A file that cannot be read: an error box naming it, and the view stays empty.
-    Thelp_r(machine::MessageBoxes& messages, const std::string& path = kRegisterHelpFile,
+    RegisterHelpWindow(machine::MessageBoxes& messages, const std::string& path = kRegisterHelpFile,
             QWidget* parent = nullptr);
     QTextBrowser* View() const { return view_; }
     QPushButton* OkButton() const { return ok_; }

@@ -1,4 +1,4 @@
-#include "simulator/windows/proc.h"
+#include "simulator/windows/report_window.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -9,13 +9,13 @@
 #include <QVBoxLayout>
 
 #include "simulator/machine/processor.h"
-#include "simulator/windows/core.h"
+#include "simulator/windows/core_window.h"
 #include "simulator/windows/report_view.h"
 #include "simulator/windows/state_circle.h"
 
 namespace windows {
 
-Tproc::Tproc(machine::Machine& m, QWidget& mainWindow, std::vector<Tyadro*>& cores, QWidget* parent)
+ReportWindow::ReportWindow(machine::Machine& m, QWidget& mainWindow, std::vector<CoreWindow*>& cores, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       m_(m) {
@@ -61,7 +61,7 @@ Tproc::Tproc(machine::Machine& m, QWidget& mainWindow, std::vector<Tyadro*>& cor
     side->addStretch();
     help_ = new QPushButton("Help", this);
     help_->setObjectName("BitBtn1");
-    connect(help_, &QPushButton::clicked, this, &Tproc::helpRequested);
+    connect(help_, &QPushButton::clicked, this, &ReportWindow::helpRequested);
     side->addWidget(help_);
     top->addLayout(side);
     setFixedSize(sizeHint());
@@ -75,7 +75,7 @@ Tproc::Tproc(machine::Machine& m, QWidget& mainWindow, std::vector<Tyadro*>& cor
     move(screen.right() + 1 - width(), below);
     cores[0]->move(screen.left(), screen.top() + mainWindow.height());
     for (int core = 1; core < machine::CoreCount; ++core) {
-        auto* w = new Tyadro(m, core, cores[0]->parentWidget());
+        auto* w = new CoreWindow(m, core, cores[0]->parentWidget());
         w->move(cores.back()->pos() + QPoint(40, 30));
         cores.push_back(w);
     }
@@ -83,7 +83,7 @@ Tproc::Tproc(machine::Machine& m, QWidget& mainWindow, std::vector<Tyadro*>& cor
     for (int core = 0; core < machine::CoreCount; ++core) ShowState(core);
 }
 
-void Tproc::ShowState(int core) {
+void ReportWindow::ShowState(int core) {
     circles_[static_cast<size_t>(core)]->SetState(m_.cores[static_cast<size_t>(core)].state);
 }
 

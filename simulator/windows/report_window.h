@@ -17,14 +17,14 @@ namespace windows {
 
 class ReportView;
 class StateCircle;
-class Tyadro;
+class CoreWindow;
 
-class Tproc : public QWidget {
+class ReportWindow : public QWidget {
     Q_OBJECT
   public:
     // `mainWindow` gives the placement; `cores` holds core window 0 and receives the
     // windows of further present cores.
-    Tproc(machine::Machine& m, QWidget& mainWindow, std::vector<Tyadro*>& cores,
+    ReportWindow(machine::Machine& m, QWidget& mainWindow, std::vector<CoreWindow*>& cores,
           QWidget* parent = nullptr);
 
     ReportView* Report() const { return report_; }

@@ -1,4 +1,4 @@
-#include "simulator/windows/watch.h"
+#include "simulator/windows/watch_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,7 +16,7 @@
 #include <charconv>
 
 #include "simulator/machine/hex.h"
-#include "simulator/windows/Dlg_SelAdr.h"
+#include "simulator/windows/address_dialog.h"
 #include "simulator/windows/look.h"
 #include "simulator/windows/seams.h"
 
@@ -91,7 +91,7 @@ QLabel* LargeLabel(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-TWatchWin::TWatchWin(machine::Machine& m, Dialogs& dialogs, QWidget* parent)
+WatchWindow::WatchWindow(machine::Machine& m, Dialogs& dialogs, QWidget* parent)
     : QWidget(parent, Qt::Window), m_(m), dialogs_(dialogs) {
     setWindowTitle(" Наблюдение значений");
     setObjectName("WatchWin");
@@ -141,7 +141,7 @@ TWatchWin::TWatchWin(machine::Machine& m, Dialogs& dialogs, QWidget* parent)
     memoryRow->addStretch();
     address_ = new QPushButton("ввод адр.", this);
     address_->setToolTip("выбор для наблюдения адресов ОЗУ");
-    connect(address_, &QPushButton::clicked, this, &TWatchWin::ChooseAddresses);
+    connect(address_, &QPushButton::clicked, this, &WatchWindow::ChooseAddresses);
     memoryRow->addWidget(address_);
     memoryColumn->addLayout(memoryRow);
     sg2_ = Table({" N", " Адрес", " Значение"}, this);
@@ -171,12 +171,12 @@ TWatchWin::TWatchWin(machine::Machine& m, Dialogs& dialogs, QWidget* parent)
     }
 }
 
-void TWatchWin::AttachDialog(TSelectAddr& dialog) {
+void WatchWindow::AttachDialog(AddressDialog& dialog) {
     dialog_ = &dialog;
     RefreshWatch();
 }
 
-void TWatchWin::RefreshWatch() {
+void WatchWindow::RefreshWatch() {
     const int cell = machine::CellSize(m_);
     for (int r = 0; r < 8; ++r) {
         const auto i = static_cast<size_t>(r);
@@ -208,11 +208,11 @@ void TWatchWin::RefreshWatch() {
     }
 }
 
-bool TWatchWin::CellFits(int64_t address) const {
+bool WatchWindow::CellFits(int64_t address) const {
     return address >= 0 && address + machine::CellSize(m_) - 1 < machine::RamSize;
 }
 
-bool TWatchWin::ApplyWatchBlocks() {
+bool WatchWindow::ApplyWatchBlocks() {
     if (!dialog_) return false;
     const int n = dialog_->ChosenCount1();
     const QString text1 = dialog_->Address1()->text();
@@ -237,7 +237,7 @@ bool TWatchWin::ApplyWatchBlocks() {
     return true;
 }
 
-void TWatchWin::ChooseAddresses() {
+void WatchWindow::ChooseAddresses() {
     if (!dialog_) return;
     dialog_->UpdateTexts();
     dialogs_.RunModal(*dialog_);
@@ -245,7 +245,7 @@ void TWatchWin::ChooseAddresses() {
     RefreshWatch();
 }
 
-void TWatchWin::WriteWatchSettings() {
+void WatchWindow::WriteWatchSettings() {
     cfg_.clear();
     for (int r = 0; r < 8; ++r) {
         const auto i = static_cast<size_t>(r);
@@ -258,14 +258,14 @@ void TWatchWin::WriteWatchSettings() {
     cfg_.push_back(std::to_string(blocks_.A2) + " " + std::to_string(blocks_.C2));
 }
 
-bool TWatchWin::Fail(const QString& fileName, int line, const QString& what) {
+bool WatchWindow::Fail(const QString& fileName, int line, const QString& what) {
     machine::ShowError(
         m_,
         QString("Файл настроек %1, строка %2: %3").arg(fileName).arg(line).arg(what).toStdString());
     return false;
 }
 
-bool TWatchWin::ReadWatchSettings(const QString& fileName) {
+bool WatchWindow::ReadWatchSettings(const QString& fileName) {
     auto missing = [&](int line) {
         machine::ShowError(m_, QString("Файл настроек %1: нет строки %2 (нужно 11 строк).")
                                    .arg(fileName)

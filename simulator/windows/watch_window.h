@@ -20,7 +20,7 @@ class QTableWidget;
 namespace windows {
 
 class Dialogs;
-class TSelectAddr;
+class AddressDialog;
 
 inline constexpr const char* kOutsideRam = "вне ОЗУ";
 
@@ -28,14 +28,14 @@ struct WatchBlocks {
     int A1 = 0, C1 = 0, A2 = 0, C2 = 0;
 };
 
-class TWatchWin : public QWidget {
+class WatchWindow : public QWidget {
     Q_OBJECT
   public:
     // Creation places the window at the left edge, its bottom 40 pixels above the
     // bottom of the screen.
-    TWatchWin(machine::Machine& m, Dialogs& dialogs, QWidget* parent = nullptr);
+    WatchWindow(machine::Machine& m, Dialogs& dialogs, QWidget* parent = nullptr);
     // The address dialog is created after the window; its creation refreshes the window.
-    void AttachDialog(TSelectAddr& dialog);
+    void AttachDialog(AddressDialog& dialog);
 
     void RefreshWatch();
     // The dialog's input as the blocks; false, with an error box, when an address is refused.
@@ -55,7 +55,7 @@ class TWatchWin : public QWidget {
     QComboBox* RegisterList(int row) const { return registers_[static_cast<size_t>(row)]; }
     QCheckBox* OnBox(int row) const { return on_[static_cast<size_t>(row)]; }
     QPushButton* AddressButton() const { return address_; }
-    TSelectAddr* Dialog() const { return dialog_; }
+    AddressDialog* Dialog() const { return dialog_; }
 
   private:
     // Whether the first cell of a block at `address` lies wholly in RAM.
@@ -64,7 +64,7 @@ class TWatchWin : public QWidget {
 
     machine::Machine& m_;
     Dialogs& dialogs_;
-    TSelectAddr* dialog_ = nullptr;
+    AddressDialog* dialog_ = nullptr;
     WatchBlocks blocks_;
     std::vector<std::string> cfg_;
     std::array<QComboBox*, 8> cores_{};

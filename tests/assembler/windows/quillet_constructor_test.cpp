@@ -11,8 +11,8 @@ using namespace quillet_test;
 namespace {
 
 // Clicks the grid cell that holds the mnemonic; false when the grid has none.
-bool ClickMnemonic(TF_input& input, const QString& mnemonic) {
-    QTableWidget* grid = input.SGI;
+bool ClickMnemonic(ConstructorWindow& input, const QString& mnemonic) {
+    QTableWidget* grid = input.mnemonicGrid;
     for (int row = 0; row < grid->rowCount(); ++row) {
         for (int column = 1; column < grid->columnCount(); ++column) {
             if (CellText(grid, row, column) != mnemonic) continue;
@@ -32,20 +32,20 @@ QStringList Column(QTableWidget* grid, int column) {
     return texts;
 }
 
-QString Shown(TF_input& in) {
+QString Shown(ConstructorWindow& in) {
     QStringList shown;
-    if (in.C_rd->isVisible()) shown << "rd";
-    if (in.C_rs1->isVisible()) shown << "rs1";
-    if (in.C_rs2->isVisible()) shown << "rs2";
-    if (in.E_imm->isVisible()) shown << "imm";
-    if (in.RadioGroup1->isVisible()) shown << "hex";
+    if (in.rdList->isVisible()) shown << "rd";
+    if (in.rs1List->isVisible()) shown << "rs1";
+    if (in.rs2List->isVisible()) shown << "rs2";
+    if (in.immediateField->isVisible()) shown << "imm";
+    if (in.baseGroup->isVisible()) shown << "hex";
     return shown.join(' ');
 }
 
 struct ShownInput {
     Program p;
-    TF_input& in;
-    ShownInput() : in(*p.q->F_input) {
+    ConstructorWindow& in;
+    ShownInput() : in(*p.q->constructorWindow) {
         p.source().menu.inputinstructionwindow1->trigger();
         QVERIFY(QTest::qWaitForWindowExposed(&in));
     }
@@ -59,7 +59,7 @@ class ConstructorTest : public QObject {
   private slots:
     void gridBySubset() {
         ShownInput s;
-        QTableWidget* grid = s.in.SGI;
+        QTableWidget* grid = s.in.mnemonicGrid;
         QCOMPARE(grid->rowCount(), 15);
         QCOMPARE(grid->columnCount(), 6);
         const QStringList headers = {"", "RV32I", "RV32I", "RV32I", "RV64I", ""};
@@ -95,12 +95,12 @@ class ConstructorTest : public QObject {
         QFile::remove(p.folder.Root() + "/info/Instr_Set.txt");
         QFile::copy(p.folder.Work("big.txt"), p.folder.Root() + "/info/Instr_Set.txt");
         p.Show();
-        QTableWidget* grid = p.q->F_input->SGI;
+        QTableWidget* grid = p.q->constructorWindow->mnemonicGrid;
         QCOMPARE(grid->columnCount(), 6);
         QCOMPARE(grid->rowCount(), 15);
         QCOMPARE(CellText(grid, 0, 5), QString("M60"));
         QCOMPARE(CellText(grid, 14, 5), QString("M74"));
-        QCOMPARE(p.q->F_preproc->mnemonic->rowCount(), 101);
+        QCOMPARE(p.q->preprocessingWindow->mnemonic->rowCount(), 101);
     }
 
     void lineForEveryFormat_data() {
@@ -112,7 +112,7 @@ class ConstructorTest : public QObject {
         QTest::addColumn<bool>("hex");
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("shown");
-        QTest::addColumn<QStringList>("captions");  // Label1, Label2, Label3, L_imm
+        QTest::addColumn<QStringList>("captions");  // rd, rs1, rs2 and immediate labels
         QTest::newRow("R") << "ADD" << 3 << 4 << 5 << "7" << true << "ADD x3,x4,x5"
                            << "rd rs1 rs2" << QStringList{"rd", "rs1", "rs2", ""};
         QTest::newRow("I hex") << "ADDI" << 5 << 0 << 9 << "1F" << true << "ADDI x5,x0,1Fh"
@@ -142,52 +142,52 @@ class ConstructorTest : public QObject {
         QVERIFY(ClickMnemonic(s.in, mnemonic));
         QCOMPARE(s.in.SelectedMnemonic, mnemonic);
         // The controls are changed after the pick: every change rebuilds the line.
-        s.in.C_rd->setCurrentIndex(rd);
-        s.in.C_rs1->setCurrentIndex(rs1);
-        s.in.C_rs2->setCurrentIndex(rs2);
-        s.in.E_imm->clear();
-        QTest::keyClicks(s.in.E_imm, imm);
-        if (hex) QTest::mouseClick(s.in.Hex, Qt::LeftButton);
-        QCOMPARE(s.in.E_line->text(), line);
+        s.in.rdList->setCurrentIndex(rd);
+        s.in.rs1List->setCurrentIndex(rs1);
+        s.in.rs2List->setCurrentIndex(rs2);
+        s.in.immediateField->clear();
+        QTest::keyClicks(s.in.immediateField, imm);
+        if (hex) QTest::mouseClick(s.in.hexButton, Qt::LeftButton);
+        QCOMPARE(s.in.lineField->text(), line);
         QCOMPARE(Shown(s.in), shown);
-        QCOMPARE(QStringList({s.in.Label1->text(), s.in.Label2->text(), s.in.Label3->text(),
-                              s.in.L_imm->text()}),
+        QCOMPARE(QStringList({s.in.rdLabel->text(), s.in.rs1Label->text(), s.in.rs2Label->text(),
+                              s.in.immediateLabel->text()}),
                  captions);
     }
 
     void nothingChangesWithoutAMnemonic() {
         ShownInput s;
-        s.in.C_rd->setCurrentIndex(9);
-        QTest::keyClicks(s.in.E_imm, "5");
-        QVERIFY(s.in.E_line->text().isEmpty());
+        s.in.rdList->setCurrentIndex(9);
+        QTest::keyClicks(s.in.immediateField, "5");
+        QVERIFY(s.in.lineField->text().isEmpty());
 
         QVERIFY(ClickMnemonic(s.in, "ADD"));
-        QCOMPARE(s.in.E_line->text(), QString("ADD x9,x0,x0"));
+        QCOMPARE(s.in.lineField->text(), QString("ADD x9,x0,x0"));
         // An empty cell: the line stays, and later changes do nothing until the next pick.
-        const QRect empty = s.in.SGI->visualRect(s.in.SGI->model()->index(14, 5));
-        QTest::mouseClick(s.in.SGI->viewport(), Qt::LeftButton, {}, empty.center());
+        const QRect empty = s.in.mnemonicGrid->visualRect(s.in.mnemonicGrid->model()->index(14, 5));
+        QTest::mouseClick(s.in.mnemonicGrid->viewport(), Qt::LeftButton, {}, empty.center());
         QVERIFY(s.in.SelectedMnemonic.isEmpty());
-        s.in.C_rd->setCurrentIndex(3);
-        QCOMPARE(s.in.E_line->text(), QString("ADD x9,x0,x0"));
+        s.in.rdList->setCurrentIndex(3);
+        QCOMPARE(s.in.lineField->text(), QString("ADD x9,x0,x0"));
         // A register list without a chosen item gives -1.
         QVERIFY(ClickMnemonic(s.in, "SUB"));
-        s.in.C_rs2->setCurrentIndex(-1);
-        QCOMPARE(s.in.E_line->text(), QString("SUB x3,x0,x-1"));
+        s.in.rs2List->setCurrentIndex(-1);
+        QCOMPARE(s.in.lineField->text(), QString("SUB x3,x0,x-1"));
     }
 
     void inputAppendsTheLine() {
         ShownInput s;
         s.p.SetSource({"START: ADDI X1, X0, 1"});
         QVERIFY(ClickMnemonic(s.in, "ADDI"));
-        QTest::mouseClick(s.in.BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(s.in.inputButton, Qt::LeftButton);
         // Enter in the window presses the button; a line edited by hand goes in as it is.
-        s.in.E_line->setText("addi x2, x0, 7 # by hand");
-        s.in.E_line->setFocus();
-        QTest::keyClick(s.in.E_line, Qt::Key_Return);
+        s.in.lineField->setText("addi x2, x0, 7 # by hand");
+        s.in.lineField->setFocus();
+        QTest::keyClick(s.in.lineField, Qt::Key_Return);
         // A format without operands gives an empty line, which goes in as an empty line.
         QVERIFY(ClickMnemonic(s.in, "ECALL"));
-        QVERIFY(s.in.E_line->text().isEmpty());
-        QTest::mouseClick(s.in.BitBtn1, Qt::LeftButton);
+        QVERIFY(s.in.lineField->text().isEmpty());
+        QTest::mouseClick(s.in.inputButton, Qt::LeftButton);
         QCOMPARE(s.p.editor().LineCount(), 4);
         QCOMPARE(s.p.editor().LineText(2), QString("ADDI x1,x0,0"));
         QCOMPARE(s.p.editor().LineText(3), QString("addi x2, x0, 7 # by hand"));
@@ -198,10 +198,10 @@ class ConstructorTest : public QObject {
         // The appended lines translate like typed ones.
         s.p.editor().SetLines({"ADDI X1, X0, 1"});
         QVERIFY(ClickMnemonic(s.in, "ADDI"));
-        s.in.C_rd->setCurrentIndex(5);
-        s.in.E_imm->setText("1F");
-        QTest::mouseClick(s.in.Hex, Qt::LeftButton);
-        QTest::mouseClick(s.in.BitBtn1, Qt::LeftButton);
+        s.in.rdList->setCurrentIndex(5);
+        s.in.immediateField->setText("1F");
+        QTest::mouseClick(s.in.hexButton, Qt::LeftButton);
+        QTest::mouseClick(s.in.inputButton, Qt::LeftButton);
         s.p.source().menu.Fullcompilation1->trigger();
         QCOMPARE(s.p.Errors(), std::vector<std::string>{"Ошибок нет"});
         QCOMPARE(s.p.Listing().back(), std::string("01 F0 02 93 # Line 2; PC=4"));

@@ -6,11 +6,11 @@
 #include <chrono>
 #include <cstring>
 
-#include "assembler/windows/code.h"
+#include "assembler/windows/code_window.h"
 #include "assembler/windows/grid.h"
-#include "assembler/windows/inp_instr.h"
+#include "assembler/windows/constructor_window.h"
 #include "assembler/windows/menu.h"
-#include "assembler/windows/preproc.h"
+#include "assembler/windows/preprocessing_window.h"
 #include "common/savefile.h"
 #include "quillet_fixture.h"
 
@@ -98,9 +98,9 @@ class QuilletFaultsTest : public QObject {
                   m.Fullcompilation1, m.preprocandpass11, m.preprocandpass1window1}) {
                 if (a->isEnabled()) ++busy.commandsEnabled;
             }
-            if (p.q->F_input->BitBtn1->isEnabled()) ++busy.commandsEnabled;
+            if (p.q->constructorWindow->inputButton->isEnabled()) ++busy.commandsEnabled;
             if (!QGuiApplication::overrideCursor()) ++busy.withoutBusyCursor;
-            for (const Editor* e : {&p.editor(), p.q->F_source->M_error, p.q->F_code->M_code}) {
+            for (const Editor* e : {&p.editor(), p.q->sourceWindow->errorText, p.q->codeWindow->codeText}) {
                 if (!e->isReadOnly()) ++busy.editable;
             }
             QCoreApplication::processEvents();
@@ -126,7 +126,7 @@ class QuilletFaultsTest : public QObject {
         timer.setInterval(0);
         connect(&timer, &QTimer::timeout, this, [&] {
             ++timerShots;
-            TF_source& s = p.source();
+            SourceEditorWindow& s = p.source();
             p.dialogs.openAnswers = {other};
             p.dialogs.clipboard = "JUNK";
             s.menu.Open1->trigger();
@@ -138,7 +138,7 @@ class QuilletFaultsTest : public QObject {
             s.FullCompile();
             s.PreprocAndPass1();
             QTest::keyClicks(&p.editor(), "JUNK");
-            QTest::keyClicks(p.q->F_code->M_code, "JUNK");
+            QTest::keyClicks(p.q->codeWindow->codeText, "JUNK");
         });
         timer.start();
 
@@ -178,9 +178,9 @@ class QuilletFaultsTest : public QObject {
         // Afterwards everything works again.
         QVERIFY(p.source().menu.Fullcompilation1->isEnabled());
         QVERIFY(!p.editor().isReadOnly());
-        QVERIFY(!p.q->F_code->M_code->isReadOnly());
-        QVERIFY(!p.q->F_source->M_error->isReadOnly());
-        QVERIFY(p.q->F_input->BitBtn1->isEnabled());
+        QVERIFY(!p.q->codeWindow->codeText->isReadOnly());
+        QVERIFY(!p.q->sourceWindow->errorText->isReadOnly());
+        QVERIFY(p.q->constructorWindow->inputButton->isEnabled());
         QVERIFY(!QGuiApplication::overrideCursor());
         p.source().New();
         QCOMPARE(p.editor().LineCount(), 0);
@@ -196,8 +196,8 @@ class QuilletFaultsTest : public QObject {
         p.source().ShowPreprocWindow();
         int reopened = 0;
         p.source().pump.processEvents = [&, watch = p.source().pump.processEvents] {
-            if (p.q->F_preproc->M_pass1->LineCount() > 0 && reopened++ == 0) {
-                p.q->F_preproc->close();
+            if (p.q->preprocessingWindow->pass1Text->LineCount() > 0 && reopened++ == 0) {
+                p.q->preprocessingWindow->close();
                 p.source().menu.preprocandpass1window1->trigger();
                 p.source().ShowPreprocWindow();
             }
@@ -210,8 +210,8 @@ class QuilletFaultsTest : public QObject {
         QVERIFY(handled);
         QVERIFY(reopened > 0);
         QCOMPARE(busy.commandsEnabled, 0);
-        QCOMPARE(p.q->F_preproc->M_preproc->LineCount(), 6000);
-        QCOMPARE(p.q->F_preproc->M_pass1->LineCount(), 6000);
+        QCOMPARE(p.q->preprocessingWindow->preprocessedText->LineCount(), 6000);
+        QCOMPARE(p.q->preprocessingWindow->pass1Text->LineCount(), 6000);
         QCOMPARE(p.Listing().size(), std::size_t(6000));
     }
 
@@ -240,7 +240,7 @@ class QuilletFaultsTest : public QObject {
                  QString("Ошибка в строке %1:").arg(count));
         QCOMPARE(p.editor().textCursor().blockNumber() + 1, 2);
         QCOMPARE(p.editor().ErrorLines().size(), std::size_t(count - 1));
-        QCOMPARE(p.source().ErrorShape->Colour(), QColor(Qt::red));
+        QCOMPARE(p.source().errorIndicator->Colour(), QColor(Qt::red));
         QCOMPARE(p.dialogs.boxes, QStringList{"error: Ошибки в операндах"});
         QCOMPARE(p.Listing().size(), std::size_t(count));
 
@@ -314,7 +314,7 @@ class QuilletFaultsTest : public QObject {
         QCOMPARE(p.editor().Lines(), lines);
 
         p.source().FullCompile();
-        QCOMPARE(p.source().ErrorShape->Colour(), QColor(errors ? Qt::red : Qt::green));
+        QCOMPARE(p.source().errorIndicator->Colour(), QColor(errors ? Qt::red : Qt::green));
         QCOMPARE(p.Errors().back() == "Ошибок нет", !errors);
         QCOMPARE(p.editor().Lines(), lines);
 
@@ -348,12 +348,12 @@ class QuilletFaultsTest : public QObject {
         QVERIFY(p.dialogs.boxes.last().contains("таблица команд вмещает 150 строк"));
         QVERIFY(p.q->assembler.instructionSetTable.count <= 150);
         // Cells show the start of a long text and keep the whole; the grids keep their size.
-        TF_preproc& pre = *p.q->F_preproc;
+        PreprocessingWindow& pre = *p.q->preprocessingWindow;
         QCOMPARE(CellText(pre.change, 3, 0), QString(1000000, 'K'));
         QCOMPARE(pre.change->item(3, 0)->text(), QString(100, 'K') + QChar(0x2026));
         QCOMPARE(CellText(pre.pseudo, 3, 1), QString(1000000, 'Y'));
         QVERIFY2(pre.mnemonic->width() < 2000, qPrintable(QString::number(pre.mnemonic->width())));
-        QVERIFY(p.q->F_input->SGI->width() < 3000);
+        QVERIFY(p.q->constructorWindow->mnemonicGrid->width() < 3000);
 
         p.SetSource({"MV a0, x2", "ADD x1, x2, x3"});
         p.source().FullCompile();

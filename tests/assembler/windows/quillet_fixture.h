@@ -108,18 +108,18 @@ struct Program {
         if (show) Show();
     }
     void Show() {
-        q->F_source->show();
-        QVERIFY(QTest::qWaitForWindowExposed(q->F_source.get()));
+        q->sourceWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(q->sourceWindow.get()));
     }
-    TF_source& source() { return *q->F_source; }
-    Editor& editor() { return *q->F_source->M_source; }
+    SourceEditorWindow& source() { return *q->sourceWindow; }
+    Editor& editor() { return *q->sourceWindow->sourceText; }
     // Puts a program into the editor as if it had been loaded (no edits left to save).
     void SetSource(const std::vector<std::string>& lines) {
         editor().SetLines(lines);
         editor().document()->setModified(false);
     }
-    std::vector<std::string> Listing() { return q->F_code->M_code->Lines(); }
-    std::vector<std::string> Errors() { return q->F_source->M_error->Lines(); }
+    std::vector<std::string> Listing() { return q->codeWindow->codeText->Lines(); }
+    std::vector<std::string> Errors() { return q->sourceWindow->errorText->Lines(); }
 };
 
 // The lines of a shipped file (an example, a fixture).

@@ -74,16 +74,16 @@ int main(int argc, char** argv) {
     ScriptedDialogs dialogs;
     dialogs.example = argv[1];
     Quillet q(dialogs);
-    q.F_source->show();
-    Check(QTest::qWaitForWindowExposed(q.F_source.get()), "source window shown");
-    q.F_source->menu.preprocandpass1window1->trigger();
-    q.F_source->menu.inputinstructionwindow1->trigger();
-    q.F_source->menu.Open1->trigger();
-    q.F_source->menu.Fullcompilation1->trigger();
-    for (int row = 0; row < q.F_input->SGI->rowCount(); ++row) {
-        for (int column = 1; column < q.F_input->SGI->columnCount(); ++column) {
-            if (CellText(q.F_input->SGI, row, column) == "ADDI") {
-                q.F_input->SelectCell(row + 1, column);
+    q.sourceWindow->show();
+    Check(QTest::qWaitForWindowExposed(q.sourceWindow.get()), "source window shown");
+    q.sourceWindow->menu.preprocandpass1window1->trigger();
+    q.sourceWindow->menu.inputinstructionwindow1->trigger();
+    q.sourceWindow->menu.Open1->trigger();
+    q.sourceWindow->menu.Fullcompilation1->trigger();
+    for (int row = 0; row < q.constructorWindow->mnemonicGrid->rowCount(); ++row) {
+        for (int column = 1; column < q.constructorWindow->mnemonicGrid->columnCount(); ++column) {
+            if (CellText(q.constructorWindow->mnemonicGrid, row, column) == "ADDI") {
+                q.constructorWindow->SelectCell(row + 1, column);
             }
         }
     }
@@ -96,22 +96,22 @@ int main(int argc, char** argv) {
     Check(!shot.isNull(), "screenshot readable");
 
     Check(dialogs.boxes.isEmpty(), "no message box: " + dialogs.boxes.join(" | "));
-    Check(q.F_source->windowTitle() == "Учебный ассемблер для RISC-V", "source window caption");
-    Check(q.F_code->windowTitle() == "Итоговый код RISC-V", "code window caption");
-    Check(q.F_preproc->windowTitle() == "Препроцессинг и проход 1", "preprocessing caption");
-    Check(q.F_input->windowTitle() == "Конструктор команды", "constructor caption");
-    Check(q.F_source->M_source->LineCount() > 0, "example loaded into the editor");
-    Check(Lines(q.F_source->M_error) == "Ошибок нет", "error list: " + Lines(q.F_source->M_error));
+    Check(q.sourceWindow->windowTitle() == "Учебный ассемблер для RISC-V", "source window caption");
+    Check(q.codeWindow->windowTitle() == "Итоговый код RISC-V", "code window caption");
+    Check(q.preprocessingWindow->windowTitle() == "Препроцессинг и проход 1", "preprocessing caption");
+    Check(q.constructorWindow->windowTitle() == "Конструктор команды", "constructor caption");
+    Check(q.sourceWindow->sourceText->LineCount() > 0, "example loaded into the editor");
+    Check(Lines(q.sourceWindow->errorText) == "Ошибок нет", "error list: " + Lines(q.sourceWindow->errorText));
     std::vector<std::string> expected;
     std::string error;
     common::ReadTextLines(argv[2], expected, error);
-    Check(q.F_code->M_code->Lines() == expected, "listing equals the example's code file");
-    Check(q.F_preproc->M_pass1->LineCount() == int(expected.size()), "pass 1 text shown");
-    Check(!q.F_input->E_line->text().isEmpty(), "constructor line: " + q.F_input->E_line->text());
-    Check(q.F_source->ErrorShape->Colour() == QColor(Qt::green), "indicator green");
+    Check(q.codeWindow->codeText->Lines() == expected, "listing equals the example's code file");
+    Check(q.preprocessingWindow->pass1Text->LineCount() == int(expected.size()), "pass 1 text shown");
+    Check(!q.constructorWindow->lineField->text().isEmpty(), "constructor line: " + q.constructorWindow->lineField->text());
+    Check(q.sourceWindow->errorIndicator->Colour() == QColor(Qt::green), "indicator green");
 
     for (QWidget* window :
-         std::initializer_list<QWidget*>{q.F_source.get(), q.F_preproc, q.F_code, q.F_input}) {
+         std::initializer_list<QWidget*>{q.sourceWindow.get(), q.preprocessingWindow, q.codeWindow, q.constructorWindow}) {
         const QRect area = window->frameGeometry();
         const int colours = shot.isNull() ? 0 : Colours(shot, area);
         Check(window->isVisible() && colours > 8, QString("%1 rendered at %2,%3 %4x%5 (%6 colours)")
@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
                                                       .arg(colours));
     }
     // The indicator's pixels are green on the screen too.
-    const QPoint centre = q.F_source->ErrorShape->mapToGlobal(QPoint(10, 10));
+    const QPoint centre = q.sourceWindow->errorIndicator->mapToGlobal(QPoint(10, 10));
     Check(!shot.isNull() && QColor(shot.pixel(centre)) == QColor(Qt::green),
           "indicator green in the screenshot");
     return failures == 0 ? 0 : 1;

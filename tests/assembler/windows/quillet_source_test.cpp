@@ -54,14 +54,14 @@ class SourceWindowTest : public QObject {
         for (const Caption& caption : SourceCaptions()) {
             QCOMPARE(CaptionOf(p.source(), caption.element), QString(caption.russian));
         }
-        QCOMPARE(p.q->F_code->windowTitle(), QString("Итоговый код RISC-V"));
-        QCOMPARE(p.q->F_input->windowTitle(), QString("Конструктор команды"));
-        QCOMPARE(p.q->F_input->BitBtn1->text(), QString("ввод"));
+        QCOMPARE(p.q->codeWindow->windowTitle(), QString("Итоговый код RISC-V"));
+        QCOMPARE(p.q->constructorWindow->windowTitle(), QString("Конструктор команды"));
+        QCOMPARE(p.q->constructorWindow->inputButton->text(), QString("ввод"));
         QVERIFY(p.dialogs.boxes.isEmpty());
         QVERIFY(!p.source().menu.errorline1->isEnabled());
-        QCOMPARE(p.source().ErrorShape->Colour(), QColor(Qt::white));
+        QCOMPARE(p.source().errorIndicator->Colour(), QColor(Qt::white));
 
-        TF_preproc& pre = *p.q->F_preproc;
+        PreprocessingWindow& pre = *p.q->preprocessingWindow;
         QCOMPARE(HeaderText(pre.change, 0), QString("НАЙТИ"));
         QCOMPARE(HeaderText(pre.change, 2), QString("счетчик"));
         QCOMPARE(CellText(pre.change, 0, 0), QString("ZERO"));
@@ -73,9 +73,9 @@ class SourceWindowTest : public QObject {
         QCOMPARE(HeaderText(pre.mnemonic, 1), QString("МНЕМОН."));
         QCOMPARE(CellText(pre.mnemonic, 0, 0), QString("1"));
         QCOMPARE(CellText(pre.mnemonic, 0, 1), QString("LUI"));
-        QCOMPARE(CellText(p.q->F_input->SGI, 0, 1), QString("LUI"));
+        QCOMPARE(CellText(p.q->constructorWindow->mnemonicGrid, 0, 1), QString("LUI"));
         // The label grid's header stays blank until the first pass 1 without errors.
-        QCOMPARE(HeaderText(p.q->F_code->Labels, 0), QString());
+        QCOMPARE(HeaderText(p.q->codeWindow->labelGrid, 0), QString());
     }
 
     void missingTableStopsTheLoadingThere_data() {
@@ -107,26 +107,26 @@ class SourceWindowTest : public QObject {
         } else {
             QCOMPARE(p.dialogs.boxes, QStringList{"error: File not found"});
         }
-        QCOMPARE(CellText(p.q->F_preproc->pseudo, 1, 0) == "NOP", pseudoLoaded);
-        QCOMPARE(p.q->F_preproc->mnemonic->rowCount() > 0, instructionsLoaded);
-        QCOMPARE(CellText(p.q->F_input->SGI, 0, 1).isEmpty(), !instructionsLoaded);
+        QCOMPARE(CellText(p.q->preprocessingWindow->pseudo, 1, 0) == "NOP", pseudoLoaded);
+        QCOMPARE(p.q->preprocessingWindow->mnemonic->rowCount() > 0, instructionsLoaded);
+        QCOMPARE(CellText(p.q->constructorWindow->mnemonicGrid, 0, 1).isEmpty(), !instructionsLoaded);
 
         // The program runs on: a compilation reports the unknown mnemonic instead of crashing.
         p.SetSource({"ADDI X1, X0, 1"});
         p.source().menu.Fullcompilation1->trigger();
-        QCOMPARE(p.source().ErrorShape->Colour(), QColor(Qt::red));
+        QCOMPARE(p.source().errorIndicator->Colour(), QColor(Qt::red));
     }
 
     void fullCompilationOfACorrectProgram() {
         Program p;
         p.SetSource(ReadLines(Example("sum.ASM")));
         Press(&p.editor(), Qt::Key_F9);
-        QVERIFY(p.q->F_code->isVisible());
+        QVERIFY(p.q->codeWindow->isVisible());
         QCOMPARE(ToList(p.Listing()), ToList(ReadLines(Example("sum.COD"))));
         QCOMPARE(ToList(p.Errors()), QStringList{"Ошибок нет"});
-        QCOMPARE(p.source().ErrorShape->Colour(), QColor(Qt::green));
+        QCOMPARE(p.source().errorIndicator->Colour(), QColor(Qt::green));
         QVERIFY(p.dialogs.boxes.isEmpty());
-        QTableWidget* labels = p.q->F_code->Labels;
+        QTableWidget* labels = p.q->codeWindow->labelGrid;
         QCOMPARE(HeaderText(labels, 0), QString("МЕТКА"));
         QCOMPARE(HeaderText(labels, 1), QString("АДРЕС"));
         QCOMPARE(HeaderText(labels, 2), QString("СТРОКА"));
@@ -141,7 +141,7 @@ class SourceWindowTest : public QObject {
         p.SetSource(ReadLines(Fixture("operand_errors.ASM")));  // errors on lines 5, 7, 9
         p.source().menu.Fullcompilation1->trigger();
 
-        QCOMPARE(p.source().ErrorShape->Colour(), QColor(Qt::red));
+        QCOMPARE(p.source().errorIndicator->Colour(), QColor(Qt::red));
         QCOMPARE(p.dialogs.boxes, QStringList{"error: Ошибки в операндах"});
         const QStringList errors = ToList(p.Errors());
         QCOMPARE(errors.value(0), QString("Ошибка в строке 5:"));
@@ -187,8 +187,8 @@ class SourceWindowTest : public QObject {
         QCOMPARE(p.dialogs.boxes, QStringList{"error: Ошибки в мнемонике операций"});
         QCOMPARE(ToList(p.Listing()), ToList(good));
         QCOMPARE(SelectedLine(p.editor()), 4);
-        QCOMPARE(p.source().ErrorShape->Colour(), QColor(Qt::red));
-        QCOMPARE(CellText(p.q->F_code->Labels, 0, 0), QString());  // emptied by the passes
+        QCOMPARE(p.source().errorIndicator->Colour(), QColor(Qt::red));
+        QCOMPARE(CellText(p.q->codeWindow->labelGrid, 0, 0), QString());  // emptied by the passes
         QCOMPARE(p.editor().ErrorLines(), (std::vector<int>{4, 6}));
     }
 
@@ -219,10 +219,10 @@ class SourceWindowTest : public QObject {
         p.editor().moveCursor(QTextCursor::End);
         QString label, caption;
         p.dialogs.onExec = [&](QDialog&) {
-            TD_line_number& d = *p.q->D_line_number;
-            label = d.Label1->text();
+            GoToLineDialog& d = *p.q->goToLineDialog;
+            label = d.rangeLabel->text();
             caption = d.windowTitle();
-            d.Edit1->setText(text);
+            d.lineField->setText(text);
             return int(QDialog::Accepted);
         };
         Press(&p.editor(), Qt::CTRL | Qt::Key_N);
@@ -239,7 +239,7 @@ class SourceWindowTest : public QObject {
         // The field keeps the last text for the next opening.
         QString kept;
         p.dialogs.onExec = [&](QDialog&) {
-            kept = p.q->D_line_number->Edit1->text();
+            kept = p.q->goToLineDialog->lineField->text();
             return int(QDialog::Rejected);
         };
         p.source().menu.lineN1->trigger();
@@ -250,8 +250,8 @@ class SourceWindowTest : public QObject {
         Program p;
         QString label;
         p.dialogs.onExec = [&](QDialog&) {
-            label = p.q->D_line_number->Label1->text();
-            p.q->D_line_number->Edit1->setText("1");
+            label = p.q->goToLineDialog->rangeLabel->text();
+            p.q->goToLineDialog->lineField->setText("1");
             return int(QDialog::Accepted);
         };
         p.source().menu.lineN1->trigger();
@@ -270,7 +270,7 @@ class SourceWindowTest : public QObject {
         p.source().menu.SaveCOD1->trigger();
         p.source().menu.Fullcompilation1->trigger();
         QCOMPARE(ToList(p.Errors()), QStringList{"Ошибок нет"});
-        QCOMPARE(p.source().ErrorShape->Colour(), QColor(Qt::green));
+        QCOMPARE(p.source().errorIndicator->Colour(), QColor(Qt::green));
         p.source().menu.SaveCOD1->trigger();
         QCOMPARE(p.dialogs.boxes,
                  QStringList({"warning: Нечего сохранять!", "warning: Нечего сохранять!"}));
@@ -279,8 +279,8 @@ class SourceWindowTest : public QObject {
         p.SetSource(ReadLines(Example("sum.ASM")));
         p.source().menu.Fullcompilation1->trigger();
         // What the user typed into the code window is what is saved.
-        p.q->F_code->M_code->moveCursor(QTextCursor::End);
-        p.q->F_code->M_code->insertPlainText("\n# мой комментарий");
+        p.q->codeWindow->codeText->moveCursor(QTextCursor::End);
+        p.q->codeWindow->codeText->insertPlainText("\n# мой комментарий");
         const QString path = p.folder.Work("sum.COD");
         p.dialogs.saveAnswers = {path};
         Press(&p.editor(), Qt::CTRL | Qt::Key_S);
@@ -318,7 +318,7 @@ class SourceWindowTest : public QObject {
         QCOMPARE(p.dialogs.boxes, QStringList{"info: Весь код скопирован в буфер обмена"});
         QCOMPARE(p.dialogs.clipboard, ToList(p.Listing()).join('\n'));
         QVERIFY(p.dialogs.clipboard.contains("???? "));
-        QVERIFY(!p.q->F_code->M_code->textCursor().hasSelection());
+        QVERIFY(!p.q->codeWindow->codeText->textCursor().hasSelection());
     }
 
     void editCommandsGoThroughTheClipboard() {
@@ -330,8 +330,8 @@ class SourceWindowTest : public QObject {
 
         // They act on the source editor whichever control has the focus.
         p.editor().SelectLine(2);
-        p.source().M_error->setFocus();
-        Press(p.source().M_error, Qt::CTRL | Qt::Key_X);
+        p.source().errorText->setFocus();
+        Press(p.source().errorText, Qt::CTRL | Qt::Key_X);
         QCOMPARE(p.dialogs.clipboard, QString("ECALL"));
         QCOMPARE(ToList(p.editor().Lines()), QStringList({"ADDI X1, X0, 1"}));
         p.dialogs.clipboard = "EBREAK";
@@ -435,14 +435,14 @@ class SourceWindowTest : public QObject {
         p.SetSource({"# sum", "start:  li   t0, 100     # counter", "loop:   addi t0, t0, -1",
                      "        bne  t0, zero, loop", "        ecall"});
         p.source().menu.preprocandpass11->trigger();
-        TF_preproc& pre = *p.q->F_preproc;
+        PreprocessingWindow& pre = *p.q->preprocessingWindow;
         QVERIFY(pre.isVisible());
         QCOMPARE(pre.windowTitle(), QString("Препроцессинг и проход 1"));
         QCOMPARE(
-            ToList(pre.M_preproc->Lines()),
+            ToList(pre.preprocessedText->Lines()),
             QStringList({"START:ADDI X5, X0, 100 # LI # Line 2", "LOOP:ADDI X5, X5, -1 # Line 3",
                          "BNE X5, X0, LOOP # Line 4", "ECALL  # Line 5"}));
-        QVERIFY(pre.M_pass1->Lines().empty());
+        QVERIFY(pre.pass1Text->Lines().empty());
         QVERIFY(p.Listing().empty());
         // Counters of the last preprocessing: T0 four times, ZERO once, LI once.
         auto counter = [&](QTableWidget* grid, const QString& name) {
@@ -460,19 +460,19 @@ class SourceWindowTest : public QObject {
         // A full compilation while the window is open shows both texts; hidden and shown
         // again, the window starts empty.
         p.source().menu.Fullcompilation1->trigger();
-        QCOMPARE(pre.M_pass1->LineCount(), 4);
-        QVERIFY(pre.M_pass1->LineText(4).endsWith(" # Line 5; PC=12"));
+        QCOMPARE(pre.pass1Text->LineCount(), 4);
+        QVERIFY(pre.pass1Text->LineText(4).endsWith(" # Line 5; PC=12"));
         pre.hide();
         p.source().menu.preprocandpass1window1->trigger();
-        QVERIFY(pre.M_preproc->Lines().empty());
-        QVERIFY(pre.M_pass1->Lines().empty());
+        QVERIFY(pre.preprocessedText->Lines().empty());
+        QVERIFY(pre.pass1Text->Lines().empty());
     }
 
     void liErrorOfPreprocessingFailsTheCompilation() {
         Program p;
         p.SetSource(ReadLines(Fixture("li_error.ASM")));
         p.source().menu.Fullcompilation1->trigger();
-        QCOMPARE(p.source().ErrorShape->Colour(), QColor(Qt::red));
+        QCOMPARE(p.source().errorIndicator->Colour(), QColor(Qt::red));
         QCOMPARE(ToList(p.Errors()).value(2), QString("недопустимая const: \"12Z\""));
         QVERIFY(p.source().menu.errorline1->isEnabled());
         QCOMPARE(SelectedLine(p.editor()), 4);
@@ -484,7 +484,7 @@ class SourceWindowTest : public QObject {
         for (int i = 0; i < 7; ++i) many.push_back("L" + std::to_string(i) + ": ADDI X1, X1, 1");
         p.SetSource(many);
         p.source().menu.Fullcompilation1->trigger();
-        QTableWidget* labels = p.q->F_code->Labels;
+        QTableWidget* labels = p.q->codeWindow->labelGrid;
         QCOMPARE(labels->rowCount(), 7);
         QCOMPARE(CellText(labels, 6, 1), QString("24"));
         p.SetSource({"ONLY: ECALL"});
@@ -497,7 +497,7 @@ class SourceWindowTest : public QObject {
     void accessibleTexts() {
         Program p;
         p.SetSource({"ADDI X1, X0, 1"});
-        QAccessibleInterface* shape = QAccessible::queryAccessibleInterface(p.source().ErrorShape);
+        QAccessibleInterface* shape = QAccessible::queryAccessibleInterface(p.source().errorIndicator);
         QVERIFY(shape);
         QCOMPARE(shape->text(QAccessible::Description), QString("компиляции не было"));
         p.source().menu.Fullcompilation1->trigger();
@@ -506,14 +506,14 @@ class SourceWindowTest : public QObject {
         QCOMPARE(shape->role(), QAccessible::Indicator);
 
         for (QWidget* w : std::initializer_list<QWidget*>{
-                 &p.editor(), p.source().M_error, p.q->F_code->M_code, p.q->F_code->Labels,
-                 p.q->F_preproc->change, p.q->F_preproc->M_preproc, p.q->F_input->SGI,
-                 p.q->F_input->E_line}) {
+                 &p.editor(), p.source().errorText, p.q->codeWindow->codeText, p.q->codeWindow->labelGrid,
+                 p.q->preprocessingWindow->change, p.q->preprocessingWindow->preprocessedText, p.q->constructorWindow->mnemonicGrid,
+                 p.q->constructorWindow->lineField}) {
             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
             QVERIFY2(iface && !iface->text(QAccessible::Name).isEmpty(),
                      qPrintable(w->objectName()));
         }
-        QAccessibleInterface* code = QAccessible::queryAccessibleInterface(p.q->F_code->M_code);
+        QAccessibleInterface* code = QAccessible::queryAccessibleInterface(p.q->codeWindow->codeText);
         QVERIFY(code->textInterface());
         QVERIFY(code->textInterface()
                     ->text(0, code->textInterface()->characterCount())
@@ -523,9 +523,9 @@ class SourceWindowTest : public QObject {
     void everyWindowFromTheKeyboard() {
         Program p;
         Press(&p.editor(), Qt::CTRL | Qt::Key_I);
-        QVERIFY(p.q->F_input->isVisible());
+        QVERIFY(p.q->constructorWindow->isVisible());
         Press(&p.editor(), Qt::CTRL | Qt::Key_R);
-        QVERIFY(p.q->F_code->isVisible());
+        QVERIFY(p.q->codeWindow->isVisible());
         // F10 opens the menu bar; the commands without a shortcut are reached through it.
         p.source().activateWindow();
         p.editor().setFocus();
@@ -544,7 +544,7 @@ class SourceWindowTest : public QObject {
         QCOMPARE(editor.font().pointSize(), size + 1);
         Press(&editor, Qt::CTRL | Qt::Key_0);
         QCOMPARE(editor.font().pointSize(), size);
-        Editor* code = p.q->F_code->M_code;
+        Editor* code = p.q->codeWindow->codeText;
         QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton,
                           Qt::ControlModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(code->viewport(), &wheel);

@@ -5,21 +5,21 @@
 #include <QRadioButton>
 
 #include "fixture.h"
-#include "simulator/windows/core.h"
+#include "simulator/windows/core_window.h"
 
-using windows::Tyadro;
+using windows::CoreWindow;
 
 class CoreWindowTest : public QObject {
     Q_OBJECT
   private slots:
     void StartsWithZerosAndTheFirstEditLevel() {
         fixture::Program p;
-        Tyadro& core = p.app->yadro();
+        CoreWindow& core = p.app->coreWindow();
         QCOMPARE(core.windowTitle(), QString(" Ядро 0"));
-        for (int reg = 1; reg <= Tyadro::kPc; ++reg)
+        for (int reg = 1; reg <= CoreWindow::kPc; ++reg)
             QCOMPARE(core.Field(reg)->text(), QString("00 00 00 00"));
         QCOMPARE(core.ZeroLabel()->text(), QString("00 00 00 00"));
-        QVERIFY(core.LevelButton(Tyadro::T1T6)->isChecked());
+        QVERIFY(core.LevelButton(CoreWindow::T1T6)->isChecked());
         QCOMPARE(core.NameLabel(16)->text(), QString("X16 a6)"));
         QCOMPARE(core.NameLabel(5)->text(), QString("X5 (alt: t0)"));
         QCOMPARE(core.Field(2)->toolTip(), QString("указатель стека"));
@@ -48,7 +48,7 @@ class CoreWindowTest : public QObject {
         fixture::Program p;
         machine::SetValue(*p.m, 0, 6, 7);
         p.app->Flush();
-        Tyadro& core = p.app->yadro();
+        CoreWindow& core = p.app->coreWindow();
         core.Field(6)->setText(typed);
         core.InputButton()->click();
         QCOMPARE(p.core0().x[6], value);
@@ -58,7 +58,7 @@ class CoreWindowTest : public QObject {
 
     void InputWritesClosedFieldsToo() {
         fixture::Program p;
-        Tyadro& core = p.app->yadro();
+        CoreWindow& core = p.app->coreWindow();
         QVERIFY(core.Field(1)->isReadOnly());
         QVERIFY(!core.Field(6)->isReadOnly());
         core.Field(1)->setText("42");  // what a closed field shows is still written back
@@ -68,11 +68,11 @@ class CoreWindowTest : public QObject {
 
     void EditLevelsOpenFields() {
         fixture::Program p;
-        Tyadro& core = p.app->yadro();
+        CoreWindow& core = p.app->coreWindow();
         const std::vector<int> always = {6, 7, 28, 29, 30, 31};
         const std::vector<int> args = {10, 11, 12, 13, 14, 15, 16, 17};
         const std::vector<int> saved = {5, 8, 9, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27};
-        const std::vector<int> rest = {1, 2, 3, 4, Tyadro::kPc};
+        const std::vector<int> rest = {1, 2, 3, 4, CoreWindow::kPc};
         const std::vector<int>* groups[] = {&always, &args, &saved, &rest};
         for (int level = 0; level < 4; ++level) {
             core.LevelButton(level)->click();
@@ -99,9 +99,9 @@ class CoreWindowTest : public QObject {
         QFETCH(qint64, pc);
         fixture::Program p;
         machine::SetPC(*p.m, 0, 8);
-        Tyadro& core = p.app->yadro();
+        CoreWindow& core = p.app->coreWindow();
         core.Field(7)->setText("5");
-        core.Field(Tyadro::kPc)->setText(typed);
+        core.Field(CoreWindow::kPc)->setText(typed);
         core.InputButton()->click();
         QCOMPARE(p.core0().PC, pc);
         QCOMPARE(p.core0().x[7], int64_t{5});  // the registers are written first in any case
@@ -115,7 +115,7 @@ class CoreWindowTest : public QObject {
     void SixtyFourBitFields() {
         fixture::Program p;
         p.form().SwitchWidth(true);
-        Tyadro& core = p.app->yadro();
+        CoreWindow& core = p.app->coreWindow();
         QCOMPARE(core.Field(6)->text(), QString("00 00 00 00. 00 00 00 00"));
         core.Field(6)->setText("80000000");
         core.InputButton()->click();
@@ -127,15 +127,15 @@ class CoreWindowTest : public QObject {
         QCOMPARE(p.core0().x[7], int64_t{0x1234567890LL});
         QCOMPARE(core.Field(7)->text(), QString("00 00 00 12. 34 56 78 90"));
         // The edit level outlives the width switch.
-        core.LevelButton(Tyadro::All)->click();
+        core.LevelButton(CoreWindow::All)->click();
         p.form().SwitchWidth(false);
-        QVERIFY(core.LevelButton(Tyadro::All)->isChecked());
+        QVERIFY(core.LevelButton(CoreWindow::All)->isChecked());
         QVERIFY(!core.Field(1)->isReadOnly());
     }
 
     void TypedTextStaysUntilTheMachineWrites() {
         fixture::Program p;
-        Tyadro& core = p.app->yadro();
+        CoreWindow& core = p.app->coreWindow();
         core.Field(6)->setText("abc");
         machine::SetValue(*p.m, 0, 7, 1);
         p.app->Flush();

@@ -78,10 +78,10 @@ void OpenEveryWindow(fixture::Program& p) {
     p.Trigger("showWatch");
     p.Trigger("showProc");
     p.Trigger("showMemory");
-    p.app->SelectAddr().Address1()->setText("FFC");
-    p.app->SelectAddr().SetCount1(4);
-    p.app->SelectAddr().Address2()->setText("0");
-    QVERIFY(p.app->WatchWin().ApplyWatchBlocks());
+    p.app->addressDialog().Address1()->setText("FFC");
+    p.app->addressDialog().SetCount1(4);
+    p.app->addressDialog().Address2()->setText("0");
+    QVERIFY(p.app->watchWindow().ApplyWatchBlocks());
     p.m->ReportFlag[0] = true;
 }
 
@@ -187,7 +187,7 @@ class FaultsTest : public QObject {
         QCOMPARE(p.core0().x[6], int64_t{0});
         QCOMPARE(p.m->BitMode, 32);
         QVERIFY(!p.form().Rv64Box()->isChecked());
-        QCOMPARE(p.app->WatchWin().Blocks().A2, 64);
+        QCOMPARE(p.app->watchWindow().Blocks().A2, 64);
         QVERIFY(p.messages.shown.empty());
         QCOMPARE(p.form().HighlightedLine(), 0);
         QVERIFY(!p.form().Prog()->isReadOnly());
@@ -211,10 +211,10 @@ class FaultsTest : public QObject {
         std::vector<std::string> lines(machine::MaxCodeLines, "# a long comment line here");
         dialogs.openAnswers = {fixture::WriteFile(dir, "long.COD", lines)};
         bool firedDuringTheLoad = false;
-        QTimer::singleShot(0, &app.Form1(), [&] { firedDuringTheLoad = app.Form1().Loading(); });
-        app.Form1().Find("загрузить...")->trigger();
+        QTimer::singleShot(0, &app.mainWindow(), [&] { firedDuringTheLoad = app.mainWindow().Loading(); });
+        app.mainWindow().Find("загрузить...")->trigger();
         QVERIFY(firedDuringTheLoad);
-        QCOMPARE(app.Form1().Prog()->document()->blockCount(),
+        QCOMPARE(app.mainWindow().Prog()->document()->blockCount(),
                  static_cast<int>(machine::MaxCodeLines));
     }
 
@@ -259,7 +259,7 @@ class FaultsTest : public QObject {
             p.Trigger("загрузить .WAT ...");
             if (!c.message) {
                 QVERIFY2(p.messages.shown.empty(), c.name);
-                QCOMPARE(p.app->WatchWin().Blocks().A1, 256);
+                QCOMPARE(p.app->watchWindow().Blocks().A1, 256);
                 continue;
             }
             QVERIFY2(p.messages.shown.size() == 1, c.name);
@@ -267,7 +267,7 @@ class FaultsTest : public QObject {
             QVERIFY2(Contains(p.messages.shown[0].text, c.message),
                      p.messages.shown[0].text.c_str());
             QVERIFY2(p.messages.shown[0].text.size() < 400, c.name);
-            QCOMPARE(p.app->WatchWin().Blocks().A2, 64);
+            QCOMPARE(p.app->watchWindow().Blocks().A2, 64);
         }
     }
 
@@ -316,8 +316,8 @@ class FaultsTest : public QObject {
         QFETCH(bool, message);
         fixture::Program p;
         if (wide) p.form().Rv64Box()->click();
-        windows::Tyadro& core = p.app->yadro();
-        if (reg == windows::Tyadro::kPc) {
+        windows::CoreWindow& core = p.app->coreWindow();
+        if (reg == windows::CoreWindow::kPc) {
             machine::SetPC(*p.m, 0, 7);
         } else {
             machine::SetValue(*p.m, 0, reg, 7);
@@ -325,7 +325,7 @@ class FaultsTest : public QObject {
         p.app->Flush();
         core.Field(reg)->setText(typed);
         core.InputButton()->click();
-        const int64_t now = reg == windows::Tyadro::kPc ? p.core0().PC : p.core0().x[reg];
+        const int64_t now = reg == windows::CoreWindow::kPc ? p.core0().PC : p.core0().x[reg];
         QCOMPARE(now, value);
         QCOMPARE(core.Field(reg)->text(), shown);
         QCOMPARE(p.messages.shown.size(), size_t{message ? 1u : 0u});
@@ -352,12 +352,12 @@ class FaultsTest : public QObject {
             for (int block : {1, 2}) {
                 fixture::Program p;
                 if (c.wide) p.form().Rv64Box()->click();
-                windows::TSelectAddr& dialog = p.app->SelectAddr();
+                windows::AddressDialog& dialog = p.app->addressDialog();
                 dialog.SetCount1(3);
                 (block == 1 ? dialog.Address1() : dialog.Address2())->setText(c.text);
-                const windows::WatchBlocks before = p.app->WatchWin().Blocks();
-                p.app->WatchWin().AddressButton()->click();
-                const windows::WatchBlocks after = p.app->WatchWin().Blocks();
+                const windows::WatchBlocks before = p.app->watchWindow().Blocks();
+                p.app->watchWindow().AddressButton()->click();
+                const windows::WatchBlocks after = p.app->watchWindow().Blocks();
                 const QString where = QString("%1 in block %2").arg(c.text).arg(block);
                 if (c.accepted) {
                     QVERIFY2(p.messages.shown.empty(), qPrintable(where));
@@ -387,13 +387,13 @@ class FaultsTest : public QObject {
         p.form().Prog()->setPlainText(QString::fromStdString(Line(kEcall)));
         p.Trigger("код ==> ОЗУ");
         p.Trigger("сброс PC");
-        p.app->SelectAddr().Address1()->setText("FFC");
-        p.app->SelectAddr().SetCount1(8);
-        p.app->WatchWin().AddressButton()->click();
+        p.app->addressDialog().Address1()->setText("FFC");
+        p.app->addressDialog().SetCount1(8);
+        p.app->watchWindow().AddressButton()->click();
         p.m->RAM[0xFFC] = 0x44;
         p.Trigger("с начала");
         QCOMPARE(p.core0().state, CoreState::NormalEnd);  // the refresh did not fault the core
-        QTableWidget* cells = p.app->WatchWin().Memory();
+        QTableWidget* cells = p.app->watchWindow().Memory();
         QCOMPARE(cells->item(0, 1)->text(), QString("0FFC"));
         QCOMPARE(cells->item(0, 2)->text(), QString("00 00 00 44"));
         for (int row = 1; row < 8; ++row)
@@ -448,7 +448,7 @@ class FaultsTest : public QObject {
             p.Trigger("с начала");
             QVERIFY2(fired, c.name);
             QCOMPARE(p.core0().state, c.end);
-            QCOMPARE(p.app->proc().Circle(0)->State(), c.end);
+            QCOMPARE(p.app->reportWindow().Circle(0)->State(), c.end);
             const std::vector<std::string> report = p.Report();
             const bool faultReported =
                 std::any_of(report.begin(), report.end(),
@@ -457,17 +457,17 @@ class FaultsTest : public QObject {
             if (c.faultLine) QCOMPARE(report.front(), std::string(c.faultLine));
             if (c.pc >= 0) {
                 QCOMPARE(p.core0().PC, c.pc);
-                QCOMPARE(p.app->yadro().Field(windows::Tyadro::kPc)->text(),
+                QCOMPARE(p.app->coreWindow().Field(windows::CoreWindow::kPc)->text(),
                          QString::fromStdString(machine::HexBytes(4, c.pc)));
             }
             if (c.end == CoreState::NormalEnd) {
                 for (size_t a = 32; a < machine::RamSize; ++a) QCOMPARE(p.m->RAM[a], uint8_t{0xA5});
                 QCOMPARE(p.m->RAM[28], uint8_t{0x73});  // the ECALL is whole
-                QCOMPARE(p.app->memory().Model().ContentsText(1023), QString("A5 A5 A5 A5 "));
-                QCOMPARE(p.app->memory().Model().ContentsText(8), QString("A5 A5 A5 A5 "));
+                QCOMPARE(p.app->memoryWindow().Model().ContentsText(1023), QString("A5 A5 A5 A5 "));
+                QCOMPARE(p.app->memoryWindow().Model().ContentsText(8), QString("A5 A5 A5 A5 "));
             }
             // The watch window was refreshed after the run: its last cell of RAM.
-            QCOMPARE(p.app->WatchWin().Memory()->item(0, 2)->text(),
+            QCOMPARE(p.app->watchWindow().Memory()->item(0, 2)->text(),
                      QString::fromStdString(machine::HexBytes(
                          4, p.m->RAM[4092] | p.m->RAM[4093] << 8 | p.m->RAM[4094] << 16 |
                                 static_cast<uint32_t>(p.m->RAM[4095]) << 24)));
@@ -516,7 +516,7 @@ class FaultsTest : public QObject {
                  QCOMPARE(p.m->BitMode, 64);
                  QCOMPARE(p.core0().state, CoreState::AbnormalEnd);
                  QCOMPARE(p.core0().x[6], int64_t{234});  // 700 cycles from address 0
-                 QCOMPARE(p.app->yadro().Field(6)->text(), QString("00 00 00 00. 00 00 00 EA"));
+                 QCOMPARE(p.app->coreWindow().Field(6)->text(), QString("00 00 00 00. 00 00 00 EA"));
              }},
             {"code into RAM changes the program that runs",
              [](fixture::Program& p, const QTemporaryDir&) {
@@ -538,9 +538,9 @@ class FaultsTest : public QObject {
              },
              [](fixture::Program& p) {
                  QCOMPARE(p.pump.calls, 1001L);
-                 QCOMPARE(p.app->WatchWin().Blocks().A1, 64);
-                 QCOMPARE(p.app->WatchWin().Memory()->item(0, 1)->text(), QString("0040"));
-                 QCOMPARE(p.app->WatchWin().Memory()->item(0, 2)->text(),
+                 QCOMPARE(p.app->watchWindow().Blocks().A1, 64);
+                 QCOMPARE(p.app->watchWindow().Memory()->item(0, 1)->text(), QString("0040"));
+                 QCOMPARE(p.app->watchWindow().Memory()->item(0, 2)->text(),
                           QString("00 00 01 4D"));  // 333, the last store
              }},
             {"closing the main window ends the run",

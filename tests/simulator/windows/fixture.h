@@ -26,18 +26,18 @@
 
 #include "common/textfile.h"
 #include "simulator/machine/machine.h"
-#include "simulator/windows/Dlg_SelAdr.h"
-#include "simulator/windows/core.h"
-#include "simulator/windows/help_core.h"
-#include "simulator/windows/help_regX.h"
+#include "simulator/windows/address_dialog.h"
+#include "simulator/windows/core_window.h"
+#include "simulator/windows/core_help_window.h"
+#include "simulator/windows/register_help_window.h"
 #include "simulator/windows/main_window.h"
-#include "simulator/windows/mem.h"
+#include "simulator/windows/memory_window.h"
 #include "simulator/windows/orvanta.h"
-#include "simulator/windows/proc.h"
+#include "simulator/windows/report_window.h"
 #include "simulator/windows/report_view.h"
 #include "simulator/windows/seams.h"
 #include "simulator/windows/state_circle.h"
-#include "simulator/windows/watch.h"
+#include "simulator/windows/watch_window.h"
 
 namespace fixture {
 
@@ -132,7 +132,7 @@ struct Program {
           app(std::make_unique<windows::Orvanta>(*m, messages, dialogs, &pump, help)) {
         if (show) app->Show();
     }
-    windows::TForm1& form() { return app->Form1(); }
+    windows::MainWindow& form() { return app->mainWindow(); }
     void Trigger(const char* name) {
         QAction* a = form().Find(QString::fromUtf8(name));
         QVERIFY2(a, name);

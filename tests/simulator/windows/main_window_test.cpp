@@ -9,10 +9,10 @@
 
 #include "fixture.h"
 #include "simulator/machine/processor.h"
-#include "simulator/windows/core.h"
-#include "simulator/windows/mem.h"
-#include "simulator/windows/proc.h"
-#include "simulator/windows/watch.h"
+#include "simulator/windows/core_window.h"
+#include "simulator/windows/memory_window.h"
+#include "simulator/windows/report_window.h"
+#include "simulator/windows/watch_window.h"
 
 using machine::CoreState;
 
@@ -23,18 +23,18 @@ class MainWindowTest : public QObject {
         fixture::Program p;
         QCOMPARE(p.form().windowTitle().left(26), QString(" Учебный симулятор RISC-V."));
         QCOMPARE(
-            p.form().Memo1()->toPlainText().split('\n'),
+            p.form().SystemInfo()->toPlainText().split('\n'),
             QStringList({"Системная информация:", " ", "макс. кол. ядер: 5", "ядер в наличии: 1",
                          "объем ОЗУ (байт): 4096", "макс. разряд. (бит): 64"}));
-        QVERIFY(p.app->yadro().isVisible());
-        QVERIFY(p.app->memory().isVisible());
-        QVERIFY(p.app->WatchWin().isVisible());
-        QVERIFY(p.app->proc().isVisible());
-        QVERIFY(!p.app->help_r().isVisible());
+        QVERIFY(p.app->coreWindow().isVisible());
+        QVERIFY(p.app->memoryWindow().isVisible());
+        QVERIFY(p.app->watchWindow().isVisible());
+        QVERIFY(p.app->reportWindow().isVisible());
+        QVERIFY(!p.app->registerHelpWindow().isVisible());
         QCOMPARE(p.form().WidthLabel()->text(), QString("32-bit mode"));
         QVERIFY(p.form().Rv32Box()->isChecked() && !p.form().Rv32Box()->isEnabled());
         // The first showing applied the dialog's blocks.
-        const windows::WatchBlocks b = p.app->WatchWin().Blocks();
+        const windows::WatchBlocks b = p.app->watchWindow().Blocks();
         QCOMPARE((std::vector<int>{b.A1, b.C1, b.A2, b.C2}), (std::vector<int>{0, 4, 64, 4}));
         QVERIFY(p.messages.shown.empty());
         // The menu in order, separators as empty texts.
@@ -99,12 +99,12 @@ class MainWindowTest : public QObject {
         p.Trigger("с начала");
         QCOMPARE(p.core0().state, CoreState::NormalEnd);
         QCOMPARE(p.core0().x[6], int64_t{5});
-        QCOMPARE(p.app->yadro().Field(6)->text(), QString("00 00 00 05"));
-        QVERIFY(p.app->yadro().Marked(6));
-        QVERIFY(!p.app->yadro().Marked(7));
+        QCOMPARE(p.app->coreWindow().Field(6)->text(), QString("00 00 00 05"));
+        QVERIFY(p.app->coreWindow().Marked(6));
+        QVERIFY(!p.app->coreWindow().Marked(7));
         QCOMPARE(p.form().HighlightedLine(), 2);  // the ECALL
-        QCOMPARE(p.app->memory().Model().ContentsText(0x100 / 4), QString("00 00 00 05 "));
-        QCOMPARE(p.app->WatchWin().Registers()->item(1, 3)->text(), QString("00 00 00 05"));
+        QCOMPARE(p.app->memoryWindow().Model().ContentsText(0x100 / 4), QString("00 00 00 05 "));
+        QCOMPARE(p.app->watchWindow().Registers()->item(1, 3)->text(), QString("00 00 00 05"));
 
         // With prog.wat beside it: the two-line question; No leaves the watch window alone.
         fixture::WriteFile(dir, "prog.wat",
@@ -115,17 +115,17 @@ class MainWindowTest : public QObject {
         p.Trigger("загрузить...");
         QCOMPARE(p.messages.shown.size(), size_t{1});
         QCOMPARE(p.messages.shown[0].text, std::string("Найден файл настроек .wat\nЗагрузить?"));
-        QCOMPARE(p.app->WatchWin().Blocks().A1, 0);
-        QCOMPARE(p.app->WatchWin().Registers()->item(1, 3)->text(), QString("00 00 00 05"));
+        QCOMPARE(p.app->watchWindow().Blocks().A1, 0);
+        QCOMPARE(p.app->watchWindow().Registers()->item(1, 3)->text(), QString("00 00 00 05"));
         // Yes applies it and refreshes: block 1 is now eight cells from 256.
         p.messages.confirmAnswer = true;
         p.dialogs.openAnswers = {cod};
         p.Trigger("загрузить...");
-        QCOMPARE(p.app->WatchWin().Blocks().A1, 256);
-        QCOMPARE(p.app->WatchWin().Blocks().C1, 8);
-        QCOMPARE(p.app->WatchWin().Memory()->item(0, 1)->text(), QString("0100"));
-        QCOMPARE(p.app->WatchWin().Memory()->item(0, 2)->text(), QString("00 00 00 05"));
-        QVERIFY(p.app->WatchWin().Registers()->item(2, 3)->text().isEmpty());  // x7 row off
+        QCOMPARE(p.app->watchWindow().Blocks().A1, 256);
+        QCOMPARE(p.app->watchWindow().Blocks().C1, 8);
+        QCOMPARE(p.app->watchWindow().Memory()->item(0, 1)->text(), QString("0100"));
+        QCOMPARE(p.app->watchWindow().Memory()->item(0, 2)->text(), QString("00 00 00 05"));
+        QVERIFY(p.app->watchWindow().Registers()->item(2, 3)->text().isEmpty());  // x7 row off
     }
 
     void ACodeFileThatCannotBeReadChangesNothing() {
@@ -158,21 +158,21 @@ class MainWindowTest : public QObject {
         QVERIFY(p.messages.shown[1].text.find("Программа.wat") != std::string::npos);
         QCOMPARE(p.core0().state, CoreState::ReadyToStart);
         QCOMPARE(p.m->RAM[0], uint8_t{0x13});
-        QCOMPARE(p.app->WatchWin().Blocks().A2, 64);
+        QCOMPARE(p.app->watchWindow().Blocks().A2, 64);
     }
 
     void NoProgram() {
         fixture::Program p;
-        p.app->WatchWin().OnBox(5)->setChecked(true);  // shows only after a refresh
+        p.app->watchWindow().OnBox(5)->setChecked(true);  // shows only after a refresh
         p.Trigger("1 инструкция");
         QCOMPARE(p.messages.shown.size(), size_t{1});
         QCOMPARE(p.messages.shown[0].kind, std::string("warning"));
         QCOMPARE(p.messages.shown[0].text, std::string("Нет программы!"));
-        QVERIFY(p.app->WatchWin().Registers()->item(5, 3)->text().isEmpty());
+        QVERIFY(p.app->watchWindow().Registers()->item(5, 3)->text().isEmpty());
         p.Trigger("с начала");
         QCOMPARE(p.messages.shown.size(), size_t{2});
         QCOMPARE(p.messages.shown[1].text, std::string("Нет программы!"));
-        QCOMPARE(p.app->WatchWin().Registers()->item(5, 3)->text(), QString("00 00 00 00"));
+        QCOMPARE(p.app->watchWindow().Registers()->item(5, 3)->text(), QString("00 00 00 00"));
         p.Trigger("продолжить");
         QCOMPARE(p.messages.shown.size(), size_t{3});
     }
@@ -185,12 +185,12 @@ class MainWindowTest : public QObject {
         p.Trigger("1 инструкция");
         QCOMPARE(p.core0().state, CoreState::Running);
         QCOMPARE(p.core0().PC, int64_t{4});
-        QCOMPARE(p.app->yadro().Field(windows::Tyadro::kPc)->text(), QString("00 00 00 04"));
+        QCOMPARE(p.app->coreWindow().Field(windows::CoreWindow::kPc)->text(), QString("00 00 00 04"));
         QCOMPARE(p.form().HighlightedLine(), 1);
-        QVERIFY(p.app->yadro().Marked(6) && p.app->yadro().Marked(windows::Tyadro::kPc));
+        QVERIFY(p.app->coreWindow().Marked(6) && p.app->coreWindow().Marked(windows::CoreWindow::kPc));
         p.Trigger("1 инструкция");
-        QVERIFY(!p.app->yadro().Marked(6));  // the store changed no register
-        QCOMPARE(p.app->memory().Model().ContentsText(0x100 / 4), QString("00 00 00 05 "));
+        QVERIFY(!p.app->coreWindow().Marked(6));  // the store changed no register
+        QCOMPARE(p.app->memoryWindow().Model().ContentsText(0x100 / 4), QString("00 00 00 05 "));
         p.Trigger("сброс PC");
         QCOMPARE(p.core0().state, CoreState::ReadyToStart);
         QCOMPARE(p.core0().PC, int64_t{0});
@@ -214,7 +214,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(p.core0().state, CoreState::AbnormalEnd);
         QCOMPARE(p.core0().x[6], int64_t{334});  // 1000 cycles: three instructions a round
         for (const std::string& line : p.Report()) QVERIFY(line.rfind("#####", 0) != 0);
-        QCOMPARE(p.app->proc().Circle(0)->State(), CoreState::AbnormalEnd);
+        QCOMPARE(p.app->reportWindow().Circle(0)->State(), CoreState::AbnormalEnd);
         // "продолжить" after the end returns at once, without a message.
         p.pump.onCall = nullptr;
         p.Trigger("продолжить");
@@ -262,9 +262,9 @@ class MainWindowTest : public QObject {
         QCOMPARE(p.pump.calls, 501L);
         QCOMPARE(p.core0().state, CoreState::AbnormalEnd);
         // Ctrl+O brings core window 0 back from another window too.
-        p.app->yadro().close();
-        QTest::keyClick(&p.app->memory(), Qt::Key_O, Qt::ControlModifier);
-        QVERIFY(p.app->yadro().isVisible());
+        p.app->coreWindow().close();
+        QTest::keyClick(&p.app->memoryWindow(), Qt::Key_O, Qt::ControlModifier);
+        QVERIFY(p.app->coreWindow().isVisible());
     }
 
     void CopyingTheEditedCodeChangesRamButNotTheCore() {
@@ -278,7 +278,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(p.m->RAM[0], uint8_t{0x44});
         QCOMPARE(p.m->RAM[4], uint8_t{0x55});
         QCOMPARE(p.m->RAM[8], uint8_t{0x73});  // beyond the new code: as it was
-        QCOMPARE(p.app->memory().Model().ContentsText(0), QString("11 22 33 44 "));
+        QCOMPARE(p.app->memoryWindow().Model().ContentsText(0), QString("11 22 33 44 "));
         QCOMPARE(p.core0().state, CoreState::Running);
         QCOMPARE(p.core0().PC, int64_t{4});
     }
@@ -289,25 +289,25 @@ class MainWindowTest : public QObject {
         p.dialogs.openAnswers = {fixture::WriteFile(dir, "s.COD", fixture::kSmall)};
         p.Trigger("загрузить...");
         p.Trigger("с начала");
-        const int narrow = p.app->yadro().Field(6)->width();
+        const int narrow = p.app->coreWindow().Field(6)->width();
         p.form().Rv64Box()->click();
         QCOMPARE(p.form().WidthLabel()->text(), QString("64-bit mode"));
         QCOMPARE(p.m->BitMode, 64);
         QCOMPARE(p.core0().x[6], int64_t{0});
         QCOMPARE(p.core0().state, CoreState::NormalEnd);
         QCOMPARE(p.m->RAM[0], uint8_t{0x13});
-        QCOMPARE(p.app->yadro().Field(6)->text(), QString("00 00 00 00. 00 00 00 00"));
-        QCOMPARE(p.app->yadro().ZeroLabel()->text(), QString("00 00 00 00. 00 00 00 00"));
-        QVERIFY(p.app->yadro().Field(6)->width() > narrow);
+        QCOMPARE(p.app->coreWindow().Field(6)->text(), QString("00 00 00 00. 00 00 00 00"));
+        QCOMPARE(p.app->coreWindow().ZeroLabel()->text(), QString("00 00 00 00. 00 00 00 00"));
+        QVERIFY(p.app->coreWindow().Field(6)->width() > narrow);
         p.form().Rv64Box()->click();
         QCOMPARE(p.form().WidthLabel()->text(), QString("32-bit mode"));
-        QCOMPARE(p.app->yadro().Field(windows::Tyadro::kPc)->text(), QString("00 00 00 00"));
-        QCOMPARE(p.app->yadro().Field(6)->width(), narrow);
+        QCOMPARE(p.app->coreWindow().Field(windows::CoreWindow::kPc)->text(), QString("00 00 00 00"));
+        QCOMPARE(p.app->coreWindow().Field(6)->width(), narrow);
     }
 
     void WindowsComeBackAfterClosing() {
         fixture::Program p;
-        windows::Tyadro& core = p.app->yadro();
+        windows::CoreWindow& core = p.app->coreWindow();
         for (const char* show : {"Action0", "ActionAll"}) {
             core.close();
             QVERIFY(!core.isVisible());
@@ -323,8 +323,8 @@ class MainWindowTest : public QObject {
             const char* action;
             QWidget* window;
         };
-        for (Tool t : {Tool{"showWatch", &p.app->WatchWin()}, Tool{"showProc", &p.app->proc()},
-                       Tool{"showMemory", &p.app->memory()}}) {
+        for (Tool t : {Tool{"showWatch", &p.app->watchWindow()}, Tool{"showProc", &p.app->reportWindow()},
+                       Tool{"showMemory", &p.app->memoryWindow()}}) {
             t.window->close();
             QVERIFY(!t.window->isVisible());
             p.Trigger(t.action);
@@ -353,8 +353,8 @@ class MainWindowTest : public QObject {
         fixture::Program p;
         p.Trigger("по регистрам");
         p.Trigger("по окну выполнения");
-        p.app->yadro().HelpButton()->click();
-        p.app->proc().HelpButton()->click();
+        p.app->coreWindow().HelpButton()->click();
+        p.app->reportWindow().HelpButton()->click();
         QCOMPARE(p.dialogs.modal, QStringList({"help_r", "help_c", "help_r", "help_c"}));
         p.Trigger("о программе");
         p.Trigger("об авторе");
@@ -377,14 +377,14 @@ class MainWindowTest : public QObject {
                                     "0 11 0\r\n0 1 0\r\n===\r\n0 4\r\n64 4\r\n"));
         // Cancelling the save writes nothing.
         p.dialogs.saveAnswer.clear();
-        p.app->WatchWin().OnBox(0)->setChecked(false);
+        p.app->watchWindow().OnBox(0)->setChecked(false);
         p.Trigger("сохранить .WAT ...");
         QVERIFY(common::ReadFileBytes(path, bytes, error));
         QVERIFY(bytes.rfind("0 0 1\r\n", 0) == 0);
         // Loading it back restores the row.
         p.dialogs.openAnswers = {path};
         p.Trigger("загрузить .WAT ...");
-        QVERIFY(p.app->WatchWin().OnBox(0)->isChecked());
+        QVERIFY(p.app->watchWindow().OnBox(0)->isChecked());
         // A folder cannot be written as a settings file: a message naming it.
         p.dialogs.saveAnswer = dir.path().toStdString();
         p.Trigger("сохранить .WAT ...");
@@ -403,7 +403,7 @@ class MainWindowTest : public QObject {
             return a ? a->text(t) : QString("(no interface)");
         };
         // A register field: its name and its value.
-        QLineEdit* x6 = p.app->yadro().Field(6);
+        QLineEdit* x6 = p.app->coreWindow().Field(6);
         QCOMPARE(text(x6, QAccessible::Name), QString("X6 (t1)"));
         QCOMPARE(text(x6, QAccessible::Value), QString("00 00 00 05"));
         // A memory cell and a watch cell, through the tables' cell interfaces.
@@ -413,12 +413,12 @@ class MainWindowTest : public QObject {
             QAccessibleInterface* c = cells ? cells->cellAt(row, column) : nullptr;
             return c ? c->text(QAccessible::Name) : QString("(no cell)");
         };
-        QCOMPARE(cell(p.app->memory().Grid(), 0x100 / 4, 1), QString("00 00 00 05 "));
-        QCOMPARE(cell(p.app->WatchWin().Registers(), 1, 3), QString("00 00 00 05"));
+        QCOMPARE(cell(p.app->memoryWindow().Grid(), 0x100 / 4, 1), QString("00 00 00 05 "));
+        QCOMPARE(cell(p.app->watchWindow().Registers(), 1, 3), QString("00 00 00 05"));
         // The state circle: its state as text.
-        QCOMPARE(text(p.app->proc().Circle(0), QAccessible::Description),
+        QCOMPARE(text(p.app->reportWindow().Circle(0), QAccessible::Description),
                  QString("нормальное завершение"));
-        QVERIFY(text(p.app->proc().Report(), QAccessible::Value).startsWith("PC=0008"));
+        QVERIFY(text(p.app->reportWindow().Report(), QAccessible::Value).startsWith("PC=0008"));
         // Marked registers say so.
         QCOMPARE(text(x6, QAccessible::Description), QString("изменен последней командой"));
     }
@@ -432,7 +432,7 @@ class MainWindowTest : public QObject {
         {
             fixture::Program p(false);
             for (int reg : {1, 9, 10})  // maroon, navy, blue on a dark window
-                QVERIFY(p.app->yadro()
+                QVERIFY(p.app->coreWindow()
                             .NameLabel(reg)
                             ->palette()
                             .color(QPalette::WindowText)
@@ -440,7 +440,7 @@ class MainWindowTest : public QObject {
         }
         QApplication::setPalette(light);
         fixture::Program p(false);
-        QCOMPARE(p.app->yadro().NameLabel(9)->palette().color(QPalette::WindowText),
+        QCOMPARE(p.app->coreWindow().NameLabel(9)->palette().color(QPalette::WindowText),
                  QColor(0, 0, 0x80));
     }
 

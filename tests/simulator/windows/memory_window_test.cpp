@@ -5,14 +5,14 @@
 
 #include "fixture.h"
 #include "simulator/machine/processor.h"
-#include "simulator/windows/mem.h"
+#include "simulator/windows/memory_window.h"
 
 class MemoryWindowTest : public QObject {
     Q_OBJECT
   private slots:
     void StartUp() {
         fixture::Program p;
-        windows::Tmemory& mem = p.app->memory();
+        windows::MemoryWindow& mem = p.app->memoryWindow();
         QCOMPARE(mem.windowTitle(), QString(" Память"));
         QVERIFY(mem.GroupButton(2)->isChecked());
         windows::MemoryModel& model = mem.Model();
@@ -46,7 +46,7 @@ class MemoryWindowTest : public QObject {
         fixture::Program p;
         const uint8_t bytes[] = {0x13, 0x05, 0xA0, 0x00, 0xCC, 0xDD, 0xEE, 0xFF};
         for (int i = 0; i < 8; ++i) machine::WriteMem(*p.m, i, 1, bytes[i]);
-        windows::Tmemory& mem = p.app->memory();
+        windows::MemoryWindow& mem = p.app->memoryWindow();
         mem.GroupButton(button)->click();
         windows::MemoryModel& model = mem.Model();
         QCOMPARE(model.FilledRows(), filled);
@@ -59,7 +59,7 @@ class MemoryWindowTest : public QObject {
 
     void RowsOnlyGrow() {
         fixture::Program p;
-        windows::Tmemory& mem = p.app->memory();
+        windows::MemoryWindow& mem = p.app->memoryWindow();
         mem.GroupButton(0)->click();
         mem.GroupButton(3)->click();
         windows::MemoryModel& model = mem.Model();
@@ -71,7 +71,7 @@ class MemoryWindowTest : public QObject {
 
     void NothingCanBeSelected() {
         fixture::Program p;
-        QTableView* grid = p.app->memory().Grid();
+        QTableView* grid = p.app->memoryWindow().Grid();
         const QModelIndex cell = grid->model()->index(3, 1);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
         QVERIFY(!grid->selectionModel()->hasSelection());
@@ -88,7 +88,7 @@ class MemoryWindowTest : public QObject {
         p.pump.onCall = [&](long calls) {
             if (calls == 2) {
                 p.app->Flush();
-                seen = p.app->memory().Model().index(0x40 / 4, 1).data().toString();
+                seen = p.app->memoryWindow().Model().index(0x40 / 4, 1).data().toString();
                 p.Trigger("остановить");
             }
         };

@@ -9,7 +9,7 @@
 #include "fixture.h"
 #include "simulator/machine/loader.h"
 #include "simulator/machine/processor.h"
-#include "simulator/windows/proc.h"
+#include "simulator/windows/report_window.h"
 #include "simulator/windows/report_view.h"
 #include "simulator/windows/state_circle.h"
 
@@ -20,7 +20,7 @@ class ReportWindowTest : public QObject {
   private slots:
     void StartUp() {
         fixture::Program p;
-        windows::Tproc& proc = p.app->proc();
+        windows::ReportWindow& proc = p.app->reportWindow();
         QCOMPARE(proc.windowTitle(), QString(" Ход выполнения инструкций"));
         QCOMPARE(proc.Report()->VisibleLines(), QStringList({"Отчет о выполнении инструкций"}));
         QVERIFY(proc.ClearBox()->isChecked());
@@ -38,7 +38,7 @@ class ReportWindowTest : public QObject {
     void CirclesFollowTheCore() {
         QTemporaryDir dir;
         fixture::Program p;
-        windows::StateCircle* circle = p.app->proc().Circle(0);
+        windows::StateCircle* circle = p.app->reportWindow().Circle(0);
         p.dialogs.openAnswers = {fixture::WriteFile(dir, "s.COD", fixture::kSmall)};
         p.Trigger("загрузить...");
         QCOMPARE(circle->State(), CoreState::ReadyToStart);
@@ -55,13 +55,13 @@ class ReportWindowTest : public QObject {
         QCOMPARE(circle->accessibleDescription(), QString("нормальное завершение"));
         // The report of the last cycle only ("очистка" ticked): the ECALL.
         QVERIFY(
-            p.app->proc().Report()->VisibleLines().first().startsWith("PC=0008, инструкция ECALL"));
+            p.app->reportWindow().Report()->VisibleLines().first().startsWith("PC=0008, инструкция ECALL"));
     }
 
     void CheckBoxesSetTheFlags() {
         QTemporaryDir dir;
         fixture::Program p;
-        windows::Tproc& proc = p.app->proc();
+        windows::ReportWindow& proc = p.app->reportWindow();
         p.dialogs.openAnswers = {fixture::WriteFile(dir, "s.COD", fixture::kSmall)};
         p.Trigger("загрузить...");
         proc.ClearBox()->click();
@@ -87,14 +87,14 @@ class ReportWindowTest : public QObject {
         fixture::Program p;
         bool modalWhenShown = false;
         p.dialogs.onModal = [&](QDialog& d) { modalWhenShown = d.isModal(); };
-        p.app->proc().HelpButton()->click();
+        p.app->reportWindow().HelpButton()->click();
         QCOMPARE(p.dialogs.modal, QStringList({"help_c"}));
         QVERIFY(modalWhenShown);
     }
 
     void AMillionInstructionReportShowsOnlyWhatIsOnScreen() {
         fixture::Program p;
-        windows::Tproc& proc = p.app->proc();
+        windows::ReportWindow& proc = p.app->reportWindow();
         proc.ClearBox()->click();
         machine::ClearProgram(*p.m);
         machine::LoadCode(*p.m, fixture::kEndless);

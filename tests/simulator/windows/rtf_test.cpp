@@ -5,7 +5,7 @@
 #include <QTextBrowser>
 
 #include "fixture.h"
-#include "simulator/windows/help_regX.h"
+#include "simulator/windows/register_help_window.h"
 
 using windows::ReadRtf;
 
@@ -86,14 +86,14 @@ class RtfTest : public QObject {
         QCOMPARE(p.messages.shown.size(), size_t{1});
         QCOMPARE(p.messages.shown[0].kind, std::string("error"));
         QVERIFY(p.messages.shown[0].text.find("regs_rus.rtf") != std::string::npos);
-        QVERIFY(p.app->help_r().View()->toPlainText().isEmpty());
+        QVERIFY(p.app->registerHelpWindow().View()->toPlainText().isEmpty());
         QVERIFY(p.form().isVisible());
     }
 
     void TheHelpWindowShowsTheShippedFile() {
         fixture::Program p;
-        QVERIFY(p.app->help_r().View()->toPlainText().startsWith("Регистры RISC-V"));
-        QVERIFY(p.app->help_r().View()->isReadOnly());
+        QVERIFY(p.app->registerHelpWindow().View()->toPlainText().startsWith("Регистры RISC-V"));
+        QVERIFY(p.app->registerHelpWindow().View()->isReadOnly());
     }
 };
 

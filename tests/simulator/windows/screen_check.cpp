@@ -15,13 +15,13 @@
 #include <iostream>
 
 #include "simulator/machine/machine.h"
-#include "simulator/windows/core.h"
+#include "simulator/windows/core_window.h"
 #include "simulator/windows/main_window.h"
-#include "simulator/windows/mem.h"
+#include "simulator/windows/memory_window.h"
 #include "simulator/windows/orvanta.h"
-#include "simulator/windows/proc.h"
+#include "simulator/windows/report_window.h"
 #include "simulator/windows/report_view.h"
-#include "simulator/windows/watch.h"
+#include "simulator/windows/watch_window.h"
 
 namespace {
 
@@ -108,8 +108,8 @@ int main(int argc, char** argv) {
     windows::Orvanta orvanta(m, messages, dialogs);
     orvanta.Show();
     Wait(800);
-    orvanta.Form1().Find("загрузить...")->trigger();
-    orvanta.Form1().Find("с начала")->trigger();
+    orvanta.mainWindow().Find("загрузить...")->trigger();
+    orvanta.mainWindow().Find("с начала")->trigger();
     Wait(1200);
     PaintAll();
 
@@ -118,14 +118,14 @@ int main(int argc, char** argv) {
     Expect(saved && !shot.isNull(), QString("screenshot saved: %1").arg(argv[2]));
 
     Expect(messages.count == 0, "no message box at start-up, load or run (regs_rus.rtf found)");
-    Expect(orvanta.Form1().windowTitle().startsWith(" Учебный симулятор RISC-V."),
+    Expect(orvanta.mainWindow().windowTitle().startsWith(" Учебный симулятор RISC-V."),
            "main window caption");
-    Expect(orvanta.Form1().HighlightedLine() == 5, "the ECALL line of the code is highlighted");
-    Expect(orvanta.yadro().Field(10)->text() == "00 00 00 37", "core window: x10 = 55");
-    const QStringList report = orvanta.proc().Report()->VisibleLines();
+    Expect(orvanta.mainWindow().HighlightedLine() == 5, "the ECALL line of the code is highlighted");
+    Expect(orvanta.coreWindow().Field(10)->text() == "00 00 00 37", "core window: x10 = 55");
+    const QStringList report = orvanta.reportWindow().Report()->VisibleLines();
     Expect(!report.isEmpty() && report.first().startsWith("PC=0014, инструкция ECALL"),
            "report window: the ECALL");
-    Expect(orvanta.memory().Model().ContentsText(0) == "00 A0 02 93 ", "memory window: the code");
+    Expect(orvanta.memoryWindow().Model().ContentsText(0) == "00 A0 02 93 ", "memory window: the code");
     Expect(m.cores[0].state == machine::CoreState::NormalEnd, "the program ended normally");
 
     struct Shown {
@@ -133,9 +133,9 @@ int main(int argc, char** argv) {
         QWidget* window;
     };
     for (Shown s :
-         {Shown{"main window", &orvanta.Form1()}, Shown{"core window", &orvanta.yadro()},
-          Shown{"report window", &orvanta.proc()}, Shown{"memory window", &orvanta.memory()},
-          Shown{"watch window", &orvanta.WatchWin()}}) {
+         {Shown{"main window", &orvanta.mainWindow()}, Shown{"core window", &orvanta.coreWindow()},
+          Shown{"report window", &orvanta.reportWindow()}, Shown{"memory window", &orvanta.memoryWindow()},
+          Shown{"watch window", &orvanta.watchWindow()}}) {
         Expect(s.window->isVisible() && Rendered(shot, s.window->frameGeometry()),
                QString("%1 rendered at %2,%3 %4x%5")
                    .arg(s.name)
@@ -146,20 +146,20 @@ int main(int argc, char** argv) {
     }
 
     // The 64-bit layout: the core window widens, and a step shows its values in 8 bytes.
-    const int narrow = orvanta.yadro().width();
-    orvanta.Form1().Rv64Box()->click();
-    orvanta.Form1().Find("сброс PC")->trigger();
-    orvanta.Form1().Find("1 инструкция")->trigger();
-    orvanta.Form1().Find("1 инструкция")->trigger();
+    const int narrow = orvanta.coreWindow().width();
+    orvanta.mainWindow().Rv64Box()->click();
+    orvanta.mainWindow().Find("сброс PC")->trigger();
+    orvanta.mainWindow().Find("1 инструкция")->trigger();
+    orvanta.mainWindow().Find("1 инструкция")->trigger();
     Wait(800);
     PaintAll();
     QString wide = QString::fromLocal8Bit(argv[2]);
     wide.replace(".png", "_64.png");
     const QImage shot64 = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     Expect(shot64.save(wide), QString("screenshot saved: %1").arg(wide));
-    Expect(orvanta.yadro().width() > narrow, "64-bit: the core window is wider");
-    Expect(orvanta.yadro().Field(5)->text() == "00 00 00 00. 00 00 00 0A",
+    Expect(orvanta.coreWindow().width() > narrow, "64-bit: the core window is wider");
+    Expect(orvanta.coreWindow().Field(5)->text() == "00 00 00 00. 00 00 00 0A",
            "64-bit: x5 = 10 after two steps");
-    Expect(Rendered(shot64, orvanta.yadro().frameGeometry()), "64-bit: core window rendered");
+    Expect(Rendered(shot64, orvanta.coreWindow().frameGeometry()), "64-bit: core window rendered");
     return failures == 0 ? 0 : 1;
 }

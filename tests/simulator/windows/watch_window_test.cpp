@@ -9,10 +9,10 @@
 #include <QTableWidget>
 
 #include "fixture.h"
-#include "simulator/windows/Dlg_SelAdr.h"
-#include "simulator/windows/watch.h"
+#include "simulator/windows/address_dialog.h"
+#include "simulator/windows/watch_window.h"
 
-using windows::TWatchWin;
+using windows::WatchWindow;
 
 namespace {
 
@@ -34,7 +34,7 @@ class WatchWindowTest : public QObject {
   private slots:
     void StartUpAndTheFirstRefresh() {
         fixture::Program p;
-        TWatchWin& w = p.app->WatchWin();
+        WatchWindow& w = p.app->watchWindow();
         QCOMPARE(w.windowTitle(), QString(" Наблюдение значений"));
         // Filled when the dialog was created, with the blocks still 0: eight cells from 0.
         QCOMPARE(Column(w.Memory(), 1),
@@ -89,11 +89,11 @@ class WatchWindowTest : public QObject {
         QFETCH(QString, refusal);
         fixture::Program p;
         if (rv64) p.form().SwitchWidth(true);
-        TWatchWin& w = p.app->WatchWin();
+        WatchWindow& w = p.app->watchWindow();
         const windows::WatchBlocks before = w.Blocks();
         QString cellsText;
         p.dialogs.onModal = [&](QDialog& d) {
-            auto& dialog = static_cast<windows::TSelectAddr&>(d);
+            auto& dialog = static_cast<windows::AddressDialog&>(d);
             cellsText = dialog.CellsLabel()->text();
             dialog.Address1()->setText(address1);
             dialog.SetCount1(count1);
@@ -125,7 +125,7 @@ class WatchWindowTest : public QObject {
         fixture::Program p;
         p.dialogs.openAnswers = {fixture::WriteFile(dir, "s.COD", fixture::kSmall)};
         p.Trigger("загрузить...");
-        TWatchWin& w = p.app->WatchWin();
+        WatchWindow& w = p.app->watchWindow();
         p.dialogs.onModal = [&](QDialog&) {
             w.Dialog()->Address1()->setText("FF8");
             w.Dialog()->SetCount1(8);
@@ -146,7 +146,7 @@ class WatchWindowTest : public QObject {
 
     void SettingsRoundTrip() {
         fixture::Program p;
-        TWatchWin& w = p.app->WatchWin();
+        WatchWindow& w = p.app->watchWindow();
         w.WriteWatchSettings();
         QCOMPARE(w.Cfg(), StartSettings());
         w.RegisterList(2)->setCurrentIndex(31);
@@ -154,7 +154,7 @@ class WatchWindowTest : public QObject {
         w.WriteWatchSettings();
         const std::vector<std::string> changed = w.Cfg();
         fixture::Program q;
-        TWatchWin& v = q.app->WatchWin();
+        WatchWindow& v = q.app->watchWindow();
         v.Cfg() = changed;
         QVERIFY(v.ReadWatchSettings("a.wat"));
         QCOMPARE(v.RegisterList(2)->currentIndex(), 31);
@@ -202,7 +202,7 @@ class WatchWindowTest : public QObject {
         QFETCH(int, rowsSet);
         QFETCH(bool, block1Set);
         fixture::Program p;
-        TWatchWin& w = p.app->WatchWin();
+        WatchWindow& w = p.app->watchWindow();
         // Every row of the file differs from the start-up state: x20 and on.
         std::vector<std::string> cfg = {"0 20 0", "0 21 0", "0 22 0", "0 23 0", "0 24 0", "0 25 1",
                                         "0 26 1", "0 27 1", "xx",     "256 2",  "512 6"};
@@ -227,7 +227,7 @@ class WatchWindowTest : public QObject {
 
     void FlagsAndSeparator() {
         fixture::Program p;
-        TWatchWin& w = p.app->WatchWin();
+        WatchWindow& w = p.app->watchWindow();
         std::vector<std::string> cfg = StartSettings();
         cfg[0] = "0 0 1 ";  // a trailing blank: off
         cfg[5] = "0 10 1";
