@@ -79,6 +79,38 @@ bool IsNumberText(const std::string& constant) {
     return StartsWith(constant, "0X") ? IsHexDigits(constant) : IsDecimal(constant, true);
 }
 
+// The value of a number text (IsNumberText) for a field narrower than 32 bits, checked against
+// the field's bounds: hexadecimal digits are an unsigned number (0XFFFFFFFF is 4294967295 here,
+// not -1, and more than eight digits lie beyond every field); a decimal text is its value.
+int64_t FieldValue(const std::string& constant) {
+    int64_t value = 0;
+    if (!NumberValue(constant, value)) return int64_t{1} << 32;
+    if (StartsWith(constant, "0X")) value &= 0xFFFFFFFF;
+    return value;
+}
+
+// All of `text` as a branch or jump target whose offset must lie within low..high (and be even
+// when `even`); the offset, also after an error. An unusable target is reported with its text
+// (trailing blank included), one beyond the bounds with the bound it breaks: a number as
+// "4096>4094", a label with the offset it gives, "FAR (4100>4094)".
+int32_t ReadTarget(Assembler& assembler, std::string& text, int32_t pc, int32_t low, int32_t high,
+                   bool even) {
+    std::string target = text;
+    text.clear();
+    const int32_t offset = BranchOffset(assembler, target, pc);
+    if (offset == 1 || (even && offset % 2 != 0)) {
+        Report(assembler, target, 6);
+    } else if (offset < low || offset > high) {
+        std::string name = target;
+        DropTrailingBlank(name);
+        const std::string number = std::to_string(offset);
+        const std::string bound =
+            offset < low ? "<" + std::to_string(low) : ">" + std::to_string(high);
+        Report(assembler, name == number ? number + bound : name + " (" + number + bound + ")", 6);
+    }
+    return offset;
+}
+
 // ---- compressed lines ----
 
 enum class RegisterRule { Any, NotX0, Compressed, X2Only, NotX0NorX2 };
@@ -121,18 +153,20 @@ struct ImmediateRule {
     bool upper = false;  // C.LUI: 0XFFFE0..0XFFFFF stand for -32..-1
 };
 
-// All of `text` as an immediate of a compressed line, checked against the rule.
+// All of `text` as an immediate of a compressed line, checked against the rule. A hexadecimal
+// constant is read as the shift amounts of the base formats read it: unsigned, so 0XFFFFFFFF
+// is far beyond a 6-bit field and never -1.
 int32_t ReadImmediate(Assembler& assembler, std::string text, const ImmediateRule& rule) {
     if (text.empty() || text == " ") {
         Report(assembler, ConstPiece, 7);
         return 0;
     }
     std::string constant = NormalizedConstant(text);
-    int64_t value = 0;
-    if (!IsNumberText(constant) || !NumberValue(constant, value)) {
+    if (!IsNumberText(constant)) {
         Report(assembler, constant, 5);
         return 0;
     }
+    int64_t value = FieldValue(constant);
     if (rule.upper && value >= 0xFFFE0 && value <= 0xFFFFF) value -= 0x100000;
     if (value < rule.low) {
         Report(assembler, constant + "<" + std::to_string(rule.low), 5);
@@ -157,7 +191,9 @@ std::string Substituted(const Assembler& assembler, std::string name) {
 }
 
 // The last operand as offset(base): the base register into `base` by its rule, then the
-// offset (empty means 0), 0 to `maxOffset` in steps of `scale`, into `offset`.
+// offset, 0 to `maxOffset` in steps of `scale`, into `offset`. As in the address of a base load
+// or store, text after the ")" stays with the base register, which is then refused
+// ("X9)JUNK"), and an offset must be written (a missing one is message 7).
 void ReadAddress(Assembler& assembler, std::string& text, RegisterRule baseRule, int32_t maxOffset,
                  int32_t scale, int32_t& base, int32_t& offset) {
     std::string operand = text;
@@ -169,24 +205,18 @@ void ReadAddress(Assembler& assembler, std::string& text, RegisterRule baseRule,
         return;
     }
     std::size_t close = operand.find(')', open + 1);
-    std::string baseText =
-        close == std::string::npos ? std::string() : operand.substr(open + 1, close - open - 1);
+    std::string baseText;
+    if (close == std::string::npos) {
+        baseText.clear();
+    } else if (close + 1 == operand.size()) {
+        baseText = operand.substr(open + 1, close - open - 1);
+    } else {
+        baseText = operand.substr(open + 1);
+    }
     baseText = Substituted(assembler, baseText);
     base = ReadRegisterByRule(assembler, baseText, baseRule);
     if (LineFailed(assembler)) return;
-    std::string offsetText = operand.substr(0, open);
-    offset =
-        offsetText.empty() ? 0 : ReadImmediate(assembler, offsetText, {0, maxOffset, scale, false});
-}
-
-// All of `text` as a branch or jump target: an even offset from low to high.
-int32_t ReadTarget(Assembler& assembler, std::string& text, int32_t pc, int32_t low, int32_t high) {
-    std::string target = text;
-    text.clear();
-    int32_t offset = BranchOffset(assembler, target, pc);
-    if (offset == 1 || offset % 2 != 0 || offset < low || offset > high)
-        Report(assembler, target, 6);
-    return offset;
+    offset = ReadImmediate(assembler, operand.substr(0, open), {0, maxOffset, scale, false});
 }
 
 // Checks the operand count of a compressed line: `required` operands, where 0 means an empty
@@ -275,12 +305,7 @@ int32_t ReadShiftAmount(Assembler& assembler, std::string& text, int width) {
         return 0;
     }
     const int64_t high = (int64_t{1} << width) - 1;
-    int64_t value = 0;
-    if (!NumberValue(constant, value)) {
-        value = int64_t{1} << 32;  // more than eight hex digits: beyond every field
-    } else if (StartsWith(constant, "0X")) {
-        value &= 0xFFFFFFFF;  // the digits as an unsigned number: 0XFFFFFFFF is not -1 here
-    }
+    const int64_t value = FieldValue(constant);
     if (value < 0) {
         Report(assembler, constant + "<0", 5);
     } else if (value > high) {
@@ -321,24 +346,6 @@ void ReadOperands(Assembler& assembler, const std::string& format, int count, st
         return;
     }
     Operands& ops = assembler.operands;
-    // The target as the branch or jump can reach it: an offset from `low` to `high`.
-    auto readTarget = [&](int32_t low, int32_t high) {
-        std::string target = text;
-        text.clear();
-        ops.rs2imm = BranchOffset(assembler, target, pc);
-        if (ops.rs2imm == 1) {
-            Report(assembler, target, 6);
-            return;
-        }
-        if (ops.rs2imm >= low && ops.rs2imm <= high) return;
-        // A number is the offset itself; a label shows the offset it gives.
-        std::string name = target;
-        DropTrailingBlank(name);
-        const std::string offset = std::to_string(ops.rs2imm);
-        const std::string bound =
-            ops.rs2imm < low ? "<" + std::to_string(low) : ">" + std::to_string(high);
-        Report(assembler, name == offset ? offset + bound : name + " (" + offset + bound + ")", 6);
-    };
 
     if (s) {
         ops.rs1 = ReadRegister(assembler, text);
@@ -353,7 +360,7 @@ void ReadOperands(Assembler& assembler, const std::string& format, int count, st
     if (u || j) {
         ops.rs1 = 0;
         if (u) ops.rs2imm = ReadConstant(assembler, text, ConstantKind::U);
-        if (j) readTarget(-1048576, 1048574);
+        if (j) ops.rs2imm = ReadTarget(assembler, text, pc, -1048576, 1048574, false);
         return;
     }
     ops.rs1 = ReadRegister(assembler, text);
@@ -364,7 +371,7 @@ void ReadOperands(Assembler& assembler, const std::string& format, int count, st
     } else if (i) {
         ops.rs2imm = ReadConstant(assembler, text, ConstantKind::I);
     }
-    if (b) readTarget(-4096, 4094);
+    if (b) ops.rs2imm = ReadTarget(assembler, text, pc, -4096, 4094, false);
 }
 
 bool IsCompressedFormat(const std::string& format) {
@@ -458,7 +465,7 @@ void ReadCompressedOperands(Assembler& assembler, const InstructionEntry& entry,
         if (!CountIs(assembler, count, text, 2)) return;
         ops.rs1 = ReadRegisterByRule(assembler, text, RuleOfMarker(entry.layout4));
         if (failed()) return;
-        ops.rs2imm = ReadTarget(assembler, text, pc, -256, 254);
+        ops.rs2imm = ReadTarget(assembler, text, pc, -256, 254, true);
     } else if (format == "CB'") {
         if (!CountIs(assembler, count, text, 2)) return;
         ops.rd = ReadRegisterByRule(assembler, text, RuleOfMarker(entry.layout4));
@@ -468,7 +475,7 @@ void ReadCompressedOperands(Assembler& assembler, const InstructionEntry& entry,
         ops.rs2imm = ReadImmediate(assembler, text, rule);
     } else if (format == "CJ") {
         if (!CountIs(assembler, count, text, 1)) return;
-        ops.rs2imm = ReadTarget(assembler, text, pc, -2048, 2046);
+        ops.rs2imm = ReadTarget(assembler, text, pc, -2048, 2046, true);
     }
     text.clear();
 }

@@ -66,7 +66,9 @@ int32_t CompressedScale(const std::string& mnemonic);
 // the format's rules: a register outside x8..x15 where the format has a 3-bit register field,
 // x0 where the entry's marker forbids it, a base other than X2 for the stack-pointer forms, an
 // offset that is not a multiple of its scale, an immediate or offset out of range, zero where
-// the immediate must not be zero.
+// the immediate must not be zero. Numbers and addresses are read as the base readers read
+// them: a hexadecimal constant is unsigned (as a shift amount), an address needs its offset
+// and nothing after its ")", a target out of reach is reported with its bound.
 void ReadCompressedOperands(Assembler& assembler, const InstructionEntry& entry, int count,
                             std::string& text, int32_t pc);
 

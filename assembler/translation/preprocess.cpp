@@ -52,12 +52,25 @@ bool IsStore(const std::string& mnemonic) {
 }
 
 // offset(base): base between the "(" and the first ")" after it (empty when none follows),
-// offset before the "(".
+// offset before the "(". Text after that ")" stays with the base, so that the register reader
+// refuses it ("X6)JUNK") instead of losing it.
 void SplitAddress(const std::string& operand, std::string& base, std::string& offset) {
     std::size_t open = operand.find('(');
     std::size_t close = operand.find(')', open + 1);
     offset = operand.substr(0, open);
-    base = close == std::string::npos ? std::string() : operand.substr(open + 1, close - open - 1);
+    if (close == std::string::npos) {
+        base.clear();
+    } else if (close + 1 == operand.size()) {
+        base = operand.substr(open + 1, close - open - 1);
+    } else {
+        base = operand.substr(open + 1);
+    }
+}
+
+// The offset takes the third operand's place; operands written after the address follow it, so
+// that pass 2 counts them and refuses the line (message 8) instead of dropping them.
+std::string OffsetAndTheRest(const std::string& offset, const std::string& op3) {
+    return op3.empty() ? offset : offset + "," + op3;
 }
 
 // The value of an LI constant that passed its syntax check; false when it does not fit in
@@ -170,7 +183,7 @@ void PreprocessLine(Assembler& assembler, const std::string& sourceLine, int i) 
             std::string offset;
             SplitAddress(fields.op2, base, offset);
             fields.op2 = base;
-            fields.op3 = offset;
+            fields.op3 = OffsetAndTheRest(offset, fields.op3);
         }
     }
     if (IsStore(fields.mnemonic) && Contains(fields.op2, "(")) {
@@ -179,7 +192,7 @@ void PreprocessLine(Assembler& assembler, const std::string& sourceLine, int i) 
         SplitAddress(fields.op2, base, offset);
         fields.op2 = fields.op1;
         fields.op1 = base;
-        fields.op3 = offset;
+        fields.op3 = OffsetAndTheRest(offset, fields.op3);
     }
 
     for (int k = 1; k <= substitutions.count; ++k) {

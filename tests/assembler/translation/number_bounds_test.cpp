@@ -91,6 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "недопустимая const: \"-9223372036854775808<-32\""},
         BoundCase{"c.lw x9, 4294967296(x8)", "", "недопустимая const: \"4294967296>124\""},
         BoundCase{"c.addi4spn x8, x2, 4294967300", "", "недопустимая const: \"4294967300>1020\""},
+        BoundCase{"c.addi x8, 0xFFFFFFFF", "", "недопустимая const: \"0XFFFFFFFF>31\""},
+        BoundCase{"c.li x10, 0x123456789", "", "недопустимая const: \"0X123456789>31\""},
+        BoundCase{"c.lw x9, 10000000000000000h(x8)", "",
+                  "недопустимая const: \"0X10000000000000000>124\""},
         // LI: every 32-bit constant, nothing beyond.
         BoundCase{"li x5, -2147483648", "80 00 02 B7", ""},
         BoundCase{"li x5, 2147483647", "80 00 02 B7", ""},

@@ -207,7 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
         CompressedCase{"c.ldsp x1, 504(x2)", "70 FE", {}},
         CompressedCase{"c.swsp x1, 8(x2)", "C4 06", {}},
         CompressedCase{"c.sdsp x1, 8(sp)", "E4 06", {}},
-        CompressedCase{"c.lw s1, 4(s0)", "40 44", {}}, CompressedCase{"c.lw x9, (x8)", "40 04", {}},
+        CompressedCase{"c.lw s1, 4(s0)", "40 44", {}},
+        CompressedCase{"c.lw x9, 0x7c(x8)", "5C 64", {}},
         CompressedCase{"c.ld x9, 8(x8)", "64 04", {}},
         CompressedCase{"c.sw x9, 124(x8)", "DC 64", {}},
         CompressedCase{"c.sd x9, 248(x8)", "FC 64", {}},
@@ -225,6 +226,13 @@ INSTANTIATE_TEST_SUITE_P(
         CompressedCase{"c.addi16sp x3, 32", "60 01", {"недопустимое имя регистра \"X3\""}},
         CompressedCase{"c.addi4spn x8, x3, 4", "00 00", {"недопустимое имя регистра \"X3\""}},
         CompressedCase{"c.lw x9, 4", "40 04", {"не найдено: \"имя регистра\""}},
+        // Text after an address's ")" stays with the base register, as in a base load or store.
+        CompressedCase{"c.lw x8, 4(x9)junk", "40 00", {"недопустимое имя регистра \"X9)JUNK\""}},
+        CompressedCase{"c.sd x8, 8(x9)x", "E0 00", {"недопустимое имя регистра \"X9)X\""}},
+        CompressedCase{"c.lwsp x1, 8(sp)x", "40 82", {"недопустимое имя регистра \"SP)X\""}},
+        CompressedCase{"c.swsp x1, 8(x2))", "C0 06", {"недопустимое имя регистра \"X2))\""}},
+        // An offset must be written, as in a base load or store.
+        CompressedCase{"c.lw x9, (x8)", "40 04", {"не найдено: \"const\""}},
         // Offsets and immediates off their scale, out of range, or zero where they must not be.
         CompressedCase{"c.lw x9, 6(x8)", "40 44", {"недопустимая const: \"6 % 4\""}},
         CompressedCase{"c.lw x9, 128(x8)", "40 04", {"недопустимая const: \"128>124\""}},
@@ -243,18 +251,41 @@ INSTANTIATE_TEST_SUITE_P(
         CompressedCase{"c.addi4spn x8, x2, 0", "00 00", {"недопустимая const: \"0<4\""}},
         CompressedCase{"c.addi4spn x8, x2, 6", "00 40", {"недопустимая const: \"6 % 4\""}},
         CompressedCase{"c.li x10, z", "45 01", {"недопустимая const: \"Z\""}},
+        // Hexadecimal constants have no sign: the digits are an unsigned number, which must lie
+        // within the field's bounds, as for the shift amounts of the base formats.
+        CompressedCase{"c.addi x8, 0x1f", "04 7D", {}},
+        CompressedCase{"c.addi x8, 1fh", "04 7D", {}},
+        CompressedCase{"c.addi x8, 0xffffffff", "04 01", {"недопустимая const: \"0XFFFFFFFF>31\""}},
+        CompressedCase{"c.addi x8, ffffffffh", "04 01", {"недопустимая const: \"0XFFFFFFFF>31\""}},
+        CompressedCase{"c.addi x8, -0x1", "04 01", {"недопустимая const: \"-0X1\""}},
+        CompressedCase{"c.li x10, 0xffffffe0", "45 01", {"недопустимая const: \"0XFFFFFFE0>31\""}},
+        CompressedCase{"c.andi x8, 0xffffffff", "88 01", {"недопустимая const: \"0XFFFFFFFF>31\""}},
+        CompressedCase{"c.srli x8, 0xffffffff", "80 01", {"недопустимая const: \"0XFFFFFFFF>63\""}},
+        CompressedCase{"c.lui x5, 0xffffffff", "62 81", {"недопустимая const: \"0XFFFFFFFF>31\""}},
+        CompressedCase{
+            "c.addi16sp x2, 0xfffffe00", "61 01", {"недопустимая const: \"0XFFFFFE00>496\""}},
+        CompressedCase{
+            "c.addi4spn x8, x2, 0xfffffffc", "00 00", {"недопустимая const: \"0XFFFFFFFC>1020\""}},
+        CompressedCase{
+            "c.lw x9, 0xfffffffc(x8)", "40 04", {"недопустимая const: \"0XFFFFFFFC>124\""}},
         // A trailing comma leaves an empty operand, which preprocessing drops.
         CompressedCase{"c.li x10,", "40 01", {"ожидалось \"2\" операнда"}},
         // Operand counts.
         CompressedCase{"c.mv x5", "80 02", {"ожидалось \"2\" операнда"}},
+        CompressedCase{"c.lw x8, 4(x9), 99", "40 00", {"ожидалось \"2\" операнда"}},
         CompressedCase{"c.nop x1", "00 01", {"ожидалось \"0\" операнда"}},
         CompressedCase{"c.jr x1, x2", "80 02", {"ожидалось \"1\" операнда"}},
         CompressedCase{"c.j 3", "A0 09", {"неправильный переход на \"3 \""}},
-        CompressedCase{"c.j 2048", "A0 01", {"неправильный переход на \"2048 \""}}));
+        // Beyond its reach: the bound, as for the base branches and jumps.
+        CompressedCase{"c.j 2048", "A0 01", {"неправильный переход на \"2048>2046\""}},
+        CompressedCase{"c.jal -2050", "20 01", {"неправильный переход на \"-2050<-2048\""}},
+        CompressedCase{"c.beqz x8, -258", "C0 01", {"неправильный переход на \"-258<-256\""}}));
 
 // Shift amounts and branch and jump offsets that do not fit their fields: each is reported
 // against its bound, and the compilation fails. Shift fields as the shipped table gives them:
-// SLLI, SRLI and SRAI have six bits (RV64I), the W shifts five.
+// SLLI, SRLI and SRAI have six bits (RV64I), the W shifts five. Loads and stores lose nothing
+// written after their address: a further operand is one too many, text after the ")" is no
+// register.
 struct LimitCase {
     const char* line;
     const char* bytes;  // of a good line; "" for a faulty one
@@ -298,7 +329,14 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"blt x1, x2, -4098", "", {"неправильный переход на \"-4098<-4096\""}},
         LimitCase{"jal x1, 1048574", "7F FF F0 EF", {}}, LimitCase{"j -1048576", "80 00 00 6F", {}},
         LimitCase{"jal x1, 1048576", "", {"неправильный переход на \"1048576>1048574\""}},
-        LimitCase{"j -1048578", "", {"неправильный переход на \"-1048578<-1048576\""}}));
+        LimitCase{"j -1048578", "", {"неправильный переход на \"-1048578<-1048576\""}},
+        LimitCase{"lw x5, 8(x6)", "00 83 22 83", {}},
+        LimitCase{"lw x5, 8(x6), 99", "", {"ожидалось \"3\" операнда"}},
+        LimitCase{"sd x5, 8(sp), 99, 100", "", {"ожидалось \"3\" операнда"}},
+        LimitCase{"lw x5, (x6), 99", "", {"ожидалось \"3\" операнда"}},
+        LimitCase{"lw x5, 8(x6)junk", "", {"недопустимое имя регистра \"X6)JUNK\""}},
+        LimitCase{"sw x5, 8(sp)x", "", {"недопустимое имя регистра \"SP)X\""}},
+        LimitCase{"lbu x5, 8(x6))", "", {"недопустимое имя регистра \"X6))\""}}));
 
 TEST(BaseOperandLimits, BranchToALabelBeyondItsRange) {
     // FAR lies 4100 bytes after the BEQ; NEAR 4092 after the BNE.
@@ -334,7 +372,8 @@ TEST(CompressedOperands, BranchBeyondItsRangeIsReported) {
     source.push_back("near: c.nop");  // at 256: offset 254 from the c.bnez at 2
     source.push_back("far: c.nop");   // offset 258 from the c.beqz at 0
     Compiled result = CompileWithShippedTables(source);
-    EXPECT_EQ(result.messages, std::vector<std::string>{"неправильный переход на \"FAR \""});
+    EXPECT_EQ(result.messages,
+              std::vector<std::string>{"неправильный переход на \"FAR (258>254)\""});
     EXPECT_EQ(Bytes(result.listing, 0), "???? C0 01");
     EXPECT_EQ(Bytes(result.listing, 1), "EC 7D");
 }

@@ -161,6 +161,13 @@ TEST_F(PreprocessTest, LinesAndOperands) {
         {"sd t0, 0(sp)", {"SD X2, X5, 0 # Line 1"}},
         {"LW X5, (X6)", {"LW X5, X6 # Line 1"}},
         {"LWU X5, 8(X6)", {"LWU X5, X6, 8 # Line 1"}},
+        // What follows the address is kept for pass 2 to refuse: further operands after the
+        // offset, text after the ")" with the base register.
+        {"LW X5, 8(X6), 99", {"LW X5, X6, 8,99 # Line 1"}},
+        {"sw t0, 8(sp), 99, x", {"SW X2, X5, 8,99,X # Line 1"}},
+        {"LW X5, 8(X6)JUNK", {"LW X5, X6)JUNK, 8 # Line 1"}},
+        {"SW X5, 8(SP) X", {"SW SP)X, X5, 8 # Line 1"}},
+        {"LW X5, 8(X6", {"LW X58 # Line 1"}},
         {"ADDI X5, 8(X6), 1", {"ADDI X5, 8(X6), 1 # Line 1"}},
         {"x: # start", {"X: # Line 1"}},
         {"ecall", {"ECALL  # Line 1"}},
