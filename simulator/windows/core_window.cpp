@@ -167,14 +167,55 @@ void CoreWindow::SetEditLevel(int level) {
     }
 }
 
+QString CoreWindow::DecimalHint(int reg, int64_t value) const {
+    // The value as the current width holds it, read with and without a sign.
+    int64_t signedValue = value;
+    uint64_t unsignedValue = static_cast<uint64_t>(value);
+    if (machine::CellSize(m_) == 4) {
+        signedValue = static_cast<int32_t>(value);
+        unsignedValue = static_cast<uint32_t>(value);
+    }
+    QString hint = HintOf(reg);
+    if (!hint.isEmpty()) hint += '\n';
+    if (signedValue < 0)
+        return hint + QString("десятичное: %1 (без знака: %2)").arg(signedValue).arg(unsignedValue);
+    return hint + QString("десятичное: %1").arg(unsignedValue);
+}
+
+void CoreWindow::ShowField(int reg, int64_t value) {
+    QLineEdit* field = fields_[static_cast<size_t>(reg)];
+    field->setText(Q(machine::HexBytes(machine::CellSize(m_), value)));
+    field->setToolTip(DecimalHint(reg, value));
+    if (invalid_[static_cast<size_t>(reg)]) {
+        invalid_[static_cast<size_t>(reg)] = false;
+        PaintField(reg);
+    }
+}
+
 void CoreWindow::ShowRegister(int reg) {
     if (reg < 1 || reg > 31) return;
-    fields_[static_cast<size_t>(reg)]->setText(
-        Q(machine::HexBytes(machine::CellSize(m_), m_.cores[static_cast<size_t>(core_)].x[reg])));
+    ShowField(reg, m_.cores[static_cast<size_t>(core_)].x[reg]);
 }
 
 void CoreWindow::ShowPc() {
-    fields_[kPc]->setText(Q(machine::HexBytes(machine::CellSize(m_), machine::GetPC(m_, core_))));
+    ShowField(kPc, machine::GetPC(m_, core_));
+}
+
+void CoreWindow::PaintField(int reg) {
+    QLineEdit* field = fields_[static_cast<size_t>(reg)];
+    QPalette p = palette();
+    QString description;
+    if (invalid_[static_cast<size_t>(reg)]) {
+        p.setColor(QPalette::Base, QColor(0xFF, 0xC8, 0xC8));
+        p.setColor(QPalette::Text, QColor(0x80, 0, 0));
+        description = kNotAValue;
+    } else if (marked_[static_cast<size_t>(reg)]) {
+        p.setColor(QPalette::Base, palette().color(QPalette::Highlight));
+        p.setColor(QPalette::Text, palette().color(QPalette::HighlightedText));
+        description = "изменен последней командой";
+    }
+    field->setPalette(p);
+    field->setAccessibleDescription(description);
 }
 
 void CoreWindow::TakeBitMode() {
@@ -192,10 +233,19 @@ void CoreWindow::TakeBitMode() {
 }
 
 void CoreWindow::Input() {
+    // A field that is not a value keeps its text and is marked, so that the window never
+    // shows as held what the machine does not hold; the fields are named in one message.
+    QStringList refused;
     for (int reg = 1; reg <= 31; ++reg) {
         const machine::ParsedHex parsed =
             machine::ParseHex(fields_[static_cast<size_t>(reg)]->text().toStdString());
-        if (!parsed.valid) continue;
+        if (!parsed.valid) {
+            if (!ShowsMachineValue(reg)) {
+                MarkInvalid(reg);
+                refused << names_[static_cast<size_t>(reg)]->text();
+            }
+            continue;
+        }
         machine::SetValue(m_, core_, reg, static_cast<int32_t>(parsed.value));
         ShowRegister(reg);
     }
@@ -204,9 +254,31 @@ void CoreWindow::Input() {
         machine::ShowError(m_, "PC out of memory!");
         return;
     }
-    if (!pc.valid) return;
-    machine::SetPC(m_, core_, pc.value);
-    ShowPc();
+    if (!pc.valid) {
+        if (!ShowsMachineValue(kPc)) {
+            MarkInvalid(kPc);
+            refused << "PC";
+        }
+    } else {
+        machine::SetPC(m_, core_, pc.value);
+        ShowPc();
+    }
+    if (!refused.isEmpty())
+        machine::ShowWarning(m_, (QString(kFieldsNotEntered) + refused.join(", ")).toStdString());
+}
+
+bool CoreWindow::ShowsMachineValue(int reg) const {
+    // A 64-bit value as shown has sixteen digits, more than "Input" reads: such a field is
+    // not written, and rightly so, since it already holds what the machine holds.
+    const int64_t value =
+        reg == kPc ? machine::GetPC(m_, core_) : m_.cores[static_cast<size_t>(core_)].x[reg];
+    return fields_[static_cast<size_t>(reg)]->text() ==
+           Q(machine::HexBytes(machine::CellSize(m_), value));
+}
+
+void CoreWindow::MarkInvalid(int reg) {
+    invalid_[static_cast<size_t>(reg)] = true;
+    PaintField(reg);
 }
 
 std::array<int64_t, 33> CoreWindow::Snapshot() const {
@@ -223,14 +295,7 @@ void CoreWindow::MarkChanges(const std::array<int64_t, 33>& before) {
         const bool changed = now[static_cast<size_t>(reg)] != before[static_cast<size_t>(reg)];
         if (changed == marked_[static_cast<size_t>(reg)]) continue;
         marked_[static_cast<size_t>(reg)] = changed;
-        QLineEdit* field = fields_[static_cast<size_t>(reg)];
-        QPalette p = palette();
-        if (changed) {
-            p.setColor(QPalette::Base, palette().color(QPalette::Highlight));
-            p.setColor(QPalette::Text, palette().color(QPalette::HighlightedText));
-        }
-        field->setPalette(p);
-        field->setAccessibleDescription(changed ? "изменен последней командой" : QString());
+        PaintField(reg);
     }
 }
 

@@ -18,6 +18,11 @@ class QRadioButton;
 
 namespace windows {
 
+// What "Input" says of fields that are not values, and how such a field is described.
+inline constexpr const char* kFieldsNotEntered =
+    "Значения не введены (не шестнадцатеричные числа, поля отмечены): ";
+inline constexpr const char* kNotAValue = "не шестнадцатеричное значение: не введено";
+
 class CoreWindow : public QWidget {
     Q_OBJECT
   public:
@@ -46,8 +51,12 @@ class CoreWindow : public QWidget {
     // The layout of the current BitMode; the x0 label shows zero in it.
     void TakeBitMode();
 
-    // "Input": every field into the core, then the PC.
+    // "Input": every field into the core, then the PC. A field that is not a value (and does
+    // not show the machine's value as it stands) is marked and keeps its text; a warning
+    // names those fields. The mark goes when the field next
+    // shows the machine's value.
     void Input();
+    bool Invalid(int reg) const { return invalid_[static_cast<size_t>(reg)]; }
 
     // Marks the fields whose values differ from `before` (registers 0..31, then the PC).
     void MarkChanges(const std::array<int64_t, 33>& before);
@@ -59,6 +68,13 @@ class CoreWindow : public QWidget {
 
   private:
     void PlaceFields();
+    // The field's text and its tooltip (the hint, then the value in decimal) from a value.
+    void ShowField(int reg, int64_t value);
+    QString DecimalHint(int reg, int64_t value) const;
+    void MarkInvalid(int reg);
+    bool ShowsMachineValue(int reg) const;
+    // The field's colours and description from its marks.
+    void PaintField(int reg);
 
     machine::Machine& m_;
     int core_;
@@ -66,6 +82,7 @@ class CoreWindow : public QWidget {
     std::array<QLineEdit*, 33> fields_{};  // [0] stays null: x0 has no field
     std::array<QLabel*, 33> names_{};
     std::array<bool, 33> marked_{};
+    std::array<bool, 33> invalid_{};
     std::array<QRadioButton*, 4> levels_{};
     QLabel* zeroValue_ = nullptr;
     QGroupBox* registers_ = nullptr;

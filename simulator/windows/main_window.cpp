@@ -146,6 +146,8 @@ MainWindow::MainWindow(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& di
     AddAction(run, "остановить", QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::Stop);
     run->addSeparator();
     AddAction(run, "сброс PC", {}, &MainWindow::ResetProgramCounter);
+    AddAction(run, "сброс машины", QKeySequence(Qt::CTRL | Qt::Key_F9), &MainWindow::ResetMachine)
+        ->setToolTip("обнулить регистры и ОЗУ и снова ввести код программы");
     windows_ = menuBar()->addMenu("Окна");
     AddAction(windows_, "наблюдение значений", QKeySequence(Qt::CTRL | Qt::Key_W), nullptr)
         ->setObjectName("showWatch");
@@ -335,6 +337,7 @@ void MainWindow::LoadCodeFile() {
         return;
     }
     if (!FillProg(lines)) return;
+    setWindowTitle(QString(kCaption) + " — " + QFileInfo(Q(path)).fileName());
     BeginCommand();
     machine::ClearProgram(m_);
     machine::LoadCode(m_, lines);
@@ -464,6 +467,10 @@ void MainWindow::Run() {
     running_ = false;
     if (tools_.watchWindow) tools_.watchWindow->RefreshWatch();
     EndCommand();
+    if (resetAfterRun_) {
+        resetAfterRun_ = false;
+        ResetMachine();
+    }
     if (loadAfterRun_) {
         loadAfterRun_ = false;
         LoadCodeFile();
@@ -504,6 +511,24 @@ void MainWindow::Stop() {
 void MainWindow::ResetProgramCounter() {
     if (loading_ || closed_) return;
     BeginCommand();
+    machine::ResetPC(m_);
+    if (tools_.watchWindow) tools_.watchWindow->RefreshWatch();
+    EndCommand();
+}
+
+void MainWindow::ResetMachine() {
+    if (loading_ || closed_) return;
+    if (running_) {
+        // As a load: the run ends first, the reset follows when RunProgram has returned.
+        resetAfterRun_ = true;
+        EndRun();
+        return;
+    }
+    BeginCommand();
+    machine::SetUpMachine(m_);  // registers and PCs zero, the report emptied, no program
+    machine::ClearRam(m_);
+    m_.ErrorText = {};
+    machine::LoadCode(m_, ProgLines());
     machine::ResetPC(m_);
     if (tools_.watchWindow) tools_.watchWindow->RefreshWatch();
     EndCommand();

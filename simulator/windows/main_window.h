@@ -71,6 +71,9 @@ class MainWindow : public QMainWindow {
     void StepOne();
     void Stop();
     void ResetProgramCounter();
+    // "сброс машины": every register and all of RAM zero, the report emptied, and the code
+    // text loaded again, as for a clean start. Values kept across loads and runs are gone.
+    void ResetMachine();
     void SwitchWidth(bool to64);
     void ShowCoreWindow(int core);
     void ShowAllCores();
@@ -129,6 +132,7 @@ class MainWindow : public QMainWindow {
     bool running_ = false;       // inside RunProgram: a further run command does not nest
     bool loading_ = false;       // inside FillProg: commands that touch the program are ignored
     bool loadAfterRun_ = false;  // a load was asked for during a run: it follows the run
+    bool resetAfterRun_ = false;  // likewise "сброс машины"
     bool closed_ = false;        // the main window was closed: the program is ending
     int highlighted_ = -1;
     // LineAddresses of the code text, worked out again only after it changed.

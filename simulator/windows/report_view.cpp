@@ -55,6 +55,8 @@ void ReportView::Refresh() {
     if (QAccessible::isActive()) {
         QAccessibleValueChangeEvent event(this, VisibleLines().join('\n'));
         QAccessible::updateAccessibility(&event);
+        QAccessibleTextUpdateEvent text(this, 0, QString(), VisibleLines().join('\n'));
+        QAccessible::updateAccessibility(&text);
     }
 }
 
@@ -92,15 +94,70 @@ void ReportView::paintEvent(QPaintEvent*) {
 
 namespace {
 
-class ReportAccessible : public QAccessibleWidget {
+// Screen readers read the lines on screen through the text interface (AT-SPI's Text on
+// Linux), as they read any read-only text view; the value carries the same text.
+class ReportAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
   public:
     explicit ReportAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::StaticText) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
     QString text(QAccessible::Text t) const override {
-        auto* view = static_cast<ReportView*>(widget());
-        if (t == QAccessible::Value) return view->VisibleLines().join('\n');
-        if (t == QAccessible::Name) return view->accessibleName();
+        if (t == QAccessible::Value) return Shown();
+        if (t == QAccessible::Name) return view()->accessibleName();
         return QAccessibleWidget::text(t);
     }
+
+    // QAccessibleTextInterface: the visible lines, joined by line ends; nothing selectable.
+    QString text(int startOffset, int endOffset) const override {
+        return Shown().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(Shown().size()); }
+    void selection(int, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int offset) const override {
+        const QString shown = Shown();
+        if (offset < 0 || offset > shown.size()) return {};
+        const int line = static_cast<int>(shown.left(offset).count('\n'));
+        const int lineStart = static_cast<int>(shown.lastIndexOf('\n', offset - 1)) + 1;
+        const QFontMetrics metrics = view()->fontMetrics();
+        const int x = 4 + metrics.horizontalAdvance(shown.mid(lineStart, offset - lineStart));
+        const QPoint topLeft = view()->viewport()->mapToGlobal(QPoint(x, 2 + line * metrics.lineSpacing()));
+        const QChar c = offset < shown.size() ? shown[offset] : QChar(' ');
+        return {topLeft, QSize(metrics.horizontalAdvance(c), metrics.lineSpacing())};
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        const QPoint local = view()->viewport()->mapFromGlobal(point);
+        const QStringList lines = view()->VisibleLines();
+        const int line = (local.y() - 2) / view()->fontMetrics().lineSpacing();
+        if (line < 0 || line >= lines.size()) return -1;
+        int offset = 0;
+        for (int i = 0; i < line; ++i) offset += static_cast<int>(lines[i].size()) + 1;
+        const QString& text = lines[line];
+        int column = 0;
+        while (column < text.size() &&
+               4 + view()->fontMetrics().horizontalAdvance(text.left(column + 1)) <= local.x())
+            ++column;
+        return offset + column;
+    }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = offset;
+        return {};
+    }
+
+  private:
+    ReportView* view() const { return static_cast<ReportView*>(widget()); }
+    QString Shown() const { return view()->VisibleLines().join('\n'); }
 };
 
 QAccessibleInterface* ReportFactory(const QString& className, QObject* object) {

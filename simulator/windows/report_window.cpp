@@ -41,7 +41,7 @@ ReportWindow::ReportWindow(machine::Machine& m, QWidget& mainWindow, std::vector
         box->setToolTip("добавлять ли данные о работе ядра (см. Help)");
         box->setObjectName(QString("cbC%1").arg(core));
         auto* circle = new StateCircle(slot);
-        circle->setToolTip("состояние ядра (см. Help)");
+        circle->SetHint("состояние ядра (см. Help)");
         circle->setAccessibleName(QString("состояние ядра %1").arg(core));
         circle->setObjectName(QString("Shape%1").arg(core + 1));
         row->addWidget(box);

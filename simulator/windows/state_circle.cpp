@@ -8,7 +8,20 @@ namespace windows {
 
 StateCircle::StateCircle(QWidget* parent, int diameter) : QWidget(parent), diameter_(diameter) {
     setFixedSize(diameter + 2, diameter + 2);
-    setAccessibleDescription(machine::StateLookOf(state_).caption);
+    ShowStateText();
+}
+
+void StateCircle::SetHint(const QString& hint) {
+    hint_ = hint;
+    ShowStateText();
+}
+
+void StateCircle::ShowStateText() {
+    // The colour alone tells nothing to a student who has not read the help: the state's
+    // caption is the tooltip's first line and the accessible description.
+    const QString caption = machine::StateLookOf(state_).caption;
+    setToolTip(hint_.isEmpty() ? caption : caption + '\n' + hint_);
+    setAccessibleDescription(caption);
 }
 
 QSize StateCircle::sizeHint() const {
@@ -18,7 +31,7 @@ QSize StateCircle::sizeHint() const {
 void StateCircle::SetState(machine::CoreState state) {
     if (state == state_) return;
     state_ = state;
-    setAccessibleDescription(machine::StateLookOf(state).caption);
+    ShowStateText();
     update();
 }
 

@@ -1,5 +1,5 @@
-// A small filled circle in the colour of a core state; screen readers read the state's
-// caption as its description.
+// A small filled circle in the colour of a core state; its tooltip and its accessible
+// description name the state, so that the colour is not the only sign of it.
 #pragma once
 
 #include <QWidget>
@@ -13,6 +13,8 @@ class StateCircle : public QWidget {
   public:
     explicit StateCircle(QWidget* parent = nullptr, int diameter = 20);
     void SetState(machine::CoreState state);
+    // A line shown in the tooltip below the state's name.
+    void SetHint(const QString& hint);
     machine::CoreState State() const { return state_; }
     QSize sizeHint() const override;
 
@@ -20,6 +22,9 @@ class StateCircle : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    void ShowStateText();
+
+    QString hint_;
     machine::CoreState state_ = machine::CoreState::NoProgram;
     int diameter_;
 };

@@ -22,7 +22,7 @@ class CoreWindowTest : public QObject {
         QVERIFY(core.LevelButton(CoreWindow::T1T6)->isChecked());
         QCOMPARE(core.NameLabel(16)->text(), QString("X16 a6)"));
         QCOMPARE(core.NameLabel(5)->text(), QString("X5 (alt: t0)"));
-        QCOMPARE(core.Field(2)->toolTip(), QString("указатель стека"));
+        QCOMPARE(core.Field(2)->toolTip(), QString("указатель стека\nдесятичное: 0"));
         // Fields tell screen readers which register they hold.
         QCOMPARE(core.Field(10)->accessibleName(), QString("X10 (a0)"));
     }
@@ -30,7 +30,7 @@ class CoreWindowTest : public QObject {
     void InputParsesEveryField_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<qint64>("value");
-        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("shown");  // a value of 7 kept: the field is marked, and named
         QTest::newRow("lower case") << "ff" << qint64{255} << "00 00 00 FF";
         QTest::newRow("blanks dropped") << "1 23" << qint64{0x123} << "00 00 01 23";
         QTest::newRow("one point dropped") << "1.23" << qint64{0x123} << "00 00 01 23";
@@ -53,7 +53,46 @@ class CoreWindowTest : public QObject {
         core.InputButton()->click();
         QCOMPARE(p.core0().x[6], value);
         QCOMPARE(core.Field(6)->text(), shown);
-        QVERIFY(p.messages.shown.empty());
+        const bool refused = value == 7;
+        QCOMPARE(core.Invalid(6), refused);
+        QCOMPARE(p.messages.shown.size(), size_t{refused ? 1u : 0u});
+        if (refused) {
+            QCOMPARE(p.messages.shown[0].kind, std::string("warning"));
+            QCOMPARE(QString::fromStdString(p.messages.shown[0].text),
+                     QString(windows::kFieldsNotEntered) + "X6 (t1)");
+            QCOMPARE(core.Field(6)->accessibleDescription(), QString(windows::kNotAValue));
+            // The mark goes when the field shows the machine's value again.
+            machine::SetValue(*p.m, 0, 6, 9);
+            p.app->Flush();
+            QVERIFY(!core.Invalid(6));
+            QCOMPARE(core.Field(6)->accessibleDescription(), QString());
+        }
+    }
+
+    void TooltipsShowDecimalValues_data() {
+        QTest::addColumn<bool>("wide");
+        QTest::addColumn<qint64>("value");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("positive") << false << qint64{10} << "десятичное: 10";
+        QTest::newRow("negative, 32-bit") << false << qint64{-1} << "десятичное: -1 (без знака: 4294967295)";
+        QTest::newRow("high bit, 32-bit")
+            << false << qint64{INT32_MIN} << "десятичное: -2147483648 (без знака: 2147483648)";
+        QTest::newRow("negative, 64-bit")
+            << true << qint64{-2} << "десятичное: -2 (без знака: 18446744073709551614)";
+        QTest::newRow("beyond 32 bits") << true << qint64{1LL << 40} << "десятичное: 1099511627776";
+    }
+    void TooltipsShowDecimalValues() {
+        QFETCH(bool, wide);
+        QFETCH(qint64, value);
+        QFETCH(QString, tip);
+        fixture::Program p;
+        if (wide) p.form().Rv64Box()->click();
+        machine::SetValue(*p.m, 0, 6, value);
+        machine::SetValue(*p.m, 0, 2, value);
+        p.app->Flush();
+        CoreWindow& core = p.app->coreWindow();
+        QCOMPARE(core.Field(6)->toolTip(), tip);
+        QCOMPARE(core.Field(2)->toolTip(), "указатель стека\n" + tip);  // the hint stays first
     }
 
     void InputWritesClosedFieldsToo() {
@@ -91,7 +130,7 @@ class CoreWindowTest : public QObject {
         QTest::newRow("last four bytes") << "FFC" << false << qint64{0xFFC};
         QTest::newRow("past RAM") << "FFD" << true << qint64{8};
         QTest::newRow("far past RAM") << "FFFFFFFF" << true << qint64{8};
-        QTest::newRow("invalid: silent") << "xyz" << false << qint64{8};
+        QTest::newRow("invalid: marked and named") << "xyz" << false << qint64{8};
     }
     void PcInput() {
         QFETCH(QString, typed);
@@ -105,11 +144,15 @@ class CoreWindowTest : public QObject {
         core.InputButton()->click();
         QCOMPARE(p.core0().PC, pc);
         QCOMPARE(p.core0().x[7], int64_t{5});  // the registers are written first in any case
-        QCOMPARE(p.messages.shown.size(), size_t{refused ? 1u : 0u});
+        const bool invalid = typed == "xyz";
+        QCOMPARE(p.messages.shown.size(), size_t{refused || invalid ? 1u : 0u});
+        QCOMPARE(core.Invalid(CoreWindow::kPc), invalid);
         if (refused) {
             QCOMPARE(p.messages.shown[0].kind, std::string("error"));
             QCOMPARE(p.messages.shown[0].text, std::string("PC out of memory!"));
         }
+        if (invalid)
+            QCOMPARE(QString::fromStdString(p.messages.shown[0].text), QString(windows::kFieldsNotEntered) + "PC");
     }
 
     void SixtyFourBitFields() {

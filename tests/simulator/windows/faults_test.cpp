@@ -277,35 +277,38 @@ class FaultsTest : public QObject {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<qint64>("value");  // 7: the register kept its value
         QTest::addColumn<QString>("shown");
-        QTest::addColumn<bool>("message");
+        QTest::addColumn<QString>("message");  // "" none, else the box's text
         const qint64 kept = 7;
+        const QString none, pcOut = "PC out of memory!",
+                            refusedX6 = QString(windows::kFieldsNotEntered) + "X6 (t1)",
+                            refusedPc = QString(windows::kFieldsNotEntered) + "PC";
         QTest::newRow("8 digits, all set")
-            << false << 6 << "FFFFFFFF" << qint64{-1} << "FF FF FF FF" << false;
+            << false << 6 << "FFFFFFFF" << qint64{-1} << "FF FF FF FF" << none;
         QTest::newRow("largest positive")
-            << false << 6 << "7FFFFFFF" << qint64{0x7FFFFFFF} << "7F FF FF FF" << false;
+            << false << 6 << "7FFFFFFF" << qint64{0x7FFFFFFF} << "7F FF FF FF" << none;
         QTest::newRow("8 digits in 64-bit mode")
-            << true << 6 << "80000000" << qint64{INT32_MIN} << "FF FF FF FF. 80 00 00 00" << false;
-        QTest::newRow("9 digits") << false << 6 << "100000000" << kept << "100000000" << false;
+            << true << 6 << "80000000" << qint64{INT32_MIN} << "FF FF FF FF. 80 00 00 00" << none;
+        QTest::newRow("9 digits") << false << 6 << "100000000" << kept << "100000000" << refusedX6;
         QTest::newRow("16 digits as shown in 64-bit mode")
             << true << 6 << "7F FF FF FF. FF FF FF FF" << kept << "7F FF FF FF. FF FF FF FF"
-            << false;
+            << refusedX6;
         QTest::newRow("64-bit extreme, written plainly")
-            << true << 6 << "8000000000000000" << kept << "8000000000000000" << false;
-        QTest::newRow("a minus sign") << false << 6 << "-1" << kept << "-1" << false;
-        QTest::newRow("a Cyrillic letter") << false << 6 << "ФF" << kept << "ФF" << false;
+            << true << 6 << "8000000000000000" << kept << "8000000000000000" << refusedX6;
+        QTest::newRow("a minus sign") << false << 6 << "-1" << kept << "-1" << refusedX6;
+        QTest::newRow("a Cyrillic letter") << false << 6 << "ФF" << kept << "ФF" << refusedX6;
         QTest::newRow("a thousand digits")
-            << false << 6 << QString(1000, '1') << kept << QString(1000, '1') << false;
+            << false << 6 << QString(1000, '1') << kept << QString(1000, '1') << refusedX6;
         QTest::newRow("PC: the last word of RAM")
-            << false << 32 << "FFC" << qint64{0xFFC} << "00 00 0F FC" << false;
-        QTest::newRow("PC: one past") << false << 32 << "FFD" << kept << "FFD" << true;
-        QTest::newRow("PC: RAM size") << false << 32 << "1000" << kept << "1000" << true;
+            << false << 32 << "FFC" << qint64{0xFFC} << "00 00 0F FC" << none;
+        QTest::newRow("PC: one past") << false << 32 << "FFD" << kept << "FFD" << pcOut;
+        QTest::newRow("PC: RAM size") << false << 32 << "1000" << kept << "1000" << pcOut;
         QTest::newRow("PC: 8 digits, all set")
-            << false << 32 << "FFFFFFFF" << kept << "FFFFFFFF" << true;
-        QTest::newRow("PC: 9 digits") << false << 32 << "100000000" << kept << "100000000" << false;
+            << false << 32 << "FFFFFFFF" << kept << "FFFFFFFF" << pcOut;
+        QTest::newRow("PC: 9 digits") << false << 32 << "100000000" << kept << "100000000" << refusedPc;
         QTest::newRow("PC: 64-bit mode, last word")
-            << true << 32 << "FFC" << qint64{0xFFC} << "00 00 00 00. 00 00 0F FC" << false;
+            << true << 32 << "FFC" << qint64{0xFFC} << "00 00 00 00. 00 00 0F FC" << none;
         QTest::newRow("PC: 64-bit mode, as shown") << true << 32 << "00 00 00 00. 00 00 0F FC"
-                                                   << kept << "00 00 00 00. 00 00 0F FC" << false;
+                                                   << kept << "00 00 00 00. 00 00 0F FC" << refusedPc;
     }
     void RegisterAndPcTextsAtTheBounds() {
         QFETCH(bool, wide);
@@ -313,7 +316,7 @@ class FaultsTest : public QObject {
         QFETCH(QString, typed);
         QFETCH(qint64, value);
         QFETCH(QString, shown);
-        QFETCH(bool, message);
+        QFETCH(QString, message);
         fixture::Program p;
         if (wide) p.form().Rv64Box()->click();
         windows::CoreWindow& core = p.app->coreWindow();
@@ -328,8 +331,10 @@ class FaultsTest : public QObject {
         const int64_t now = reg == windows::CoreWindow::kPc ? p.core0().PC : p.core0().x[reg];
         QCOMPARE(now, value);
         QCOMPARE(core.Field(reg)->text(), shown);
-        QCOMPARE(p.messages.shown.size(), size_t{message ? 1u : 0u});
-        if (message) QCOMPARE(p.messages.shown[0].text, std::string("PC out of memory!"));
+        QCOMPARE(p.messages.shown.size(), size_t{message.isEmpty() ? 0u : 1u});
+        if (!message.isEmpty()) QCOMPARE(QString::fromStdString(p.messages.shown[0].text), message);
+        // A field left as typed is marked as not entered; one that shows the machine is not.
+        QCOMPARE(core.Invalid(reg), message.startsWith(QString(windows::kFieldsNotEntered)));
     }
 
     void AddressesAtTheBoundsOfTheDialog() {

@@ -43,7 +43,8 @@ class MainWindowTest : public QObject {
                               "сохранить .WAT ..."}));
         QCOMPARE(fixture::MenuTexts(p.form(), "Запуск"),
                  QStringList(
-                     {"с начала", "продолжить", "1 инструкция", "", "остановить", "", "сброс PC"}));
+                     {"с начала", "продолжить", "1 инструкция", "", "остановить", "", "сброс PC",
+                      "сброс машины"}));
         QCOMPARE(fixture::MenuTexts(p.form(), "Окна"),
                  QStringList(
                      {"наблюдение значений", "выполнение инструкций", "", "память", "", "ядро 0"}));
@@ -198,6 +199,36 @@ class MainWindowTest : public QObject {
         // Stop with nothing running only refreshes the watch window.
         p.Trigger("остановить");
         QCOMPARE(p.core0().state, CoreState::ReadyToStart);
+    }
+
+    void ResetMachineGivesACleanStart() {
+        QTemporaryDir dir;
+        fixture::Program p;
+        QCOMPARE(p.form().windowTitle(), QString(windows::kCaption));
+        p.dialogs.openAnswers = {fixture::WriteFile(dir, "s.COD", fixture::kSmall)};
+        p.Trigger("загрузить...");
+        QCOMPARE(p.form().windowTitle(), QString(windows::kCaption) + " — s.COD");
+        // Values a teacher typed in, a finished run, and bytes beyond the program.
+        machine::SetValue(*p.m, 0, 20, 99);
+        p.m->RAM[0x800] = 0xAB;
+        p.Trigger("с начала");
+        QCOMPARE(p.core0().state, CoreState::NormalEnd);
+        QCOMPARE(p.m->RAM[0x100], uint8_t{5});
+        // The student edits the code text, then asks for a clean start (Ctrl+F9).
+        p.form().Prog()->setPlainText("00 70 03 13 # Line 1; PC=0\n00 00 00 73 # Line 2; PC=4");
+        QCOMPARE(p.form().Find("сброс машины")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F9));
+        p.Trigger("сброс машины");
+        QCOMPARE(p.core0().state, CoreState::ReadyToStart);
+        QCOMPARE(p.core0().PC, int64_t{0});
+        for (int reg = 1; reg < 32; ++reg) QCOMPARE(p.core0().x[reg], int64_t{0});
+        QCOMPARE(p.m->RAM[0x800], uint8_t{0});
+        QCOMPARE(p.m->RAM[0x100], uint8_t{0});
+        QCOMPARE(p.m->RAM[0], uint8_t{0x13});  // the edited code text, loaded again
+        QCOMPARE(p.app->coreWindow().Field(20)->text(), QString("00 00 00 00"));
+        QCOMPARE(p.m->report.Lines().size(), size_t{1});  // the title alone
+        p.Trigger("с начала");
+        QCOMPARE(p.core0().x[6], int64_t{7});
+        QVERIFY(p.messages.shown.empty());
     }
 
     void StopEndsAnEndlessLoop() {

@@ -56,6 +56,12 @@ class ReportWindowTest : public QObject {
         // The report of the last cycle only ("очистка" ticked): the ECALL.
         QVERIFY(
             p.app->reportWindow().Report()->VisibleLines().first().startsWith("PC=0008, инструкция ECALL"));
+        // The state in words, not by colour alone: a stop and a fault read differently.
+        QCOMPARE(circle->toolTip(), QString("нормальное завершение\nсостояние ядра (см. Help)"));
+        p.Trigger("сброс PC");
+        p.Trigger("1 инструкция");
+        p.Trigger("остановить");
+        QCOMPARE(circle->toolTip(), QString("аварийное завершение\nсостояние ядра (см. Help)"));
     }
 
     void CheckBoxesSetTheFlags() {
@@ -115,6 +121,16 @@ class ReportWindowTest : public QObject {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(view);
         QVERIFY(a);
         QVERIFY(a->text(QAccessible::Value).startsWith("PC=0000, инструкция ADDI x6, x6, 1\n"));
+        // ...through the text interface too, as screen readers on Linux ask for text.
+        QAccessibleTextInterface* text = a->textInterface();
+        QVERIFY(text);
+        const QString shown = view->VisibleLines().join('\n');
+        QCOMPARE(text->characterCount(), int(shown.size()));
+        QCOMPARE(text->text(0, text->characterCount()), shown);
+        QCOMPARE(text->text(0, 7), QString("PC=0000"));
+        int start = -1, end = -1;
+        QCOMPARE(text->textAtOffset(2, QAccessible::LineBoundary, &start, &end),
+                 QString("PC=0000, инструкция ADDI x6, x6, 1\n"));
         // The same lines as the rendered report.
         const std::vector<std::string>& all = p.m->report.Lines();
         QCOMPARE(all.size(), view->LineCount());
