@@ -14,6 +14,25 @@ std::string DoesNotFit(size_t lineNumber) {
            " байт): загрузка остановлена на строке " + std::to_string(lineNumber) + ".";
 }
 
+// Where code files come from, for a file that is not one.
+constexpr const char* kCodeFileHint =
+    "В файле кода (.COD) бывают только строки байтов (например 00 31 81 B3 # Line 5; PC=8), "
+    "комментарии (#...) и пустые строки. Такой файл пишет ассемблер: переведите в нём "
+    "программу (.ASM) и сохраните код (\"сохранить .COD...\", Ctrl+S).";
+
+// A line as a message shows it: control characters made visible, a long line cut.
+std::string ShownLine(std::string_view line) {
+    constexpr size_t kShown = 60;
+    const std::u32string chars = common::ToChars(line);
+    std::string shown;
+    for (size_t i = 0; i < chars.size() && i < kShown; ++i) {
+        const char32_t c = chars[i];
+        common::AppendUtf8(shown, c < 0x20 || c == 0x7F ? U'\uFFFD' : c);
+    }
+    if (chars.size() > kShown) shown += "… (символов в строке: " + std::to_string(chars.size()) + ")";
+    return shown;
+}
+
 }  // namespace
 
 bool ReadCodeFile(const std::string& path, std::vector<std::string>& lines, std::string& error) {
@@ -40,15 +59,60 @@ bool ReadCodeFile(const std::string& path, std::vector<std::string>& lines, std:
                     std::to_string(MaxCodeLineChars) + " символов.";
             return false;
         }
+        if (!IsCodeFileLine(read[n])) {
+            error = path + ": строка " + std::to_string(n + 1) + " не является строкой кода: \"" +
+                    ShownLine(read[n]) + "\".\n" + kCodeFileHint;
+            return false;
+        }
     }
     lines = std::move(read);
     return true;
+}
+
+bool IsCodeFileLine(std::string_view line) {
+    if (line.empty() || line[0] == '#') return true;  // empty, a comment, a core separator
+    const std::u32string chars = common::ToChars(line);
+    std::u32string_view rest = chars;
+    constexpr std::u32string_view kErrorMark = U"???? ";
+    if (rest.substr(0, kErrorMark.size()) == kErrorMark) rest.remove_prefix(kErrorMark.size());
+    const size_t hash = rest.find(U'#');
+    const bool comment = hash != std::u32string_view::npos;
+    if (comment) {
+        // The loader drops the comment with the character before it, which must be the blank.
+        if (hash > 0 && rest[hash - 1] != U' ') return false;
+        rest = rest.substr(0, hash == 0 ? 0 : hash - 1);
+    }
+    if (rest.empty()) return comment;
+    for (size_t i = 0;; i += 3) {
+        if (i + 2 > rest.size() || rest[i] == U' ' || rest[i + 1] == U' ') return false;
+        if (i + 2 == rest.size()) return true;
+        if (rest[i + 2] != U' ') return false;
+    }
 }
 
 int HexDigitValue(char32_t c) {
     if (c >= U'0' && c <= U'9') return static_cast<int>(c - U'0');
     if (c >= U'A' && c <= U'F') return static_cast<int>(c - U'A') + 10;
     return 0;
+}
+
+std::vector<uint8_t> CodeLineBytes(std::string_view raw) {
+    std::vector<uint8_t> bytes;
+    std::u32string line = common::ToChars(raw);
+    const size_t hash = line.find(U'#');
+    if (hash != std::u32string::npos) line.erase(hash == 0 ? 0 : hash - 1);
+    if (line.empty()) return bytes;
+    // One blank in front, then as many two-character pieces from the end as there are blanks,
+    // each with the character before it.
+    line.insert(line.begin(), U' ');
+    const auto blanks = std::count(line.begin(), line.end(), U' ');
+    size_t end = line.size();
+    for (long k = 0; k < blanks && end >= 2; ++k) {
+        bytes.push_back(
+            static_cast<uint8_t>(HexDigitValue(line[end - 2]) * 16 + HexDigitValue(line[end - 1])));
+        end = end >= 3 ? end - 3 : 0;
+    }
+    return bytes;
 }
 
 bool LoadCode(Machine& m, const std::vector<std::string>& prog) {
@@ -66,25 +130,13 @@ bool LoadCode(Machine& m, const std::vector<std::string>& prog) {
             SetStart(m, loadingCore, loadAddress);
             continue;
         }
-        std::u32string line = common::ToChars(raw);
-        const size_t hash = line.find(U'#');
-        if (hash != std::u32string::npos) line.erase(hash == 0 ? 0 : hash - 1);
-        if (line.empty()) continue;
-        line.insert(line.begin(), U' ');
-        const auto blanks = std::count(line.begin(), line.end(), U' ');
-        for (long k = 0; k < blanks; ++k) {
-            if (line.size() < 2) break;
+        for (const uint8_t byte : CodeLineBytes(raw)) {
             if (loadAddress >= RamSize) {
                 ShowError(m, DoesNotFit(n + 1));
                 if (m.display) m.display->MemoryChanged();
                 return false;
             }
-            const char32_t h = line[line.size() - 2];
-            const char32_t l = line[line.size() - 1];
-            m.RAM[static_cast<size_t>(loadAddress)] =
-                static_cast<uint8_t>(HexDigitValue(h) * 16 + HexDigitValue(l));
-            ++loadAddress;
-            line.erase(line.size() >= 3 ? line.size() - 3 : 0);
+            m.RAM[static_cast<size_t>(loadAddress++)] = byte;
         }
     }
     if (m.display) m.display->MemoryChanged();

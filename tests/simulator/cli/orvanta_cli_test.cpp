@@ -207,6 +207,33 @@ TEST(OrvantaCli, ExitStatusesAndMessages) {
     }
 }
 
+// A source given where a code file belongs is refused before anything runs: status 2, the message
+// on standard error and in the JSON "error", naming the file and the line.
+TEST(OrvantaCli, ASourceFileIsRefusedAsACodeFile) {
+    const std::string source = kExamples + "/sum.ASM";
+    const auto text = examples::RunCommand(kCli + " " + source + " 2>&1");
+    EXPECT_EQ(text.status, 2) << text.out;
+    EXPECT_NE(text.out.find("orvanta-cli: " + source +
+                            ": строка 3 не является строкой кода: \"        ADDI X5, X0, 10"),
+              std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("Такой файл пишет ассемблер"), std::string::npos) << text.out;
+
+    const auto json = examples::RunCommand(kCli + " --json " + source + " " + kExamples +
+                                           "/sum.COD 2>/dev/null");
+    EXPECT_EQ(json.status, 2);
+    const auto lines = Lines(json.out);
+    ASSERT_EQ(lines.size(), 2u) << json.out;
+    const JsonObject refused = JsonReader(lines[0]).Object();
+    ASSERT_TRUE(refused.ok) << lines[0];
+    EXPECT_EQ(refused.strings.at("state"), "NoProgram");
+    EXPECT_EQ(refused.numbers.at("cycles"), 0);
+    EXPECT_EQ(refused.strings.at("error").rfind(source + ": строка 3 не является строкой кода", 0),
+              0u)
+        << lines[0];
+    EXPECT_NE(lines[1].find("\"state\": \"NormalEnd\""), std::string::npos) << "the next file runs";
+}
+
 TEST(OrvantaCli, HelpListsEveryOptionAndExitStatus) {
     const auto run = examples::RunCommand(kCli + " --help");
     EXPECT_EQ(run.status, 0);

@@ -46,11 +46,13 @@ TEST_F(CodeFile, LimitsOfWhatIsRead) {
     } cases[] = {
         {"as many lines as allowed", Repeat("13\r\n", MaxCodeLines), MaxCodeLines, nullptr},
         {"one line more", Repeat("13\r\n", MaxCodeLines) + "13", 0, "слишком много строк (65537)"},
-        {"a line as long as allowed", Repeat("1", MaxCodeLineChars), 1, nullptr},
+        {"a line as long as allowed", "#" + Repeat("1", MaxCodeLineChars - 1), 1, nullptr},
         {"one character more", "\r\n" + Repeat("1", MaxCodeLineChars + 1), 0,
          "строка 2 длиннее 65536 символов"},
-        {"characters counted, not bytes", Repeat(cyrillic, MaxCodeLineChars), 1, nullptr},
-        {"NUL bytes and bytes that are not UTF-8", std::string("13\0\xff\r\n\x80", 7), 2, nullptr},
+        {"characters counted, not bytes", "#" + Repeat(cyrillic, MaxCodeLineChars - 1), 1, nullptr},
+        // Tokens of a NUL and a letter, and of two letters of Windows-1251.
+        {"NUL bytes and bytes that are not UTF-8", std::string("13 \0\xff\r\n\x80\x81", 9), 2,
+         nullptr},
         {"a file too large to look at", Repeat("#\n", MaxCodeFileBytes / 2) + "\n", 0,
          tooLarge.c_str()},
     };
@@ -68,6 +70,66 @@ TEST_F(CodeFile, LimitsOfWhatIsRead) {
         } else {
             EXPECT_EQ(lines.size(), c.lines);
         }
+    }
+}
+
+// A file that is no code file (a source, prose, a line of long tokens) is refused at its first
+// line that is none of a code file's lines, naming it and saying where code files come from;
+// every line the assembler writes, and the odd tokens the loader reads as it always has, pass.
+TEST_F(CodeFile, LinesThatAreNoCodeAreRefused) {
+    const std::string longToken = Repeat("AB", 500);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        size_t line;        // the line refused; 0: the file is read
+        std::string shown;  // what the message shows of it
+    } cases[] = {
+        {"a source file",
+         "# Sum of 1 to 10\r\n        ADDI X5, X0, 10 # counter\r\nLOOP:   ADD X6, X6, X5\r\n", 2,
+         "\"        ADDI X5, X0, 10 # counter\""},
+        {"prose", "Это не программа.\r\n", 1, "\"Это не программа.\""},
+        {"a line with a long token", "00 31 81 B3\r\n0031 81B3 # Line 2; PC=4\r\n", 2,
+         "\"0031 81B3 # Line 2; PC=4\""},
+        {"a very long line, cut", "00 13\r\n\r\n" + longToken, 3,
+         "\"" + longToken.substr(0, 60) + "… (символов в строке: 1000)\""},
+        {"a token of one character", "00 31 81 3\r\n", 1, "\"00 31 81 3\""},
+        {"two blanks between tokens", "00  31\r\n", 1, "\"00  31\""},
+        {"a blank after the last token", "00 31 \r\n", 1, "\"00 31 \""},
+        {"a line of blanks", "00 13\r\n   \r\n", 2, "\"   \""},
+        {"a comment without the blank before it", "00 00 00 13# x\r\n", 1, "\"00 00 00 13# x\""},
+        {"a tab between tokens", "00\t13\r\n", 1, "\"00\uFFFD13\""},
+        {"control characters made visible", std::string("\x01\x02\0 x", 5), 1,
+         "\"\uFFFD\uFFFD\uFFFD x\""},
+        {"the mark without a blank", "????00 31\r\n", 1, "\"????00 31\""},
+        {"every line the assembler writes, and the odd tokens the loader reads",
+         "00 31 81 B3 # Line 1; PC=0\r\n"
+         "???? 00 00 00 13 # Line 2; PC=4\r\n"
+         "???? # Line 3; PC=8\r\n"
+         "45 01 # Line 4; PC=8\r\n"
+         "# a comment line\r\n"
+         " # a blank, then a comment\r\n"
+         "\r\n"
+         "#++\r\n"
+         "3G ab b3 -1 ЖЖ\r\n"
+         "12 34 # комментарий по-русски\r\n"
+         "00 31 81 B3 00 00 00 13\r\n",
+         0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Write(c.bytes);
+        std::vector<std::string> lines = {"kept"};
+        std::string error;
+        const bool read = ReadCodeFile(path, lines, error);
+        EXPECT_EQ(read, c.line == 0) << error;
+        if (c.line == 0) continue;
+        EXPECT_EQ(error.rfind(path + ": строка " + std::to_string(c.line) +
+                                  " не является строкой кода: " + c.shown + ".\n",
+                              0),
+                  0u)
+            << error;
+        EXPECT_NE(error.find("Такой файл пишет ассемблер"), std::string::npos) << error;
+        EXPECT_EQ(lines, std::vector<std::string>{"kept"}) << "nothing is taken from the file";
     }
 }
 

@@ -1,0 +1,79 @@
+#include "simulator/machine/disassemble.h"
+
+#include <vector>
+
+#include "simulator/machine/compressed.h"
+#include "simulator/machine/decode.h"
+#include "simulator/machine/hex.h"
+#include "simulator/machine/loader.h"
+
+namespace machine {
+namespace {
+
+constexpr RegisterNameTable kNumbered = {
+    "X0",  "X1",  "X2",  "X3",  "X4",  "X5",  "X6",  "X7",  "X8",  "X9",  "X10",
+    "X11", "X12", "X13", "X14", "X15", "X16", "X17", "X18", "X19", "X20", "X21",
+    "X22", "X23", "X24", "X25", "X26", "X27", "X28", "X29", "X30", "X31"};
+constexpr RegisterNameTable kAbi = {
+    "ZERO", "RA", "SP", "GP", "TP",  "T0",  "T1", "T2", "S0", "S1", "A0",
+    "A1",   "A2", "A3", "A4", "A5",  "A6",  "A7", "S2", "S3", "S4", "S5",
+    "S6",   "S7", "S8", "S9", "S10", "S11", "T3", "T4", "T5", "T6"};
+
+std::string BaseText(const DecodedInstruction& d, const RegisterNameTable& names) {
+    auto reg = [&](int64_t r) { return std::string(names[static_cast<size_t>(r & 31)]); };
+    // The decoder's name of the unsigned compare is the assembler's SLTIU.
+    const std::string mnemonic = d.Mnemonic == "SLTUI" ? "SLTIU" : d.Mnemonic;
+    const std::string imm = std::to_string(d.Imm);
+    switch (d.Format.empty() ? '\0' : d.Format[0]) {
+        case 'R':
+            if (mnemonic == "ECALL") return mnemonic;
+            return mnemonic + " " + reg(d.RegA) + ", " + reg(d.RegB) + ", " + reg(d.Imm);
+        case 'I':
+            if (mnemonic[0] == 'L')  // loads
+                return mnemonic + " " + reg(d.RegA) + ", " + imm + "(" + reg(d.RegB) + ")";
+            return mnemonic + " " + reg(d.RegA) + ", " + reg(d.RegB) + ", " + imm;
+        case 'S':
+            return mnemonic + " " + reg(d.RegA) + ", " + imm + "(" + reg(d.RegB) + ")";
+        case 'B':
+            return mnemonic + " " + reg(d.RegA) + ", " + reg(d.RegB) + ", " + imm;
+        case 'J':
+            return mnemonic + " " + reg(d.RegA) + ", " + imm;
+        case 'U':  // the upper immediate as the assembler's hexadecimal
+            return mnemonic + " " + reg(d.RegA) + ", 0X" + HexMin(d.Imm, 1);
+        default:
+            return "???";
+    }
+}
+
+}  // namespace
+
+int InstructionBytes(uint8_t first) {
+    if ((first & 0x03) != 0x03) return 2;
+    if ((first & 0x1C) != 0x1C) return 4;
+    if ((first & 0x20) == 0) return 6;
+    if ((first & 0x40) == 0) return 8;
+    return 0;
+}
+
+std::string Disassemble(uint32_t word, int bitMode, RegisterNames names) {
+    const RegisterNameTable& table = names == RegisterNames::Abi ? kAbi : kNumbered;
+    if (IsCompressedWord(word)) {
+        const CompressedInstruction c = DecodeCompressed(static_cast<uint16_t>(word), bitMode);
+        return c.Mnemonic.empty() ? "???" : CompressedText(c, table);
+    }
+    if (InstructionBytes(static_cast<uint8_t>(word)) != 4) return "???";
+    const DecodedInstruction d = DecodeInstruction(WordBits(word), bitMode);
+    return d.Text == "???" ? "???" : BaseText(d, table);
+}
+
+std::string DisassembleLine(std::string_view line, int bitMode, RegisterNames names) {
+    const std::vector<uint8_t> bytes = CodeLineBytes(line);
+    if (bytes.empty()) return {};
+    if (static_cast<int>(bytes.size()) != InstructionBytes(bytes[0])) return "???";
+    uint32_t word = 0;
+    for (size_t k = bytes.size(); k-- > 0;) word = word << 8 | bytes[k];
+    if (bytes.size() != 2 && bytes.size() != 4) return "???";
+    return Disassemble(word, bitMode, names);
+}
+
+}  // namespace machine

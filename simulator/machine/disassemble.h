@@ -1,0 +1,33 @@
+// The disassembler: an instruction word as the assembly text a student writes, decoded by the
+// machine's own decoder in a given width: ADDI X1, X0, 10, LW X5, 8(X6), BEQ X5, X6, -8 (branches
+// and jumps with their offset), C.ADDI X8, -1 for a 16-bit compressed word; "???" for a word that
+// is no instruction the machine knows in that width. Upper case, as the assembler's sources are
+// written, with X numbers or the ABI names of change.txt (ZERO, RA, SP, ...).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace machine {
+
+enum class RegisterNames : uint8_t {
+    Numbers,  // X0 to X31
+    Abi,      // ZERO, RA, SP, GP, TP, T0 to T2, S0, S1, A0 to A7, S2 to S11, T3 to T6
+};
+
+// The text of the instruction that starts in `word` (its first byte is the lowest one): a 32-bit
+// instruction, or a 16-bit one in the low half when the low two bits are not 11.
+// Every word with the opcode of ECALL is written ECALL, as the machine runs it.
+std::string Disassemble(uint32_t word, int bitMode, RegisterNames names = RegisterNames::Numbers);
+
+// Bytes of the instruction whose first byte is `first`, by the length its low bits announce:
+// 2, 4, 6 or 8; 0 for the length that has no size (bits 6..0 all ones).
+int InstructionBytes(uint8_t first);
+
+// The text of the instruction one line of the code text holds: empty for a line that puts no bytes
+// into RAM (empty, a comment); "???" unless its bytes are exactly one 16-bit or 32-bit instruction.
+std::string DisassembleLine(std::string_view line, int bitMode,
+                            RegisterNames names = RegisterNames::Numbers);
+
+}  // namespace machine
