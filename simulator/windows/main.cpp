@@ -8,7 +8,8 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Orvanta");
+    QApplication::setOrganizationName("riscv-toolset");
+    QApplication::setApplicationName("Orvanta");  // the message boxes' caption too
     QApplication::setQuitOnLastWindowClosed(false);  // closing the main window quits
     auto m = std::make_unique<machine::Machine>();
     windows::QtMessageBoxes messages;

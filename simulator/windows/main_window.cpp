@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -24,6 +25,7 @@
 #include "common/textfile.h"
 #include "simulator/machine/loader.h"
 #include "simulator/machine/processor.h"
+#include "simulator/windows/code_text.h"
 #include "simulator/windows/core_window.h"
 #include "simulator/windows/display.h"
 #include "simulator/windows/core_help_window.h"
@@ -118,7 +120,7 @@ MainWindow::MainWindow(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& di
     upper->addLayout(buttons);
     top->addLayout(upper);
 
-    prog_ = new QPlainTextEdit(central);
+    prog_ = new CodeText(m, central);
     prog_->setObjectName("Prog");
     prog_->setFont(FixedFont());
     prog_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -156,6 +158,14 @@ MainWindow::MainWindow(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& di
     windows_->addSeparator();
     AddAction(windows_, "память", QKeySequence(Qt::CTRL | Qt::Key_M), nullptr)
         ->setObjectName("showMemory");
+    windows_->addSeparator();
+    QAction* abi = AddAction(windows_, "имена регистров ABI", {}, nullptr);
+    abi->setCheckable(true);
+    abi->setToolTip("в колонке инструкций: ZERO, RA, SP... вместо X0, X1, X2...");
+    abi->setChecked(QSettings().value("code/abiNames", false).toBool());
+    prog_->SetRegisterNames(abi->isChecked() ? machine::RegisterNames::Abi
+                                             : machine::RegisterNames::Numbers);
+    connect(abi, &QAction::toggled, this, &MainWindow::ShowAbiNames);
     windows_->addSeparator();
     QMenu* info = menuBar()->addMenu("Инфо");
     AddAction(info, "по регистрам", {}, &MainWindow::ShowRegisterHelp);
@@ -215,6 +225,10 @@ QAction* MainWindow::AddAction(QMenu* menu, const QString& text, const QKeySeque
     }
     if (command) connect(action, &QAction::triggered, this, command);
     return action;
+}
+
+QPlainTextEdit* MainWindow::Prog() const {
+    return prog_;
 }
 
 QAction* MainWindow::Find(const QString& name) const {
@@ -338,6 +352,7 @@ void MainWindow::LoadCodeFile() {
     }
     if (!FillProg(lines)) return;
     setWindowTitle(QString(kCaption) + " — " + QFileInfo(Q(path)).fileName());
+    ShowSourceBeside(Q(path));
     BeginCommand();
     machine::ClearProgram(m_);
     machine::LoadCode(m_, lines);
@@ -355,6 +370,19 @@ void MainWindow::LoadCodeFile() {
     if (!wat.exists() || wat.isDir()) return;
     if (!m_.messages || !m_.messages->Confirm("Найден файл настроек .wat\nЗагрузить?")) return;
     ReadSettings(watName.toStdString());
+}
+
+void MainWindow::ShowSourceBeside(const QString& codeFile) {
+    std::vector<std::string> source;
+    const QString name = SourceFileBeside(codeFile);
+    std::string error;
+    if (!name.isEmpty() && !common::ReadTextLines(name.toStdString(), source, error)) source.clear();
+    prog_->SetSourceLines(std::move(source));
+}
+
+void MainWindow::ShowAbiNames(bool abi) {
+    prog_->SetRegisterNames(abi ? machine::RegisterNames::Abi : machine::RegisterNames::Numbers);
+    QSettings().setValue("code/abiNames", abi);
 }
 
 bool MainWindow::FillProg(const std::vector<std::string>& lines) {

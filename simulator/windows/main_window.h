@@ -19,6 +19,7 @@ class QPushButton;
 
 namespace windows {
 
+class CodeText;
 class Dialogs;
 class WatchWindow;
 class CoreHelpWindow;
@@ -85,7 +86,8 @@ class MainWindow : public QMainWindow {
 
     // The actions, by their menu text or name ("с начала", "Action0", "ActionAll", ...).
     QAction* Find(const QString& name) const;
-    QPlainTextEdit* Prog() const { return prog_; }
+    QPlainTextEdit* Prog() const;
+    CodeText* Code() const { return prog_; }
     QPlainTextEdit* SystemInfo() const { return systemInfo_; }
     QCheckBox* Rv64Box() const { return rv64_; }
     QCheckBox* Rv32Box() const { return rv32_; }
@@ -120,6 +122,10 @@ class MainWindow : public QMainWindow {
     bool FillProg(const std::vector<std::string>& lines);
     // An event pass between two slices of work, through the pump the run loop uses.
     void PassEvents();
+    // The source lines of the .ASM beside a loaded code file, for the instruction column.
+    void ShowSourceBeside(const QString& codeFile);
+    // The instruction column's register names (a remembered choice).
+    void ShowAbiNames(bool abi);
     // Reads a settings file into the watch window and applies it.
     void ReadSettings(const std::string& path);
 
@@ -140,7 +146,7 @@ class MainWindow : public QMainWindow {
     int64_t codeEnd_ = 0;
     bool lineStartsValid_ = false;
     QPlainTextEdit* systemInfo_ = nullptr;
-    QPlainTextEdit* prog_ = nullptr;
+    CodeText* prog_ = nullptr;
     QCheckBox* rv32_ = nullptr;
     QCheckBox* rv64_ = nullptr;
     QLabel* widthLabel_ = nullptr;

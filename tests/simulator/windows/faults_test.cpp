@@ -102,13 +102,16 @@ class FaultsTest : public QObject {
         const std::string manyLines =
             Line(Addi(6, 0, 5)) + "\r\n" + Repeat("# comment\r\n", machine::MaxCodeLines - 1);
         const Case cases[] = {
-            {"NUL bytes", std::string("00 50 03\0 13\r\n\0\0\0\r\n", 19), true, nullptr, 2, 0x13},
+            {"NUL bytes in a token", std::string("00 50 03\0 13\r\n\0\0\0\r\n", 19), false,
+             "строка 1 не является строкой кода", 0, 0},
             {"invalid UTF-8 (read as Windows-1251)", "00 50 03 13 # \xff\xfe\x80\xc3\r\n\xc0\xaf",
              true, nullptr, 2, 0x13},
             {"a code line past the end of RAM", Repeat("00 ", 5000) + "13\r\n", true,
              "не помещается в ОЗУ", 1, 0x13},
-            {"a line at the limit", Repeat("0", machine::MaxCodeLineChars - 2) + "13", true,
-             nullptr, 1, 0x13},
+            {"a line at the limit", "00 00 00 13 # " + Repeat("x", machine::MaxCodeLineChars - 14),
+             true, nullptr, 1, 0x13},
+            {"a token of thousands of digits", Repeat("0", 5000) + "13", false,
+             "строка 1 не является строкой кода", 0, 0},
             {"as many lines as a code file may have", manyLines, true, nullptr,
              static_cast<int>(machine::MaxCodeLines), 0x13},
             {"a line of a million characters", "13 # " + Repeat("x", 1000000), false,

@@ -6,9 +6,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
 
 #include "fixture.h"
 #include "simulator/machine/processor.h"
+#include "simulator/windows/code_text.h"
 #include "simulator/windows/core_window.h"
 #include "simulator/windows/memory_window.h"
 #include "simulator/windows/report_window.h"
@@ -47,7 +50,8 @@ class MainWindowTest : public QObject {
                       "сброс машины"}));
         QCOMPARE(fixture::MenuTexts(p.form(), "Окна"),
                  QStringList(
-                     {"наблюдение значений", "выполнение инструкций", "", "память", "", "ядро 0"}));
+                     {"наблюдение значений", "выполнение инструкций", "", "память", "",
+                      "имена регистров ABI", "", "ядро 0"}));
         QCOMPARE(
             fixture::MenuTexts(p.form(), "Инфо"),
             QStringList({"по регистрам", "по окну выполнения", "", "о программе", "об авторе"}));
@@ -228,6 +232,43 @@ class MainWindowTest : public QObject {
         QCOMPARE(p.m->report.Lines().size(), size_t{1});  // the title alone
         p.Trigger("с начала");
         QCOMPARE(p.core0().x[6], int64_t{7});
+        QVERIFY(p.messages.shown.empty());
+    }
+
+    void InstructionColumnShowsEachLineAsAssembly() {
+        QTemporaryDir dir;
+        fixture::Program p;
+        // A source beside the code file: its lines are shown by the "# Line N" of each code line.
+        fixture::WriteFile(dir, "s.ASM", {"# small", "LI X6, 5", "SW X6, 0X100(X0)", "ECALL"});
+        p.dialogs.openAnswers = {fixture::WriteFile(
+            dir, "s.COD",
+            {"00 50 03 13 # Line 2; PC=0", "# a comment", "10 60 20 23 # Line 3; PC=4",
+             "00 00 00 73 # Line 4; PC=8", "FF FF FF FF # Line 9; PC=12"})};
+        p.Trigger("загрузить...");
+        windows::CodeText* code = p.form().Code();
+        const QStringList expected = {"ADDI X6, X0, 5", "", "SW X6, 256(X0)", "ECALL", "???"};
+        for (int line = 0; line < expected.size(); ++line)
+            QCOMPARE(code->Instruction(line), expected[line]);
+        QCOMPARE(code->SourceLine(0), QString("LI X6, 5"));
+        QCOMPARE(code->SourceLine(3), QString("ECALL"));
+        QCOMPARE(code->SourceLine(4), QString());  // line 9 is not in the source
+        // The column is not part of the text: the code text and RAM are the file's.
+        QCOMPARE(p.form().Prog()->document()->firstBlock().text(), QString("00 50 03 13 # Line 2; PC=0"));
+        // It follows edits of the code text, and the ABI names are a remembered choice.
+        QTextCursor first(p.form().Prog()->document()->firstBlock());
+        first.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        first.insertText("00 A0 05 13");
+        QCOMPARE(code->Instruction(0), QString("ADDI X10, X0, 10"));
+        p.form().Find("имена регистров ABI")->trigger();
+        QCOMPARE(code->Instruction(0), QString("ADDI A0, ZERO, 10"));
+        fixture::Program again;
+        QCOMPARE(again.form().Code()->RegisterNamesShown(), machine::RegisterNames::Abi);
+        again.form().Find("имена регистров ABI")->trigger();
+        QCOMPARE(again.form().Code()->RegisterNamesShown(), machine::RegisterNames::Numbers);
+        // Another file without a source beside it shows no source lines.
+        p.dialogs.openAnswers = {fixture::WriteFile(dir, "other.COD", fixture::kSmall)};
+        p.Trigger("загрузить...");
+        QVERIFY(!code->HasSource());
         QVERIFY(p.messages.shown.empty());
     }
 

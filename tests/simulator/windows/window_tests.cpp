@@ -1,6 +1,7 @@
 // Runs the window test classes: all of them, or the one named as the first argument
 // (CTest runs each class as its own test). Further arguments go to Qt Test.
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <cstring>
 #include <memory>
@@ -14,6 +15,9 @@ QObject* NewRtfTest();
 QObject* NewFaultsTest();
 
 int main(int argc, char** argv) {
+    // Remembered choices go to a folder of the test's own, never the user's settings.
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", settings.path().toUtf8());
     QApplication app(argc, argv);
     struct Entry {
         const char* name;

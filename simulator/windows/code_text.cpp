@@ -1,0 +1,98 @@
+#include "simulator/windows/code_text.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTextBlock>
+
+#include "simulator/windows/look.h"
+#include "simulator/windows/seams.h"
+
+namespace windows {
+namespace {
+
+// The column starts after the longest line the assembler writes ("00 00 00 73 # Line 999; PC=4092"),
+// or after a longer line, so that the canonical lines keep it aligned.
+constexpr int kColumnChars = 34;
+// The instruction's part of the column, before the source line.
+constexpr int kInstructionChars = 24;
+
+}  // namespace
+
+int SourceLineNumber(const QString& codeLine) {
+    static const QRegularExpression marker("# ?Line (\\d{1,9})");
+    const QRegularExpressionMatch match = marker.match(codeLine);
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+QString SourceFileBeside(const QString& codeFile) {
+    const QFileInfo info(codeFile);
+    const QString base = info.path() + '/' + info.completeBaseName();
+    for (const QString& name : {base + ".ASM", base + ".asm"}) {
+        const QFileInfo source(name);
+        if (source.exists() && source.isFile()) return name;
+    }
+    return {};
+}
+
+CodeText::CodeText(const machine::Machine& m, QWidget* parent) : QPlainTextEdit(parent), m_(m) {}
+
+void CodeText::SetRegisterNames(machine::RegisterNames names) {
+    names_ = names;
+    viewport()->update();
+}
+
+void CodeText::SetSourceLines(std::vector<std::string> lines) {
+    source_ = std::move(lines);
+    viewport()->update();
+}
+
+QString CodeText::Instruction(int line) const {
+    const QTextBlock block = document()->findBlockByNumber(line);
+    if (!block.isValid()) return {};
+    return Q(machine::DisassembleLine(block.text().toStdString(), m_.BitMode, names_));
+}
+
+QString CodeText::SourceLine(int line) const {
+    const QTextBlock block = document()->findBlockByNumber(line);
+    if (!block.isValid() || source_.empty()) return {};
+    const int n = SourceLineNumber(block.text());
+    if (n < 1 || static_cast<size_t>(n) > source_.size()) return {};
+    return Q(source_[static_cast<size_t>(n - 1)]).trimmed();
+}
+
+void CodeText::paintEvent(QPaintEvent* event) {
+    QPlainTextEdit::paintEvent(event);
+    QPainter p(viewport());
+    p.setFont(font());
+    const QFontMetrics metrics(font());
+    const int charWidth = metrics.horizontalAdvance('0');
+    const QList<QTextEdit::ExtraSelection> marks = extraSelections();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        const QRectF box = blockBoundingGeometry(block).translated(contentOffset());
+        if (box.top() > viewport()->height()) break;
+        if (!block.isVisible()) continue;
+        const QString instruction = Instruction(block.blockNumber());
+        if (instruction.isEmpty()) continue;
+        bool highlighted = false;
+        for (const QTextEdit::ExtraSelection& mark : marks)
+            highlighted = highlighted || mark.cursor.blockNumber() == block.blockNumber();
+        // Where the block's text starts and where its first line's baseline is.
+        const QTextLine first = block.layout()->lineAt(0);
+        if (!first.isValid()) continue;
+        const int left = static_cast<int>(box.left() + block.layout()->position().x() + first.x());
+        const int y = static_cast<int>(box.top() + first.y() + first.ascent());
+        const int textWidth = metrics.horizontalAdvance(block.text());
+        const int x = left + std::max(kColumnChars * charWidth, textWidth + 2 * charWidth);
+        p.setPen(highlighted ? palette().color(QPalette::HighlightedText) : QColor(0, 0, 0x80));
+        p.drawText(x, y, instruction);
+        const QString source = SourceLine(block.blockNumber());
+        if (source.isEmpty()) continue;
+        p.setPen(highlighted ? palette().color(QPalette::HighlightedText) : QColor(0x60, 0x60, 0x60));
+        const int sourceX = x + std::max(kInstructionChars * charWidth,
+                                         metrics.horizontalAdvance(instruction) + 2 * charWidth);
+        p.drawText(sourceX, y, "| " + source);
+    }
+}
+
+}  // namespace windows

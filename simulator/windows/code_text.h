@@ -1,0 +1,47 @@
+// The main window's code text: the code file as the user may edit it, and beside each line
+// that holds an instruction the instruction as assembly text (decoded by the machine in the
+// current width) and, when the code file's source lies beside it, the source line that the
+// line's "# Line N" comment names. The column is painted, not part of the text: "код ==> ОЗУ"
+// never reads it, and it follows the text as it is edited or scrolled.
+#pragma once
+
+#include <QPlainTextEdit>
+#include <string>
+#include <vector>
+
+#include "simulator/machine/disassemble.h"
+#include "simulator/machine/machine.h"
+
+namespace windows {
+
+class CodeText : public QPlainTextEdit {
+    Q_OBJECT
+  public:
+    CodeText(const machine::Machine& m, QWidget* parent = nullptr);
+
+    void SetRegisterNames(machine::RegisterNames names);
+    machine::RegisterNames RegisterNamesShown() const { return names_; }
+    // The lines of the loaded program's source, or none.
+    void SetSourceLines(std::vector<std::string> lines);
+    bool HasSource() const { return !source_.empty(); }
+
+    // What the column shows beside line n (from 0): empty for a line without an instruction.
+    QString Instruction(int line) const;
+    QString SourceLine(int line) const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    const machine::Machine& m_;
+    machine::RegisterNames names_ = machine::RegisterNames::Numbers;
+    std::vector<std::string> source_;
+};
+
+// The number N of a code line's "# Line N" comment, or 0.
+int SourceLineNumber(const QString& codeLine);
+
+// The source file beside a code file: the same name with .ASM (or .asm); empty when there is none.
+QString SourceFileBeside(const QString& codeFile);
+
+}  // namespace windows
