@@ -25,6 +25,8 @@ const Caption Captions[] = {
     {"lineN1", "line N", "строка N"},
     {"errorline1", "error line", "строка с ошибкой"},
     {"end1", "end", "в конец"},
+    {"find1", "Find...", "найти..."},
+    {"replace1", "Replace...", "заменить..."},
     {"Compile1", "Compile", "Компиляция"},
     {"Fullcompilation1", "full compilation", "полная"},
     {"preprocandpass11", "preproc. and pass1", "препроцессинг"},
@@ -85,6 +87,9 @@ void CreateMainMenu(QMainWindow& window, MainMenu& m) {
     m.errorline1 = AddItem(m.Linebynumber1, "errorline1", "error line");
     m.errorline1->setEnabled(false);
     m.end1 = AddItem(m.Linebynumber1, "end1", "end");
+    m.Search1->addSeparator();
+    m.find1 = AddItem(m.Search1, "find1", "Find...", QKeySequence(Qt::CTRL | Qt::Key_F));
+    m.replace1 = AddItem(m.Search1, "replace1", "Replace...", QKeySequence(Qt::CTRL | Qt::Key_H));
 
     m.Compile1 = AddMenu(bar, nullptr, "Compile1", "Compile");
     m.Fullcompilation1 =

@@ -24,6 +24,7 @@
 #include "assembler/windows/go_to_line_dialog.h"
 #include "assembler/windows/code_window.h"
 #include "assembler/windows/editor.h"
+#include "assembler/windows/find_bar.h"
 #include "assembler/windows/highlighter.h"
 #include "assembler/windows/constructor_window.h"
 #include "assembler/windows/preprocessing_window.h"
@@ -197,6 +198,10 @@ SourceEditorWindow::SourceEditorWindow(translation::Assembler& assembler, Dialog
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(sourceText, 3);
+    findBar = new FindBar(central, sourceText);
+    layout->addWidget(findBar);
+    addAction(findBar->findNextAction);
+    addAction(findBar->findPreviousAction);
     auto* row = new QHBoxLayout;
     row->addWidget(errorsLabel);
     row->addWidget(errorIndicator);
@@ -238,6 +243,8 @@ SourceEditorWindow::SourceEditorWindow(translation::Assembler& assembler, Dialog
         connect(editor, &QWidget::customContextMenuRequested, this,
                 [this, editor](const QPoint& at) { menu.Edit1->exec(editor->mapToGlobal(at)); });
     }
+    connect(m.find1, &QAction::triggered, this, [this] { OpenFindBar(); });
+    connect(m.replace1, &QAction::triggered, this, [this] { OpenReplaceBar(); });
     connect(sourceText->document(), &QTextDocument::contentsChange, this, [this] { SourceEdited(); });
     connect(sourceText, &Editor::PaletteChanged, this,
             [this] { highlighter->SetPalette(sourceText->palette()); });
@@ -535,6 +542,14 @@ void SourceEditorWindow::AppendSourceLine(const QString& line) {
 void SourceEditorWindow::SourceEdited() {
     assembler_.FirstErrorLine = -1;
     menu.errorline1->setEnabled(false);
+}
+
+void SourceEditorWindow::OpenFindBar() {
+    findBar->OpenFind();
+}
+
+void SourceEditorWindow::OpenReplaceBar() {
+    findBar->OpenReplace();
 }
 
 void SourceEditorWindow::ShowErrorMarks() {

@@ -23,6 +23,7 @@ class PreprocessingWindow;
 class CodeWindow;
 class GoToLineDialog;
 class ConstructorWindow;
+class FindBar;
 
 // Where the tables are read from at start-up, relative to the working directory.
 struct TablePaths {
@@ -95,6 +96,9 @@ class SourceEditorWindow final : public QMainWindow, public translation::SourceW
     void ShowPreprocWindow();
     void AboutProgram();
     void AboutAuthor();
+    // "найти..." and "заменить...": the find bar under the editor.
+    void OpenFindBar();
+    void OpenReplaceBar();
 
     // Adds a line at the end of the source (the constructor's "input").
     void AppendSourceLine(const QString& line);
@@ -139,6 +143,7 @@ class SourceEditorWindow final : public QMainWindow, public translation::SourceW
     QPushButton* constructorButton;
     MainMenu menu;
     Highlighter* highlighter;
+    FindBar* findBar;
 
   protected:
     void showEvent(QShowEvent* event) override;
