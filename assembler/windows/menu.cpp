@@ -30,6 +30,7 @@ const Caption Captions[] = {
     {"Compile1", "Compile", "Компиляция"},
     {"Fullcompilation1", "full compilation", "полная"},
     {"preprocandpass11", "preproc. and pass1", "препроцессинг"},
+    {"typingCheck1", "check as you type", "проверка при вводе"},
     {"View1", "Window", "Окна"},
     {"inputinstructionwindow1", "input instruction window", "конструктор команды"},
     {"codewindow1", "code window", "код RISC-V"},
@@ -96,6 +97,10 @@ void CreateMainMenu(QMainWindow& window, MainMenu& m) {
         AddItem(m.Compile1, "Fullcompilation1", "full compilation", QKeySequence(Qt::Key_F9));
     m.Compile1->addSeparator();
     m.preprocandpass11 = AddItem(m.Compile1, "preprocandpass11", "preproc. and pass1");
+    m.Compile1->addSeparator();
+    m.typingCheck1 = AddItem(m.Compile1, "typingCheck1", "check as you type");
+    m.typingCheck1->setCheckable(true);
+    m.typingCheck1->setChecked(true);
 
     m.View1 = AddMenu(bar, nullptr, "View1", "Window");
     m.inputinstructionwindow1 =

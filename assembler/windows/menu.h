@@ -34,6 +34,7 @@ struct MainMenu {
     QMenu* Compile1;
     QAction* Fullcompilation1;
     QAction* preprocandpass11;
+    QAction* typingCheck1;  // the check as you type, on or off (checkable)
     QMenu* View1;
     QAction* inputinstructionwindow1;
     QAction* codewindow1;

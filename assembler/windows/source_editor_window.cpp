@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QSettings>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
@@ -28,6 +29,7 @@
 #include "assembler/windows/highlighter.h"
 #include "assembler/windows/constructor_window.h"
 #include "assembler/windows/preprocessing_window.h"
+#include "assembler/windows/typing_check.h"
 #include "common/textfile.h"
 
 namespace quillet {
@@ -245,6 +247,11 @@ SourceEditorWindow::SourceEditorWindow(translation::Assembler& assembler, Dialog
     }
     connect(m.find1, &QAction::triggered, this, [this] { OpenFindBar(); });
     connect(m.replace1, &QAction::triggered, this, [this] { OpenReplaceBar(); });
+    typingCheck = std::make_unique<TypingCheck>(assembler_, *sourceText, [this] { return busy_; });
+    const bool check = QSettings().value(TypingCheckSetting, true).toBool();
+    m.typingCheck1->setChecked(check);
+    typingCheck->SetEnabled(check);
+    connect(m.typingCheck1, &QAction::toggled, this, [this](bool on) { SetTypingCheck(on); });
     connect(sourceText->document(), &QTextDocument::contentsChange, this, [this] { SourceEdited(); });
     connect(sourceText, &Editor::PaletteChanged, this,
             [this] { highlighter->SetPalette(sourceText->palette()); });
@@ -542,6 +549,7 @@ void SourceEditorWindow::AppendSourceLine(const QString& line) {
 void SourceEditorWindow::SourceEdited() {
     assembler_.FirstErrorLine = -1;
     menu.errorline1->setEnabled(false);
+    typingCheck->Edited();
 }
 
 void SourceEditorWindow::OpenFindBar() {
@@ -550,6 +558,12 @@ void SourceEditorWindow::OpenFindBar() {
 
 void SourceEditorWindow::OpenReplaceBar() {
     findBar->OpenReplace();
+}
+
+void SourceEditorWindow::SetTypingCheck(bool enabled) {
+    if (menu.typingCheck1->isChecked() != enabled) menu.typingCheck1->setChecked(enabled);
+    typingCheck->SetEnabled(enabled);
+    QSettings().setValue(TypingCheckSetting, enabled);
 }
 
 void SourceEditorWindow::ShowErrorMarks() {

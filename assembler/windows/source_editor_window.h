@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ class CodeWindow;
 class GoToLineDialog;
 class ConstructorWindow;
 class FindBar;
+class TypingCheck;
 
 // Where the tables are read from at start-up, relative to the working directory.
 struct TablePaths {
@@ -44,6 +46,8 @@ inline constexpr const char* CodeCopied = "Весь код скопирован 
 inline constexpr const char* NoErrorLine = "No error line!";
 inline constexpr const char* UnsavedQuestion =
     "Текст программы изменен и не сохранен. Сохранить его?";
+// The user's settings (QSettings of the program): the check as you type, on by default.
+inline constexpr const char* TypingCheckSetting = "typingCheck";
 
 // The small circle beside "Errors": white before the first full compilation, then red or green.
 class ErrorIndicator final : public QWidget {
@@ -99,6 +103,8 @@ class SourceEditorWindow final : public QMainWindow, public translation::SourceW
     // "найти..." and "заменить...": the find bar under the editor.
     void OpenFindBar();
     void OpenReplaceBar();
+    // "проверка при вводе": on or off, and remembered in the user's settings.
+    void SetTypingCheck(bool enabled);
 
     // Adds a line at the end of the source (the constructor's "input").
     void AppendSourceLine(const QString& line);
@@ -144,6 +150,7 @@ class SourceEditorWindow final : public QMainWindow, public translation::SourceW
     MainMenu menu;
     Highlighter* highlighter;
     FindBar* findBar;
+    std::unique_ptr<TypingCheck> typingCheck;
 
   protected:
     void showEvent(QShowEvent* event) override;
