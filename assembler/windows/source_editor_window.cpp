@@ -214,6 +214,7 @@ SourceEditorWindow::SourceEditorWindow(translation::Assembler& assembler, Dialog
     setCentralWidget(central);
 
     ApplyCaptions(*this, SourceCaptions(), assembler_.language);
+    caption_ = windowTitle();
     setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->geometry().topLeft());
@@ -252,6 +253,8 @@ SourceEditorWindow::SourceEditorWindow(translation::Assembler& assembler, Dialog
     m.typingCheck1->setChecked(check);
     typingCheck->SetEnabled(check);
     connect(m.typingCheck1, &QAction::toggled, this, [this](bool on) { SetTypingCheck(on); });
+    connect(sourceText->document(), &QTextDocument::modificationChanged, this,
+            [this] { UpdateTitle(); });
     connect(sourceText->document(), &QTextDocument::contentsChange, this, [this] { SourceEdited(); });
     connect(sourceText, &Editor::PaletteChanged, this,
             [this] { highlighter->SetPalette(sourceText->palette()); });
@@ -373,6 +376,7 @@ void SourceEditorWindow::New() {
     sourceText->LoadLines({});
     SourceEdited();
     fileName_.clear();
+    UpdateTitle();
     GoToLine(1);
 }
 
@@ -390,6 +394,7 @@ void SourceEditorWindow::Load() {
     sourceText->LoadLines(lines, &pump);
     SourceEdited();
     fileName_ = path;
+    UpdateTitle();
     assembler_.CodeListing.clear();
     codeWindow_->ShowCodeListing({});
 }
@@ -410,6 +415,7 @@ bool SourceEditorWindow::SaveAsm() {
     }
     sourceText->document()->setModified(false);
     fileName_ = path;
+    UpdateTitle();
     return true;
 }
 
@@ -550,6 +556,14 @@ void SourceEditorWindow::SourceEdited() {
     assembler_.FirstErrorLine = -1;
     menu.errorline1->setEnabled(false);
     typingCheck->Edited();
+    UpdateTitle();
+}
+
+void SourceEditorWindow::UpdateTitle() {
+    QString title = caption_;
+    if (!fileName_.isEmpty()) title += " - " + QFileInfo(fileName_).fileName();
+    if (sourceText->document()->isModified() && sourceText->LineCount() > 0) title += " *";
+    if (title != windowTitle()) setWindowTitle(title);
 }
 
 void SourceEditorWindow::OpenFindBar() {

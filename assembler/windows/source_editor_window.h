@@ -177,6 +177,9 @@ class SourceEditorWindow final : public QMainWindow, public translation::SourceW
     void SourceEdited();
     void ShowErrorMarks();
     void UpdateHighlighterWords();
+    // The title: the caption, the name of the file being edited, and " *" while the text has
+    // edits that were not saved.
+    void UpdateTitle();
 
     translation::Assembler& assembler_;
     Dialogs& dialogs_;
@@ -195,6 +198,7 @@ class SourceEditorWindow final : public QMainWindow, public translation::SourceW
     int errorLinesShown_ = 0;
     int pendingLine_ = 0;  // 0: none
     QString fileName_;     // the last file loaded or saved, offered by the save dialogs
+    QString caption_;      // the window's caption, at the start of its title
 };
 
 }  // namespace quillet

@@ -583,6 +583,42 @@ class SourceWindowTest : public QObject {
         QVERIFY(colourAt(0, 6).lightness() > mnemonic.lightness());
     }
 
+    void titleNamesTheFileAndItsUnsavedEdits() {
+        Program p;
+        SourceEditorWindow& w = p.source();
+        const QString caption = "Учебный ассемблер для RISC-V";
+        QCOMPARE(w.windowTitle(), caption);
+        QTest::keyClicks(&p.editor(), "NOP");
+        QCOMPARE(w.windowTitle(), caption + " *");
+        while (p.editor().document()->isUndoAvailable()) p.editor().undo();
+        QCOMPARE(w.windowTitle(), caption);
+
+        p.dialogs.openAnswers = {p.folder.WriteFile("first.ASM", {"NOP"})};
+        w.menu.Open1->trigger();
+        QCOMPARE(w.windowTitle(), caption + " - first.ASM");
+        p.editor().moveCursor(QTextCursor::End);
+        QTest::keyClicks(&p.editor(), " # x");
+        QCOMPARE(w.windowTitle(), caption + " - first.ASM *");
+        // Saved under another name: the title follows it, without the mark.
+        p.dialogs.saveAnswers = {p.folder.Work("second.ASM")};
+        w.menu.SaveASM1->trigger();
+        QCOMPARE(w.windowTitle(), caption + " - second.ASM");
+        // An empty text leaves nothing to save, as the question on closing says.
+        Press(&p.editor(), Qt::CTRL | Qt::Key_A);
+        QTest::keyClick(&p.editor(), Qt::Key_Backspace);
+        QVERIFY(p.editor().document()->isModified());
+        QCOMPARE(w.windowTitle(), caption + " - second.ASM");
+        QTest::keyClicks(&p.editor(), "E");
+        QCOMPARE(w.windowTitle(), caption + " - second.ASM *");
+        // A save that fails keeps the mark.
+        p.dialogs.saveAnswers = {p.folder.Root() + "/no such folder/third.ASM"};
+        w.menu.SaveASM1->trigger();
+        QCOMPARE(w.windowTitle(), caption + " - second.ASM *");
+        p.dialogs.unsavedAnswer = UnsavedAnswer::Discard;
+        w.menu.New1->trigger();
+        QCOMPARE(w.windowTitle(), caption);
+    }
+
     void tableGridsShowWholeTexts() {
         Program p;
         p.source().menu.preprocandpass1window1->trigger();
