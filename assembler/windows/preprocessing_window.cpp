@@ -36,7 +36,7 @@ QLabel* GridCaption(QWidget* parent, const char* name, const char* text, QWidget
 constexpr int ScrollRoom = 20;  // the vertical scroll bar and the frame
 // What the two texts beside the grids keep of the window's width at least, and the margins and
 // spacings of the layout.
-constexpr int TextsMinimumWidth = 200;
+constexpr int TextsMinimumWidth = 160;
 constexpr int LayoutRoom = 24;
 
 }  // namespace

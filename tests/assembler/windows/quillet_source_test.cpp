@@ -656,7 +656,7 @@ class SourceWindowTest : public QObject {
         QCOMPARE(grid->item(row, 2)->toolTip(), QString::fromStdString(rule));
         // The grid stays in the window and the texts beside it keep room to be read.
         QVERIFY(grid->geometry().right() < pre.width());
-        QVERIFY(pre.preprocessedText->width() >= 180);
+        QVERIFY(pre.preprocessedText->width() >= 150);
         QCOMPARE(pre.width(), 796);
         // The short columns still show their texts whole.
         const QFontMetrics metrics(grid->font());
