@@ -84,7 +84,8 @@ QTextCursor FindText(const QTextDocument& document, const QString& pattern, int 
             const QString text = block.text();
             for (qsizetype at = text.indexOf(pattern, offset, cs); at >= 0;
                  at = text.indexOf(pattern, at + 1, cs)) {
-                if (Fits(text, at, pattern.size(), options)) return Selection(block, at, pattern.size());
+                if (Fits(text, at, pattern.size(), options))
+                    return Selection(block, at, pattern.size());
             }
         }
         return {};
@@ -98,7 +99,8 @@ QTextCursor FindText(const QTextDocument& document, const QString& pattern, int 
         while (start >= 0) {
             const qsizetype at = text.lastIndexOf(pattern, start, cs);
             if (at < 0) break;
-            if (Fits(text, at, pattern.size(), options)) return Selection(block, at, pattern.size());
+            if (Fits(text, at, pattern.size(), options))
+                return Selection(block, at, pattern.size());
             start = at - 1;
         }
     }
@@ -275,7 +277,8 @@ bool FindBar::Find(bool backward, bool fromSelectionStart) {
     }
     const QTextDocument& document = *editor_->document();
     const QTextCursor current = editor_->textCursor();
-    const int from = backward || fromSelectionStart ? current.selectionStart() : current.selectionEnd();
+    const int from =
+        backward || fromSelectionStart ? current.selectionStart() : current.selectionEnd();
     QTextCursor match = FindText(document, pattern, from, Options(), backward);
     QString note;
     if (match.isNull()) {

@@ -18,7 +18,8 @@ Quillet::Quillet(Dialogs& dialogs, TablePaths paths) {
     // Beside the code window rather than over its first lines.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         constructorWindow->move(ConstructorPosition(screen->geometry(), codeWindow->frameGeometry(),
-                                                    constructorWindow->frameGeometry().width(), left));
+                                                    constructorWindow->frameGeometry().width(),
+                                                    left));
     }
     sourceWindow->Attach(preprocessingWindow, codeWindow, goToLineDialog, constructorWindow);
 }

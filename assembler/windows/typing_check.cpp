@@ -25,7 +25,8 @@ LineError ErrorOf(const std::string& text, const std::vector<std::string>& sourc
     if (error.line >= 1 && static_cast<std::size_t>(error.line) <= source.size()) {
         const std::string& line = source[static_cast<std::size_t>(error.line) - 1];
         const std::size_t end = lineStart + line.size();
-        if (text.compare(lineStart, line.size(), line) == 0 && end < text.size() && text[end] == '\\') {
+        if (text.compare(lineStart, line.size(), line) == 0 && end < text.size() &&
+            text[end] == '\\') {
             error.message = text.substr(end + 1);
             return error;
         }

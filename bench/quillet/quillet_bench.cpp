@@ -148,7 +148,8 @@ void CheckAfterKeystrokeIn2000Lines(benchmark::State& state) {
         const std::size_t branch = line.find("bnez t0, L");
         if (branch != std::string::npos) line = line.substr(0, branch) + "bnez t0, -32";
     }
-    for (int i = 0; i < errors; ++i) lines[static_cast<std::size_t>(i) * 100 + 52] = "    addi t0, t0, 5000";
+    for (int i = 0; i < errors; ++i)
+        lines[static_cast<std::size_t>(i) * 100 + 52] = "    addi t0, t0, 5000";
     p.q->sourceWindow->sourceText->SetLines(lines);
     Editor* editor = CaretInTheMiddle(p);
     TypingCheck& check = *p.q->sourceWindow->typingCheck;

@@ -214,10 +214,10 @@ class ConstructorTest : public QObject {
         QTest::addRow("1920 wide") << QRect(0, 0, 1920, 1080) << QPoint(768, 0);
         QTest::addRow("1366 wide") << QRect(0, 0, 1366, 768) << QPoint(768, 0);
         QTest::addRow("just wide enough") << QRect(0, 0, 1218, 768) << QPoint(768, 0);
-        QTest::addRow("1024 wide: as far right as it goes") << QRect(0, 0, 1024, 768)
-                                                             << QPoint(574, 0);
-        QTest::addRow("800 wide: never over the source window") << QRect(0, 0, 800, 600)
-                                                                 << QPoint(390, 0);
+        QTest::addRow("1024 wide: as far right as it goes")
+            << QRect(0, 0, 1024, 768) << QPoint(574, 0);
+        QTest::addRow("800 wide: never over the source window")
+            << QRect(0, 0, 800, 600) << QPoint(390, 0);
         QTest::addRow("a panel above the windows") << QRect(0, 40, 1366, 728) << QPoint(768, 40);
     }
 

@@ -66,8 +66,8 @@ class FindTest : public QObject {
         QTest::addRow("case kept, none")
             << cases << "Addi" << true << false << 0 << false << -1 << NotFound;
         QTest::addRow("Cyrillic in any case")
-            << "NOP # Счётчик\nNOP # СЧЁТЧИК" << "счётчик" << false << false << 1 << false << 6
-            << "";
+            << "NOP # Счётчик\nNOP # СЧЁТЧИК"
+            << "счётчик" << false << false << 1 << false << 6 << "";
 
         const QString names = "C.ADDI X8, 4\nADDIW X1, X1, 1\nADDI X1, X1, 1 # ADDI.";
         QTest::addRow("inside names") << names << "ADDI" << false << false << 0 << false << 2 << "";
@@ -77,8 +77,8 @@ class FindTest : public QObject {
             << names << "ADDI" << false << true << 31 << false << 46 << "";
         QTest::addRow("whole name with its inner full stop")
             << names << "C.ADDI" << false << true << 0 << false << 0 << "";
-        QTest::addRow("whole name: _ joins") << "L_1: J L\nJ L_1" << "L" << false << true << 0
-                                             << false << 7 << "";
+        QTest::addRow("whole name: _ joins") << "L_1: J L\nJ L_1"
+                                             << "L" << false << true << 0 << false << 7 << "";
 
         const QString three = "ADDI X1, X1, 1\nNOP\nADDI X2, X2, 2";
         QTest::addRow("next") << three << "ADDI" << false << false << 1 << false << 19 << "";
@@ -149,23 +149,33 @@ class FindTest : public QObject {
         QTest::addColumn<int>("count");
 
         QTest::addRow("the text found inside the replacement")
-            << "ADD X1, X1, X2\nSW X1, 8(X2)" << "X1" << "X11" << false << false
-            << "ADD X11, X11, X2\nSW X11, 8(X2)" << 3;
+            << "ADD X1, X1, X2\nSW X1, 8(X2)"
+            << "X1"
+            << "X11" << false << false << "ADD X11, X11, X2\nSW X11, 8(X2)" << 3;
         QTest::addRow("the replacement twice the text")
-            << "A A\nAA" << "A" << "AA" << false << false << "AA AA\nAAAA" << 4;
-        QTest::addRow("any case") << "addi x1\nADDI x2\nAddi x3" << "addi" << "SUB" << false
-                                  << false << "SUB x1\nSUB x2\nSUB x3" << 3;
-        QTest::addRow("case kept") << "addi x1\nADDI x2\nAddi x3" << "addi" << "SUB" << true
-                                   << false << "SUB x1\nADDI x2\nAddi x3" << 1;
+            << "A A\nAA"
+            << "A"
+            << "AA" << false << false << "AA AA\nAAAA" << 4;
+        QTest::addRow("any case") << "addi x1\nADDI x2\nAddi x3"
+                                  << "addi"
+                                  << "SUB" << false << false << "SUB x1\nSUB x2\nSUB x3" << 3;
+        QTest::addRow("case kept") << "addi x1\nADDI x2\nAddi x3"
+                                   << "addi"
+                                   << "SUB" << true << false << "SUB x1\nADDI x2\nAddi x3" << 1;
         QTest::addRow("whole names only")
-            << "ADDI X1, X1, 1\nADDIW X1, X1, 1\nC.ADDI X8, 1" << "ADDI" << "XORI" << false
-            << true << "XORI X1, X1, 1\nADDIW X1, X1, 1\nC.ADDI X8, 1" << 1;
-        QTest::addRow("whole names next to each other")
-            << "T0,T0 T0" << "T0" << "A0" << false << true << "A0,A0 A0" << 3;
-        QTest::addRow("replaced by nothing") << "NOP # NOP\nNOP" << "NOP" << "" << false << true
-                                             << " # \n" << 3;
-        QTest::addRow("no match") << "NOP\nNOP" << "ADDI" << "SUB" << false << false << "NOP\nNOP"
-                                  << 0;
+            << "ADDI X1, X1, 1\nADDIW X1, X1, 1\nC.ADDI X8, 1"
+            << "ADDI"
+            << "XORI" << false << true << "XORI X1, X1, 1\nADDIW X1, X1, 1\nC.ADDI X8, 1" << 1;
+        QTest::addRow("whole names next to each other") << "T0,T0 T0"
+                                                        << "T0"
+                                                        << "A0" << false << true << "A0,A0 A0" << 3;
+        QTest::addRow("replaced by nothing") << "NOP # NOP\nNOP"
+                                             << "NOP"
+                                             << "" << false << true << " # \n"
+                                             << 3;
+        QTest::addRow("no match") << "NOP\nNOP"
+                                  << "ADDI"
+                                  << "SUB" << false << false << "NOP\nNOP" << 0;
     }
 
     void replaceAllCases() {
@@ -339,8 +349,8 @@ class FindTest : public QObject {
         for (const QAction* action : p.source().findChildren<QAction*>()) {
             for (const QKeySequence& keys : action->shortcuts()) {
                 const QString name = action->objectName();
-                QVERIFY2(!seen.contains(keys), qPrintable(keys.toString() + ": " + seen.value(keys) +
-                                                          " and " + name));
+                QVERIFY2(!seen.contains(keys),
+                         qPrintable(keys.toString() + ": " + seen.value(keys) + " and " + name));
                 seen.insert(keys, name);
             }
         }

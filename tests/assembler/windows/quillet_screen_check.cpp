@@ -156,7 +156,8 @@ int main(int argc, char** argv) {
     findShot.replace(".png", "_find.png");
     Check(QProcess::execute("import", {"-window", "root", findShot}) == 0, "import " + findShot);
     const QImage second(findShot);
-    const QRect bar(q.sourceWindow->findBar->mapToGlobal(QPoint(0, 0)), q.sourceWindow->findBar->size());
+    const QRect bar(q.sourceWindow->findBar->mapToGlobal(QPoint(0, 0)),
+                    q.sourceWindow->findBar->size());
     Check(!second.isNull() && Colours(second, bar) > 8, "find bar rendered");
     // The margin's mark beside the faulty line, on the screen.
     QTextCursor last(editor->document()->lastBlock());
@@ -178,6 +179,7 @@ int main(int argc, char** argv) {
     Check(QToolTip::isVisible() && QToolTip::text() == message, "tooltip: " + QToolTip::text());
     QString replaceShot = shotPath;
     replaceShot.replace(".png", "_replace.png");
-    Check(QProcess::execute("import", {"-window", "root", replaceShot}) == 0, "import " + replaceShot);
+    Check(QProcess::execute("import", {"-window", "root", replaceShot}) == 0,
+          "import " + replaceShot);
     return failures == 0 ? 0 : 1;
 }

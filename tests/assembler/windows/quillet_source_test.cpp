@@ -630,8 +630,9 @@ class SourceWindowTest : public QObject {
                     const QTableWidgetItem* cell = grid->item(row, column);
                     if (!cell || cell->text().isEmpty()) continue;
                     // No text of the shipped tables is cut ("SUBW @1, X0, @2 # NEGW").
-                    QVERIFY2(metrics.horizontalAdvance(cell->text()) + 6 <= grid->columnWidth(column),
-                             qPrintable(cell->text()));
+                    QVERIFY2(
+                        metrics.horizontalAdvance(cell->text()) + 6 <= grid->columnWidth(column),
+                        qPrintable(cell->text()));
                     QCOMPARE(cell->toolTip(), cell->text());
                 }
             }

@@ -60,7 +60,8 @@ int MarginPixels(Editor& editor, int line, const QColor& colour) {
     }
     if (!margin) return -1;
     const QImage image = margin->grab().toImage();
-    const QRect line_ = editor.cursorRect(QTextCursor(editor.document()->findBlockByNumber(line - 1)));
+    const QRect line_ =
+        editor.cursorRect(QTextCursor(editor.document()->findBlockByNumber(line - 1)));
     int count = 0;
     for (int y = std::max(0, line_.top()); y <= line_.bottom() && y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
@@ -153,9 +154,8 @@ class TypingCheckTest : public QObject {
         QTest::addRow("an LI constant in preprocessing")
             << QStringList{"  li t0, 12z", "NOP"} << QList<int>{1}
             << QStringList{"недопустимая const: \"12Z\""};
-        QTest::addRow("a label defined twice")
-            << QStringList{"L: NOP", "L: NOP"} << QList<int>{2}
-            << QStringList{"метка \"L\" уже определена"};
+        QTest::addRow("a label defined twice") << QStringList{"L: NOP", "L: NOP"} << QList<int>{2}
+                                               << QStringList{"метка \"L\" уже определена"};
         QTest::addRow("backslashes in the line and in the message")
             << QStringList{"NOP # a\\b", "ADD X1, Q\\7, X2 # c\\d"} << QList<int>{2}
             << QStringList{"недопустимое имя регистра \"Q\\7\""};
