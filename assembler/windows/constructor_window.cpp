@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "assembler/translation/instruction_set.h"
 #include "assembler/windows/captions.h"
@@ -17,6 +18,8 @@ constexpr int ClientWidth = 442;
 constexpr int ClientHeight = 426;
 constexpr int GridRows = 15;  // below the header row
 constexpr int GridColumns = 6;
+// What a window manager's frame may add to a window's width on either side, at most.
+constexpr int FrameRoom = 8;
 
 struct FormatRow {
     const char* format;
@@ -61,6 +64,12 @@ bool ControlsOf(const std::string& format, LineControls& controls) {
         }
     }
     return false;
+}
+
+QPoint ConstructorPosition(const QRect& screen, const QRect& codeWindow, int width, int left) {
+    const int beside = codeWindow.right() + 1 + FrameRoom;
+    const int rightmost = screen.right() + 1 - width - FrameRoom;
+    return {std::max(left, std::min(beside, rightmost)), screen.top()};
 }
 
 QString InstructionLine(const std::string& format, const QString& mnemonic, int rd, int rs1,

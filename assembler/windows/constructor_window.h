@@ -30,6 +30,12 @@ struct LineControls {
 // The controls of a format ("R", "I", "U", "S", "B", "J"); false for any other format.
 bool ControlsOf(const std::string& format, LineControls& controls);
 
+// Where the constructor opens (the top left of its frame) on a screen whose area is `screen`:
+// at the top, just right of the code window (`codeWindow`, its frame's area) so that it does
+// not cover the code window's first lines; on a screen too narrow for that, as far right as the
+// screen allows, but never left of `left` (the source window's width).
+QPoint ConstructorPosition(const QRect& screen, const QRect& codeWindow, int width, int left);
+
 // The constructor's line for a mnemonic of that format: rd, rs1, rs2 are the chosen register
 // numbers (-1 when none is chosen), imm the constant or target as typed, hex whether "HEX" is
 // chosen. Empty for a format without a line.

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QToolTip>
 #include <algorithm>
 
 #include "assembler/windows/event_pump.h"
@@ -19,11 +20,42 @@ constexpr std::size_t SliceLines = 2000;
 constexpr int MaximumPointSize = 72;
 constexpr int TabColumns = 8;
 
-// Marks a block as a line with an error of the last compilation.
-class ErrorMark final : public QTextBlockUserData {};
+// The marks of a line: an error of the last compilation, and the message of the check as you
+// type. A line without either has none.
+class LineMarks final : public QTextBlockUserData {
+  public:
+    bool compileError = false;
+    QString checkMessage;
+};
+
+LineMarks* MarksOf(const QTextBlock& block) {
+    return dynamic_cast<LineMarks*>(block.userData());
+}
 
 bool HasErrorMark(const QTextBlock& block) {
-    return dynamic_cast<ErrorMark*>(block.userData()) != nullptr;
+    const LineMarks* marks = MarksOf(block);
+    return marks && marks->compileError;
+}
+
+// The margin shows a mark for either kind.
+bool HasMarginMark(const QTextBlock& block) {
+    const LineMarks* marks = MarksOf(block);
+    return marks && (marks->compileError || !marks->checkMessage.isEmpty());
+}
+
+LineMarks& MarksFor(QTextBlock& block) {
+    LineMarks* marks = MarksOf(block);
+    if (!marks) {
+        marks = new LineMarks;
+        block.setUserData(marks);
+    }
+    return *marks;
+}
+
+// Drops a block's marks object once it holds no mark.
+void DropEmptyMarks(QTextBlock& block) {
+    const LineMarks* marks = MarksOf(block);
+    if (marks && !marks->compileError && marks->checkMessage.isEmpty()) block.setUserData(nullptr);
 }
 
 }  // namespace
@@ -37,6 +69,20 @@ class LineNumberMargin final : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override { editor_->PaintMargin(event); }
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::ToolTip) {
+            auto* help = static_cast<QHelpEvent*>(event);
+            const QString message = editor_->CheckMessageAt(QPoint(0, help->pos().y()));
+            if (message.isEmpty()) {
+                QToolTip::hideText();
+                event->ignore();
+            } else {
+                QToolTip::showText(help->globalPos(), message, this);
+            }
+            return true;
+        }
+        return QWidget::event(event);
+    }
 
   private:
     Editor* editor_;
@@ -165,14 +211,17 @@ void Editor::SetErrorLines(const std::vector<int>& lines) {
     ClearErrorLines();
     for (int n : lines) {
         QTextBlock block = document()->findBlockByNumber(n - 1);
-        if (block.isValid() && !HasErrorMark(block)) block.setUserData(new ErrorMark);
+        if (block.isValid()) MarksFor(block).compileError = true;
     }
     if (margin_) margin_->update();
 }
 
 void Editor::ClearErrorLines() {
     for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
-        if (HasErrorMark(block)) block.setUserData(nullptr);
+        if (LineMarks* marks = MarksOf(block)) {
+            marks->compileError = false;
+            DropEmptyMarks(block);
+        }
     }
     if (margin_) margin_->update();
 }
@@ -183,6 +232,89 @@ std::vector<int> Editor::ErrorLines() const {
         if (HasErrorMark(block)) lines.push_back(block.blockNumber() + 1);
     }
     return lines;
+}
+
+void Editor::SetCheckMarks(const std::vector<LineMessage>& marks) {
+    ClearCheckMarks();
+    const QColor wave = ThemeColour(palette(), 0, 200);
+    for (const LineMessage& mark : marks) {
+        QTextBlock block = document()->findBlockByNumber(mark.line - 1);
+        if (!block.isValid() || mark.message.isEmpty()) continue;
+        LineMarks& lineMarks = MarksFor(block);
+        if (!lineMarks.checkMessage.isEmpty()) {
+            lineMarks.checkMessage += '\n' + mark.message;
+            continue;  // the line is underlined already
+        }
+        lineMarks.checkMessage = mark.message;
+        hasCheckMarks_ = true;
+        // The underline runs from the line's first character that is not a blank to its end.
+        const QString text = block.text();
+        qsizetype first = 0;
+        while (first < text.size() && text[first].isSpace()) ++first;
+        if (first == text.size()) first = 0;
+        QTextEdit::ExtraSelection selection;
+        selection.cursor = QTextCursor(block);
+        selection.cursor.setPosition(block.position() + static_cast<int>(first));
+        selection.cursor.setPosition(block.position() + static_cast<int>(text.size()),
+                                     QTextCursor::KeepAnchor);
+        selection.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        selection.format.setUnderlineColor(wave);
+        checkSelections_ << selection;
+    }
+    UpdateExtraSelections();
+    if (margin_) margin_->update();
+}
+
+void Editor::ClearCheckMarks() {
+    checkSelections_.clear();
+    if (!hasCheckMarks_) return;
+    hasCheckMarks_ = false;
+    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
+        if (LineMarks* marks = MarksOf(block)) {
+            marks->checkMessage.clear();
+            DropEmptyMarks(block);
+        }
+    }
+}
+
+std::vector<LineMessage> Editor::CheckMarks() const {
+    std::vector<LineMessage> marks;
+    if (!hasCheckMarks_) return marks;
+    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
+        const LineMarks* lineMarks = MarksOf(block);
+        if (lineMarks && !lineMarks->checkMessage.isEmpty()) {
+            marks.push_back({block.blockNumber() + 1, lineMarks->checkMessage});
+        }
+    }
+    return marks;
+}
+
+QString Editor::CheckMessageAt(const QPoint& viewportPoint) const {
+    const QTextBlock block = cursorForPosition(viewportPoint).block();
+    const QRectF area = blockBoundingGeometry(block).translated(contentOffset());
+    if (!block.isValid() || viewportPoint.y() < area.top() || viewportPoint.y() >= area.bottom()) {
+        return {};
+    }
+    const LineMarks* marks = MarksOf(block);
+    return marks ? marks->checkMessage : QString();
+}
+
+void Editor::SetFindMatches(const QList<QTextCursor>& matches) {
+    findSelections_.clear();
+    // Pale yellow behind dark text, dark amber behind light text: the text keeps its colour.
+    const bool dark = palette().color(QPalette::Base).lightness() < 128;
+    const QColor background = QColor::fromHsl(50, dark ? 150 : 255, dark ? 60 : 185);
+    for (const QTextCursor& match : matches) {
+        QTextEdit::ExtraSelection selection;
+        selection.cursor = match;
+        selection.format.setBackground(background);
+        findSelections_ << selection;
+    }
+    UpdateExtraSelections();
+}
+
+void Editor::UpdateExtraSelections() {
+    setExtraSelections(findSelections_ + checkSelections_);
 }
 
 void Editor::Zoom(int steps) {
@@ -222,7 +354,7 @@ void Editor::PaintMargin(QPaintEvent* event) {
             QFont f = font();
             f.setBold(block.blockNumber() == current);
             painter.setFont(f);
-            if (HasErrorMark(block)) {
+            if (HasMarginMark(block)) {
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(mark);
                 const int d = size / 2;
@@ -237,6 +369,19 @@ void Editor::PaintMargin(QPaintEvent* event) {
         block = block.next();
         top = bottom;
     }
+}
+
+bool Editor::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString message = CheckMessageAt(help->pos());
+        if (!message.isEmpty()) {
+            QToolTip::showText(help->globalPos(), message, viewport());
+            return true;
+        }
+        QToolTip::hideText();
+    }
+    return QPlainTextEdit::viewportEvent(event);
 }
 
 bool Editor::event(QEvent* event) {

@@ -2,9 +2,11 @@
 // tab stops every eight columns, both scroll bars, no line wrapping, text size zooming (Ctrl+wheel,
 // Ctrl+plus, Ctrl+minus, Ctrl+0), and optionally a margin with the line numbers in which the lines
 // with errors of the last compilation are marked. The marks travel with their lines while the text
-// is edited.
+// is edited. The lines that the check as you type finds faulty get a wavy underline, the margin
+// mark and their messages as tooltip; the matches of the find bar are highlighted.
 #pragma once
 
+#include <QList>
 #include <QPlainTextEdit>
 #include <string>
 #include <vector>
@@ -13,6 +15,13 @@ namespace quillet {
 
 class EventPump;
 class LineNumberMargin;
+
+// A line (from 1) that the check as you type found faulty, with what it found; several messages
+// for one line are joined, one per line of the text.
+struct LineMessage {
+    int line;
+    QString message;
+};
 
 class Editor : public QPlainTextEdit {
     Q_OBJECT
@@ -42,6 +51,18 @@ class Editor : public QPlainTextEdit {
     void ClearErrorLines();
     std::vector<int> ErrorLines() const;
 
+    // The marks of the check as you type. They replace the previous ones, leave the text, its
+    // undo history and its modified flag alone, and travel with their lines while the text is
+    // edited. A line's message is its tooltip, over the text and over the margin.
+    void SetCheckMarks(const std::vector<LineMessage>& marks);
+    std::vector<LineMessage> CheckMarks() const;
+    // The check's message for the line at this point of the viewport; empty when none.
+    QString CheckMessageAt(const QPoint& viewportPoint) const;
+
+    // The find bar's matches, highlighted (the current one is the editor's selection).
+    void SetFindMatches(const QList<QTextCursor>& matches);
+    int FindMatchCount() const { return static_cast<int>(findSelections_.size()); }
+
     // Text size steps from the starting size: Ctrl+plus, Ctrl+minus, Ctrl+0, Ctrl+wheel.
     void Zoom(int steps);
     int ZoomSteps() const { return zoomSteps_; }
@@ -60,6 +81,7 @@ class Editor : public QPlainTextEdit {
 
   protected:
     bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -69,11 +91,16 @@ class Editor : public QPlainTextEdit {
     void UpdateTabStops();
     void UpdateMarginWidth();
     void UpdateMargin(const QRect& rect, int dy);
+    void ClearCheckMarks();
+    void UpdateExtraSelections();
 
     LineNumberMargin* margin_ = nullptr;
     int zoomSteps_ = 0;
     int basePointSize_ = 10;
     bool editKeysToWindow_ = false;
+    bool hasCheckMarks_ = false;
+    QList<QTextEdit::ExtraSelection> checkSelections_;
+    QList<QTextEdit::ExtraSelection> findSelections_;
 };
 
 // A colour of the given hue that reads well on the palette's text background, dark or light.

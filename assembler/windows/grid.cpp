@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <algorithm>
+#include <vector>
 
 namespace quillet {
 
@@ -19,9 +20,30 @@ QString ShownText(const QString& text) {
     return text.left(ShownCharacters) + QChar(0x2026);
 }
 
+QString WholeText(const QTableWidgetItem* cell) {
+    const QVariant whole = cell->data(WholeTextRole);
+    return whole.isValid() ? whole.toString() : cell->text();
+}
+
 void PutText(QTableWidgetItem* cell, const QString& text) {
+    // The tooltip follows the text unless someone gave the cell another one.
+    const QString tip = cell->toolTip();
+    const bool ownTip = tip.isEmpty() || tip == WholeText(cell);
     cell->setText(ShownText(text));
     cell->setData(WholeTextRole, text.size() > ShownCharacters ? QVariant(text) : QVariant());
+    if (ownTip) cell->setToolTip(text);
+}
+
+// The width a column's texts want: its header and every cell as shown.
+int WantedWidth(const QTableWidget* grid, int column) {
+    const QFontMetrics cells(grid->font());
+    const QFontMetrics header(grid->horizontalHeader()->font());
+    int width = header.horizontalAdvance(HeaderText(grid, column)) + 14;
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        const QTableWidgetItem* cell = grid->item(row, column);
+        if (cell) width = std::max(width, cells.horizontalAdvance(cell->text()) + 10);
+    }
+    return width;
 }
 
 }  // namespace
@@ -69,9 +91,7 @@ void SetCell(QTableWidget* grid, int row, int column, const QString& text) {
 
 QString CellText(const QTableWidget* grid, int row, int column) {
     const QTableWidgetItem* cell = grid->item(row, column);
-    if (!cell) return QString();
-    const QVariant whole = cell->data(WholeTextRole);
-    return whole.isValid() ? whole.toString() : cell->text();
+    return cell ? WholeText(cell) : QString();
 }
 
 void SetHeader(QTableWidget* grid, std::initializer_list<QString> texts) {
@@ -93,17 +113,42 @@ QString HeaderText(const QTableWidget* grid, int column) {
 }
 
 int FitColumns(QTableWidget* grid) {
-    const QFontMetrics cells(grid->font());
-    const QFontMetrics header(grid->horizontalHeader()->font());
     int total = 0;
     for (int column = 0; column < grid->columnCount(); ++column) {
-        int width = header.horizontalAdvance(HeaderText(grid, column)) + 14;
-        for (int row = 0; row < grid->rowCount(); ++row) {
-            const QTableWidgetItem* cell = grid->item(row, column);
-            if (cell) width = std::max(width, cells.horizontalAdvance(cell->text()) + 10);
-        }
+        const int width = WantedWidth(grid, column);
         if (width > grid->columnWidth(column)) grid->setColumnWidth(column, width);
         total += grid->columnWidth(column);
+    }
+    return total;
+}
+
+int FitColumnsWithin(QTableWidget* grid, int maxWidth) {
+    const int columns = grid->columnCount();
+    std::vector<int> wanted(static_cast<std::size_t>(columns));
+    int total = 0;
+    for (int column = 0; column < columns; ++column) {
+        wanted[column] = std::max(grid->columnWidth(column), WantedWidth(grid, column));
+        total += wanted[column];
+    }
+    if (total > maxWidth && columns > 0) {
+        // The largest equal width `cap` for the columns that want more, so that the columns
+        // that want less keep their width and the whole fills maxWidth.
+        std::vector<int> sorted = wanted;
+        std::sort(sorted.begin(), sorted.end());
+        int below = 0;  // the widths of the columns that keep theirs
+        int cap = 0;
+        for (int k = 0; k < columns; ++k) {
+            const int rest = columns - k;
+            cap = std::max(1, (maxWidth - below) / rest);
+            if (sorted[k] > cap) break;
+            below += sorted[k];
+        }
+        for (int& width : wanted) width = std::min(width, cap);
+    }
+    total = 0;
+    for (int column = 0; column < columns; ++column) {
+        grid->setColumnWidth(column, wanted[column]);
+        total += wanted[column];
     }
     return total;
 }

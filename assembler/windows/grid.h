@@ -15,7 +15,8 @@ QTableWidget* MakeGrid(QWidget* parent, std::initializer_list<int> columnWidths,
 
 // Writes a cell (row from 0 below the header), creating it when needed; a cell of the first
 // column of a grid with a header column is drawn like the header. A cell shows at most the
-// first 100 characters of a longer text, followed by "…".
+// first 100 characters of a longer text, followed by "…"; its tooltip is its whole text (unless
+// the cell was given a tooltip of its own).
 void SetCell(QTableWidget* grid, int row, int column, const QString& text);
 // The whole text of a cell.
 QString CellText(const QTableWidget* grid, int row, int column);
@@ -28,6 +29,12 @@ QString HeaderText(const QTableWidget* grid, int column);
 // nothing is cut off in the desktop's font; columns are never made narrower. The grid's width in
 // pixels.
 int FitColumns(QTableWidget* grid);
+
+// Gives every column the width of its longest text (the header's or a cell's shown text), but
+// never narrower than it is, within `maxWidth` pixels for the whole grid: when the texts want
+// more, the widest columns are cut to an equal width that fills it (their cells end in "…" and
+// show the whole text as tooltip). The grid's width in pixels.
+int FitColumnsWithin(QTableWidget* grid, int maxWidth);
 
 // Makes sure the grid has at least `rows` rows below its header.
 void EnsureRows(QTableWidget* grid, int rows);

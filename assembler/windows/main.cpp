@@ -7,7 +7,9 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    QApplication::setApplicationName("Quillet");
+    // The user's settings (the check as you type) live under these names.
+    QApplication::setOrganizationName("riscv-toolset");
+    QApplication::setApplicationName("quillet");
     quillet::QtDialogs dialogs;
     quillet::Quillet program(dialogs);
     program.sourceWindow->show();

@@ -25,9 +25,12 @@ const Caption Captions[] = {
     {"lineN1", "line N", "строка N"},
     {"errorline1", "error line", "строка с ошибкой"},
     {"end1", "end", "в конец"},
+    {"find1", "Find...", "найти..."},
+    {"replace1", "Replace...", "заменить..."},
     {"Compile1", "Compile", "Компиляция"},
     {"Fullcompilation1", "full compilation", "полная"},
     {"preprocandpass11", "preproc. and pass1", "препроцессинг"},
+    {"typingCheck1", "check as you type", "проверка при вводе"},
     {"View1", "Window", "Окна"},
     {"inputinstructionwindow1", "input instruction window", "конструктор команды"},
     {"codewindow1", "code window", "код RISC-V"},
@@ -85,12 +88,19 @@ void CreateMainMenu(QMainWindow& window, MainMenu& m) {
     m.errorline1 = AddItem(m.Linebynumber1, "errorline1", "error line");
     m.errorline1->setEnabled(false);
     m.end1 = AddItem(m.Linebynumber1, "end1", "end");
+    m.Search1->addSeparator();
+    m.find1 = AddItem(m.Search1, "find1", "Find...", QKeySequence(Qt::CTRL | Qt::Key_F));
+    m.replace1 = AddItem(m.Search1, "replace1", "Replace...", QKeySequence(Qt::CTRL | Qt::Key_H));
 
     m.Compile1 = AddMenu(bar, nullptr, "Compile1", "Compile");
     m.Fullcompilation1 =
         AddItem(m.Compile1, "Fullcompilation1", "full compilation", QKeySequence(Qt::Key_F9));
     m.Compile1->addSeparator();
     m.preprocandpass11 = AddItem(m.Compile1, "preprocandpass11", "preproc. and pass1");
+    m.Compile1->addSeparator();
+    m.typingCheck1 = AddItem(m.Compile1, "typingCheck1", "check as you type");
+    m.typingCheck1->setCheckable(true);
+    m.typingCheck1->setChecked(true);
 
     m.View1 = AddMenu(bar, nullptr, "View1", "Window");
     m.inputinstructionwindow1 =

@@ -29,9 +29,12 @@ struct MainMenu {
     QAction* lineN1;
     QAction* errorline1;
     QAction* end1;
+    QAction* find1;     // the find bar, Ctrl+F
+    QAction* replace1;  // the find bar with the replacement, Ctrl+H
     QMenu* Compile1;
     QAction* Fullcompilation1;
     QAction* preprocandpass11;
+    QAction* typingCheck1;  // the check as you type, on or off (checkable)
     QMenu* View1;
     QAction* inputinstructionwindow1;
     QAction* codewindow1;

@@ -34,20 +34,19 @@ QLabel* GridCaption(QWidget* parent, const char* name, const char* text, QWidget
 }
 
 constexpr int ScrollRoom = 20;  // the vertical scroll bar and the frame
-
-// Widens the columns to their header texts (the rows may hold anything: long rules scroll).
-void FitHeaders(QTableWidget* grid) {
-    const QFontMetrics header(grid->horizontalHeader()->font());
-    int total = 0;
-    for (int column = 0; column < grid->columnCount(); ++column) {
-        const int width = header.horizontalAdvance(HeaderText(grid, column)) + 14;
-        if (width > grid->columnWidth(column)) grid->setColumnWidth(column, width);
-        total += grid->columnWidth(column);
-    }
-    grid->setFixedWidth(total + ScrollRoom);
-}
+// What the two texts beside the grids keep of the window's width at least, and the margins and
+// spacings of the layout.
+constexpr int TextsMinimumWidth = 160;
+constexpr int LayoutRoom = 24;
 
 }  // namespace
+
+// Fits the columns of a table grid to their texts, within what the window can give the grids
+// beside the mnemonic numbers and the texts; a cell cut short shows its whole text as tooltip.
+void PreprocessingWindow::FitTableGrid(QTableWidget* grid) {
+    const int room = ClientWidth - mnemonic->width() - TextsMinimumWidth - LayoutRoom - ScrollRoom;
+    grid->setFixedWidth(FitColumnsWithin(grid, room) + ScrollRoom);
+}
 
 PreprocessingWindow::PreprocessingWindow(QWidget* parent, translation::Language language)
     : QWidget(parent,
@@ -112,7 +111,7 @@ void PreprocessingWindow::ShowSubstitutionTable(const translation::SubstitutionT
         SetCell(change, k - 1, 1, QString::fromStdString(table.rows[k].replace));
         SetCell(change, k - 1, 2, Counter(table.SubstitutionUses[k]));
     }
-    FitHeaders(change);
+    FitTableGrid(change);
 }
 
 void PreprocessingWindow::ShowPseudoOpTable(const translation::PseudoOpTable& table) {
@@ -126,7 +125,7 @@ void PreprocessingWindow::ShowPseudoOpTable(const translation::PseudoOpTable& ta
         SetCell(pseudo, k - 1, 2, QString::fromStdString(table.rows[k].rule));
         SetCell(pseudo, k - 1, 3, Counter(table.PseudoOpUses[k]));
     }
-    FitHeaders(pseudo);
+    FitTableGrid(pseudo);
 }
 
 void PreprocessingWindow::FillMnemonicGrid(const translation::InstructionSetTable& table) {

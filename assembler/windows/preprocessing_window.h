@@ -45,6 +45,8 @@ class PreprocessingWindow final : public QWidget {
     Editor* pass1Text;
 
   private:
+    void FitTableGrid(QTableWidget* grid);
+
     translation::Language language_;
 };
 

@@ -1,5 +1,8 @@
 #include "assembler/windows/quillet.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 namespace quillet {
 
 Quillet::Quillet(Dialogs& dialogs, TablePaths paths) {
@@ -12,6 +15,12 @@ Quillet::Quillet(Dialogs& dialogs, TablePaths paths) {
     SourceEditorWindow* source = sourceWindow.get();
     constructorWindow = new ConstructorWindow(sourceWindow.get(), assembler.language, left,
                            [source](const QString& line) { source->AppendSourceLine(line); });
+    // Beside the code window rather than over its first lines.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        constructorWindow->move(ConstructorPosition(screen->geometry(), codeWindow->frameGeometry(),
+                                                    constructorWindow->frameGeometry().width(),
+                                                    left));
+    }
     sourceWindow->Attach(preprocessingWindow, codeWindow, goToLineDialog, constructorWindow);
 }
 

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QSettings>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
@@ -24,9 +25,11 @@
 #include "assembler/windows/go_to_line_dialog.h"
 #include "assembler/windows/code_window.h"
 #include "assembler/windows/editor.h"
+#include "assembler/windows/find_bar.h"
 #include "assembler/windows/highlighter.h"
 #include "assembler/windows/constructor_window.h"
 #include "assembler/windows/preprocessing_window.h"
+#include "assembler/windows/typing_check.h"
 #include "common/textfile.h"
 
 namespace quillet {
@@ -197,6 +200,10 @@ SourceEditorWindow::SourceEditorWindow(translation::Assembler& assembler, Dialog
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(sourceText, 3);
+    findBar = new FindBar(central, sourceText);
+    layout->addWidget(findBar);
+    addAction(findBar->findNextAction);
+    addAction(findBar->findPreviousAction);
     auto* row = new QHBoxLayout;
     row->addWidget(errorsLabel);
     row->addWidget(errorIndicator);
@@ -207,6 +214,7 @@ SourceEditorWindow::SourceEditorWindow(translation::Assembler& assembler, Dialog
     setCentralWidget(central);
 
     ApplyCaptions(*this, SourceCaptions(), assembler_.language);
+    caption_ = windowTitle();
     setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->geometry().topLeft());
@@ -238,6 +246,15 @@ SourceEditorWindow::SourceEditorWindow(translation::Assembler& assembler, Dialog
         connect(editor, &QWidget::customContextMenuRequested, this,
                 [this, editor](const QPoint& at) { menu.Edit1->exec(editor->mapToGlobal(at)); });
     }
+    connect(m.find1, &QAction::triggered, this, [this] { OpenFindBar(); });
+    connect(m.replace1, &QAction::triggered, this, [this] { OpenReplaceBar(); });
+    typingCheck = std::make_unique<TypingCheck>(assembler_, *sourceText, [this] { return busy_; });
+    const bool check = QSettings().value(TypingCheckSetting, true).toBool();
+    m.typingCheck1->setChecked(check);
+    typingCheck->SetEnabled(check);
+    connect(m.typingCheck1, &QAction::toggled, this, [this](bool on) { SetTypingCheck(on); });
+    connect(sourceText->document(), &QTextDocument::modificationChanged, this,
+            [this] { UpdateTitle(); });
     connect(sourceText->document(), &QTextDocument::contentsChange, this, [this] { SourceEdited(); });
     connect(sourceText, &Editor::PaletteChanged, this,
             [this] { highlighter->SetPalette(sourceText->palette()); });
@@ -359,6 +376,7 @@ void SourceEditorWindow::New() {
     sourceText->LoadLines({});
     SourceEdited();
     fileName_.clear();
+    UpdateTitle();
     GoToLine(1);
 }
 
@@ -376,6 +394,7 @@ void SourceEditorWindow::Load() {
     sourceText->LoadLines(lines, &pump);
     SourceEdited();
     fileName_ = path;
+    UpdateTitle();
     assembler_.CodeListing.clear();
     codeWindow_->ShowCodeListing({});
 }
@@ -396,6 +415,7 @@ bool SourceEditorWindow::SaveAsm() {
     }
     sourceText->document()->setModified(false);
     fileName_ = path;
+    UpdateTitle();
     return true;
 }
 
@@ -535,6 +555,29 @@ void SourceEditorWindow::AppendSourceLine(const QString& line) {
 void SourceEditorWindow::SourceEdited() {
     assembler_.FirstErrorLine = -1;
     menu.errorline1->setEnabled(false);
+    typingCheck->Edited();
+    UpdateTitle();
+}
+
+void SourceEditorWindow::UpdateTitle() {
+    QString title = caption_;
+    if (!fileName_.isEmpty()) title += " - " + QFileInfo(fileName_).fileName();
+    if (sourceText->document()->isModified() && sourceText->LineCount() > 0) title += " *";
+    if (title != windowTitle()) setWindowTitle(title);
+}
+
+void SourceEditorWindow::OpenFindBar() {
+    findBar->OpenFind();
+}
+
+void SourceEditorWindow::OpenReplaceBar() {
+    findBar->OpenReplace();
+}
+
+void SourceEditorWindow::SetTypingCheck(bool enabled) {
+    if (menu.typingCheck1->isChecked() != enabled) menu.typingCheck1->setChecked(enabled);
+    typingCheck->SetEnabled(enabled);
+    QSettings().setValue(TypingCheckSetting, enabled);
 }
 
 void SourceEditorWindow::ShowErrorMarks() {

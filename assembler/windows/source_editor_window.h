@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ class PreprocessingWindow;
 class CodeWindow;
 class GoToLineDialog;
 class ConstructorWindow;
+class FindBar;
+class TypingCheck;
 
 // Where the tables are read from at start-up, relative to the working directory.
 struct TablePaths {
@@ -43,6 +46,8 @@ inline constexpr const char* CodeCopied = "Весь код скопирован 
 inline constexpr const char* NoErrorLine = "No error line!";
 inline constexpr const char* UnsavedQuestion =
     "Текст программы изменен и не сохранен. Сохранить его?";
+// The user's settings (QSettings of the program): the check as you type, on by default.
+inline constexpr const char* TypingCheckSetting = "typingCheck";
 
 // The small circle beside "Errors": white before the first full compilation, then red or green.
 class ErrorIndicator final : public QWidget {
@@ -95,6 +100,11 @@ class SourceEditorWindow final : public QMainWindow, public translation::SourceW
     void ShowPreprocWindow();
     void AboutProgram();
     void AboutAuthor();
+    // "найти..." and "заменить...": the find bar under the editor.
+    void OpenFindBar();
+    void OpenReplaceBar();
+    // "проверка при вводе": on or off, and remembered in the user's settings.
+    void SetTypingCheck(bool enabled);
 
     // Adds a line at the end of the source (the constructor's "input").
     void AppendSourceLine(const QString& line);
@@ -139,6 +149,8 @@ class SourceEditorWindow final : public QMainWindow, public translation::SourceW
     QPushButton* constructorButton;
     MainMenu menu;
     Highlighter* highlighter;
+    FindBar* findBar;
+    std::unique_ptr<TypingCheck> typingCheck;
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -165,6 +177,9 @@ class SourceEditorWindow final : public QMainWindow, public translation::SourceW
     void SourceEdited();
     void ShowErrorMarks();
     void UpdateHighlighterWords();
+    // The title: the caption, the name of the file being edited, and " *" while the text has
+    // edits that were not saved.
+    void UpdateTitle();
 
     translation::Assembler& assembler_;
     Dialogs& dialogs_;
@@ -183,6 +198,7 @@ class SourceEditorWindow final : public QMainWindow, public translation::SourceW
     int errorLinesShown_ = 0;
     int pendingLine_ = 0;  // 0: none
     QString fileName_;     // the last file loaded or saved, offered by the save dialogs
+    QString caption_;      // the window's caption, at the start of its title
 };
 
 }  // namespace quillet

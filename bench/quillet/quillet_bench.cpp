@@ -1,8 +1,9 @@
 // Speed of the desktop assembler: the full compilation (F9) of a 1,000-instruction program with
 // every window open and painted, and one keystroke with syntax colouring in a 2,000-line source
-// (the key, the colouring of the line, the margin and the repaint); and "Load..." followed by the
-// full compilation of a long source, with the longest stretch the windows went without an event
-// pass and the program's peak memory.
+// (the key, the colouring of the line, the margin and the repaint), with the check as you type
+// off and on, and the check that follows a keystroke; and "Load..." followed by the full
+// compilation of a long source, with the longest stretch the windows went without an event pass
+// and the program's peak memory. The program's settings live in a temporary folder.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -21,7 +22,9 @@
 
 #include "assembler/windows/dialogs.h"
 #include "assembler/windows/editor.h"
+#include "assembler/windows/menu.h"
 #include "assembler/windows/quillet.h"
+#include "assembler/windows/typing_check.h"
 
 namespace {
 
@@ -91,8 +94,8 @@ void FullCompilationAllWindowsOpen(benchmark::State& state) {
 }
 BENCHMARK(FullCompilationAllWindowsOpen)->Unit(benchmark::kMillisecond);
 
-void KeystrokeIn2000Lines(benchmark::State& state) {
-    OpenProgram p(2000);
+// Puts the caret at the end of line 1001 of the editor, in the middle of the view.
+Editor* CaretInTheMiddle(OpenProgram& p) {
     Editor* editor = p.q->sourceWindow->sourceText;
     editor->setFocus();
     QTextCursor cursor(editor->document()->findBlockByNumber(1000));
@@ -100,21 +103,74 @@ void KeystrokeIn2000Lines(benchmark::State& state) {
     editor->setTextCursor(cursor);
     editor->centerCursor();
     QApplication::processEvents();
+    return editor;
+}
+
+// Types a character, or takes it back: the source stays the same size over two calls.
+void Keystroke(Editor* editor, bool& typed) {
+    const int key = typed ? Qt::Key_Backspace : Qt::Key_X;
+    const QString text = typed ? QString() : QString("x");
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(editor, &press);
+    QApplication::sendEvent(editor, &release);
+    QApplication::processEvents();
+    typed = !typed;
+}
+
+// The keystroke alone, with the check as you type off (0) or on (1): with it on, the keystroke
+// also starts the wait again.
+void KeystrokeIn2000Lines(benchmark::State& state) {
+    OpenProgram p(2000);
+    p.q->sourceWindow->SetTypingCheck(state.range(0) != 0);
+    Editor* editor = CaretInTheMiddle(p);
+    bool typed = false;
+    for (auto _ : state) Keystroke(editor, typed);
+    if (editor->LineCount() != 2000) state.SkipWithError("the source changed its size");
+    if (p.q->sourceWindow->typingCheck->timer.isActive() != (state.range(0) != 0)) {
+        state.SkipWithError("the wait of the check did not follow the keystrokes");
+    }
+    p.q->sourceWindow->SetTypingCheck(true);
+}
+BENCHMARK(KeystrokeIn2000Lines)->ArgName("check")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The check that follows a keystroke in a 2,000-line source (what the end of the wait does: the
+// translation of the whole text on a copy of the tables, the marks and the repaint), for a
+// program without errors (0) and one with an error in every 100th line (20).
+void CheckAfterKeystrokeIn2000Lines(benchmark::State& state) {
+    const int errors = static_cast<int>(state.range(0));
+    OpenProgram p(2000);
+    // The label table holds 100 labels: the branches go back by their offsets instead.
+    std::vector<std::string> lines = p.q->sourceWindow->sourceText->Lines();
+    for (std::string& line : lines) {
+        const std::size_t colon = line.find(':');
+        if (line[0] == 'L' && colon != std::string::npos) line = "   " + line.substr(colon + 1);
+        const std::size_t branch = line.find("bnez t0, L");
+        if (branch != std::string::npos) line = line.substr(0, branch) + "bnez t0, -32";
+    }
+    for (int i = 0; i < errors; ++i)
+        lines[static_cast<std::size_t>(i) * 100 + 52] = "    addi t0, t0, 5000";
+    p.q->sourceWindow->sourceText->SetLines(lines);
+    Editor* editor = CaretInTheMiddle(p);
+    TypingCheck& check = *p.q->sourceWindow->typingCheck;
     bool typed = false;
     for (auto _ : state) {
-        // Type a character, then take it back: the source stays the same size.
-        const int key = typed ? Qt::Key_Backspace : Qt::Key_X;
-        const QString text = typed ? QString() : QString("x");
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-        QApplication::sendEvent(editor, &press);
-        QApplication::sendEvent(editor, &release);
+        state.PauseTiming();
+        Keystroke(editor, typed);
+        state.ResumeTiming();
+        check.timer.stop();
+        check.Run();
         QApplication::processEvents();
-        typed = !typed;
     }
-    if (editor->LineCount() != 2000) state.SkipWithError("the source changed its size");
+    if (static_cast<int>(editor->CheckMarks().size()) != errors || p.dialogs.boxes != 0) {
+        state.SkipWithError("the check did not mark the faulty lines");
+    }
 }
-BENCHMARK(KeystrokeIn2000Lines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CheckAfterKeystrokeIn2000Lines)
+    ->ArgName("errors")
+    ->Arg(0)
+    ->Arg(20)
+    ->Unit(benchmark::kMillisecond);
 
 // "Load..." of a source of state.range(0) lines, then F9. The counters: the longest time between
 // two event passes (the windows answer no later than that), the number of passes, and the peak
@@ -172,9 +228,15 @@ BENCHMARK(LoadAndCompileLongSource)
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The benchmark's settings (the check as you type) in a folder of its own, never the user's.
+    const std::filesystem::path settings = std::filesystem::temp_directory_path() /
+                                           ("quillet_bench_settings_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(settings);
+    setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::filesystem::remove_all(settings);
     return 0;
 }

@@ -206,6 +206,32 @@ class ConstructorTest : public QObject {
         QCOMPARE(s.p.Errors(), std::vector<std::string>{"Ошибок нет"});
         QCOMPARE(s.p.Listing().back(), std::string("01 F0 02 93 # Line 2; PC=4"));
     }
+
+    void opensBesideTheCodeWindow_data() {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QPoint>("expected");
+        // The code window's frame at (390, 250), 370 by 470; the constructor 442 wide.
+        QTest::addRow("1920 wide") << QRect(0, 0, 1920, 1080) << QPoint(768, 0);
+        QTest::addRow("1366 wide") << QRect(0, 0, 1366, 768) << QPoint(768, 0);
+        QTest::addRow("just wide enough") << QRect(0, 0, 1218, 768) << QPoint(768, 0);
+        QTest::addRow("1024 wide: as far right as it goes")
+            << QRect(0, 0, 1024, 768) << QPoint(574, 0);
+        QTest::addRow("800 wide: never over the source window")
+            << QRect(0, 0, 800, 600) << QPoint(390, 0);
+        QTest::addRow("a panel above the windows") << QRect(0, 40, 1366, 728) << QPoint(768, 40);
+    }
+
+    void opensBesideTheCodeWindow() {
+        QFETCH(QRect, screen);
+        QFETCH(QPoint, expected);
+        const QRect code(390, 250, 370, 470);
+        const QPoint at = ConstructorPosition(screen, code, 442, 390);
+        QCOMPARE(at, expected);
+        // Where it fits, it leaves the code window's first lines in view.
+        if (screen.width() >= 1218) {
+            QVERIFY(!QRect(at, QSize(442, 426)).intersects(code));
+        }
+    }
 };
 
 QTEST_MAIN(ConstructorTest)

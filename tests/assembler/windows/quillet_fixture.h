@@ -22,6 +22,14 @@ namespace quillet_test {
 
 using namespace quillet;
 
+// The user's settings (QSettings) of a test program live in a temporary folder of its own, made
+// before main() runs: no test reads or writes the real user's configuration.
+inline const QString SettingsFolder = [] {
+    static QTemporaryDir folder;
+    qputenv("XDG_CONFIG_HOME", folder.path().toLocal8Bit());
+    return folder.path();
+}();
+
 class FakeDialogs final : public Dialogs {
   public:
     QStringList boxes;  // "error: ...", "warning: ...", "info: ...", "plain: ...", "confirm: ..."

@@ -3,7 +3,11 @@
 // named on the command line through the "Load..." command, compiles it, opens every window,
 // takes a screenshot of the screen with ImageMagick's import, and checks what the user sees:
 // the windows' texts, the listing against the example's code file, and that every window
-// rendered (not blank) in the screenshot. Exit status 0 when all holds.
+// rendered (not blank) in the screenshot. Then it adds a faulty line, opens the find bar on a
+// word and takes a second screenshot (SHOT_find.png) once the check as you type has marked the
+// line: the bar, the highlighted matches and the mark in the margin; and a third
+// (SHOT_replace.png) with the replacement row and the pointer on the faulty line, whose message
+// shows as tooltip. Exit status 0 when all holds.
 #include <QApplication>
 #include <QImage>
 #include <QProcess>
@@ -11,12 +15,16 @@
 #include <QSet>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
+#include <QToolTip>
 #include <cstdio>
 
 #include "assembler/windows/editor.h"
+#include "assembler/windows/find_bar.h"
 #include "assembler/windows/grid.h"
 #include "assembler/windows/quillet.h"
+#include "assembler/windows/typing_check.h"
 #include "common/textfile.h"
 
 namespace {
@@ -96,7 +104,8 @@ int main(int argc, char** argv) {
     Check(!shot.isNull(), "screenshot readable");
 
     Check(dialogs.boxes.isEmpty(), "no message box: " + dialogs.boxes.join(" | "));
-    Check(q.sourceWindow->windowTitle() == "Учебный ассемблер для RISC-V", "source window caption");
+    Check(q.sourceWindow->windowTitle() == "Учебный ассемблер для RISC-V - sum.ASM",
+          "source window caption: " + q.sourceWindow->windowTitle());
     Check(q.codeWindow->windowTitle() == "Итоговый код RISC-V", "code window caption");
     Check(q.preprocessingWindow->windowTitle() == "Препроцессинг и проход 1", "preprocessing caption");
     Check(q.constructorWindow->windowTitle() == "Конструктор команды", "constructor caption");
@@ -126,5 +135,51 @@ int main(int argc, char** argv) {
     const QPoint centre = q.sourceWindow->errorIndicator->mapToGlobal(QPoint(10, 10));
     Check(!shot.isNull() && QColor(shot.pixel(centre)) == QColor(Qt::green),
           "indicator green in the screenshot");
+
+    // A faulty line typed at the end, and the find bar open on "X5".
+    Editor* editor = q.sourceWindow->sourceText;
+    editor->activateWindow();
+    editor->setFocus();
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, "        ADDI X5, X5, 5000       # too big");
+    q.sourceWindow->menu.find1->trigger();
+    QTest::keyClicks(q.sourceWindow->findBar->findField, "X5");
+    const int faulty = editor->LineCount();
+    QTest::qWait(1500);
+    Check(editor->CheckMarks().size() == 1 && editor->CheckMarks()[0].line == faulty,
+          QString("the check marked line %1").arg(faulty));
+    Check(q.sourceWindow->findBar->HighlightedMatches() >= 4,
+          QString("%1 matches highlighted").arg(q.sourceWindow->findBar->HighlightedMatches()));
+    Check(q.sourceWindow->windowTitle().endsWith(" *"), "title marks the unsaved edit");
+    QString findShot = shotPath;
+    findShot.replace(".png", "_find.png");
+    Check(QProcess::execute("import", {"-window", "root", findShot}) == 0, "import " + findShot);
+    const QImage second(findShot);
+    const QRect bar(q.sourceWindow->findBar->mapToGlobal(QPoint(0, 0)),
+                    q.sourceWindow->findBar->size());
+    Check(!second.isNull() && Colours(second, bar) > 8, "find bar rendered");
+    // The margin's mark beside the faulty line, on the screen.
+    QTextCursor last(editor->document()->lastBlock());
+    const QRect line = editor->cursorRect(last);
+    const QPoint markAt = editor->viewport()->mapToGlobal(QPoint(0, line.center().y()));
+    const QColor mark = ThemeColour(editor->palette(), 0, 200);
+    int markPixels = 0;
+    for (int x = markAt.x() - editor->MarginWidth(); x < markAt.x(); ++x) {
+        if (!second.isNull() && second.pixel(x, markAt.y()) == mark.rgb()) ++markPixels;
+    }
+    Check(markPixels > 0, QString("the margin's mark on the screen (%1 pixels)").arg(markPixels));
+
+    // The replacement row, and the pointer resting on the faulty line: its message as tooltip.
+    q.sourceWindow->menu.replace1->trigger();
+    q.sourceWindow->findBar->replaceField->setText("X6");
+    QTest::mouseMove(editor->viewport(), line.center() + QPoint(40, 0));
+    QTest::qWait(1500);
+    const QString message = QString::fromUtf8("недопустимая const: \"5000>2047\"");
+    Check(QToolTip::isVisible() && QToolTip::text() == message, "tooltip: " + QToolTip::text());
+    QString replaceShot = shotPath;
+    replaceShot.replace(".png", "_replace.png");
+    Check(QProcess::execute("import", {"-window", "root", replaceShot}) == 0,
+          "import " + replaceShot);
     return failures == 0 ? 0 : 1;
 }

@@ -16,6 +16,7 @@ cp "$source/data/change.txt" "$source/data/pseudo.txt" "$source/examples/sum.ASM
 cp "$source/data/Instr_Set.txt" "$work/info/"
 cd "$work/work"
 rm -f "$shot"
-xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb \
+# The program's settings in the work folder, never the user's.
+xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config" \
   "$check" "$work/work/sum.ASM" "$source/examples/sum.COD" "$shot"
 echo "screenshot: $shot"

@@ -582,6 +582,88 @@ class SourceWindowTest : public QObject {
         editor.setPalette(dark);
         QVERIFY(colourAt(0, 6).lightness() > mnemonic.lightness());
     }
+
+    void titleNamesTheFileAndItsUnsavedEdits() {
+        Program p;
+        SourceEditorWindow& w = p.source();
+        const QString caption = "Учебный ассемблер для RISC-V";
+        QCOMPARE(w.windowTitle(), caption);
+        QTest::keyClicks(&p.editor(), "NOP");
+        QCOMPARE(w.windowTitle(), caption + " *");
+        while (p.editor().document()->isUndoAvailable()) p.editor().undo();
+        QCOMPARE(w.windowTitle(), caption);
+
+        p.dialogs.openAnswers = {p.folder.WriteFile("first.ASM", {"NOP"})};
+        w.menu.Open1->trigger();
+        QCOMPARE(w.windowTitle(), caption + " - first.ASM");
+        p.editor().moveCursor(QTextCursor::End);
+        QTest::keyClicks(&p.editor(), " # x");
+        QCOMPARE(w.windowTitle(), caption + " - first.ASM *");
+        // Saved under another name: the title follows it, without the mark.
+        p.dialogs.saveAnswers = {p.folder.Work("second.ASM")};
+        w.menu.SaveASM1->trigger();
+        QCOMPARE(w.windowTitle(), caption + " - second.ASM");
+        // An empty text leaves nothing to save, as the question on closing says.
+        Press(&p.editor(), Qt::CTRL | Qt::Key_A);
+        QTest::keyClick(&p.editor(), Qt::Key_Backspace);
+        QVERIFY(p.editor().document()->isModified());
+        QCOMPARE(w.windowTitle(), caption + " - second.ASM");
+        QTest::keyClicks(&p.editor(), "E");
+        QCOMPARE(w.windowTitle(), caption + " - second.ASM *");
+        // A save that fails keeps the mark.
+        p.dialogs.saveAnswers = {p.folder.Root() + "/no such folder/third.ASM"};
+        w.menu.SaveASM1->trigger();
+        QCOMPARE(w.windowTitle(), caption + " - second.ASM *");
+        p.dialogs.unsavedAnswer = UnsavedAnswer::Discard;
+        w.menu.New1->trigger();
+        QCOMPARE(w.windowTitle(), caption);
+    }
+
+    void tableGridsShowWholeTexts() {
+        Program p;
+        p.source().menu.preprocandpass1window1->trigger();
+        PreprocessingWindow& pre = *p.q->preprocessingWindow;
+        for (QTableWidget* grid : {pre.change, pre.pseudo}) {
+            const QFontMetrics metrics(grid->font());
+            for (int row = 0; row < grid->rowCount(); ++row) {
+                for (int column = 0; column < grid->columnCount(); ++column) {
+                    const QTableWidgetItem* cell = grid->item(row, column);
+                    if (!cell || cell->text().isEmpty()) continue;
+                    // No text of the shipped tables is cut ("SUBW @1, X0, @2 # NEGW").
+                    QVERIFY2(
+                        metrics.horizontalAdvance(cell->text()) + 6 <= grid->columnWidth(column),
+                        qPrintable(cell->text()));
+                    QCOMPARE(cell->toolTip(), cell->text());
+                }
+            }
+            QVERIFY(grid->geometry().right() < pre.preprocessedText->geometry().left());
+        }
+        QCOMPARE(CellText(pre.pseudo, 5, 2), QString("SUBW @1, X0, @2 # NEGW"));
+    }
+
+    void aLongRuleStaysWithinTheWindow() {
+        Program p(false);
+        const std::string rule = "ADDI @1, @1, 1 # " + std::string(300, 'Z');
+        std::vector<std::string> pseudo = ReadLines(p.folder.Work("pseudo.txt"));
+        pseudo.push_back("LONGOP RD=>" + rule);
+        p.folder.WriteFile("pseudo.txt", pseudo);
+        p.Show();
+        p.source().menu.preprocandpass1window1->trigger();
+        PreprocessingWindow& pre = *p.q->preprocessingWindow;
+        QTableWidget* grid = pre.pseudo;
+        const int row = grid->rowCount() - 1;
+        QCOMPARE(CellText(grid, row, 0), QString("LONGOP"));
+        QCOMPARE(CellText(grid, row, 2), QString::fromStdString(rule));
+        QCOMPARE(grid->item(row, 2)->toolTip(), QString::fromStdString(rule));
+        // The grid stays in the window and the texts beside it keep room to be read.
+        QVERIFY(grid->geometry().right() < pre.width());
+        QVERIFY(pre.preprocessedText->width() >= 150);
+        QCOMPARE(pre.width(), 796);
+        // The short columns still show their texts whole.
+        const QFontMetrics metrics(grid->font());
+        QCOMPARE(CellText(grid, 17, 1), QString("RS, RT, OFFSET"));
+        QVERIFY(metrics.horizontalAdvance(CellText(grid, 17, 1)) + 6 <= grid->columnWidth(1));
+    }
 };
 
 QTEST_MAIN(SourceWindowTest)
