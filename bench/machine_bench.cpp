@@ -27,15 +27,23 @@ const std::vector<std::string> kLoop = {
 };
 constexpr int64_t kInstructions = 1 + 3 * 3411968 + 1;
 
-void RunLoop(benchmark::State& state, bool reportOn, int width = 32) {
+// The same loop in compressed instructions, run with compressed code on (words of the GNU
+// assembler): LUI x8, 833; loop: C.ADDI x6, 1; C.ADDI x8, -1; C.BNEZ x8, loop; ECALL.
+const std::vector<std::string> kCompressedLoop = {
+    "00 34 14 37", "03 05", "14 7D", "FC 75", "00 00 00 73",
+};
+
+void RunLoop(benchmark::State& state, bool reportOn, int width = 32,
+             const std::vector<std::string>& program = kLoop, bool rvc = false) {
     for (auto _ : state) {
         state.PauseTiming();
         Machine m;
         SetUpMachine(m);
         if (width == 64) SetBitMode(m, 64);
         m.ReportFlag[0] = reportOn;
+        m.Rvc = rvc;
         ClearProgram(m);
-        LoadCode(m, kLoop);
+        LoadCode(m, program);
         ResetPC(m);
         state.ResumeTiming();
         RunProgram(m);
@@ -58,9 +66,14 @@ void BM_RunDefaultFlags(benchmark::State& state) {
 void BM_RunReportOffRv64(benchmark::State& state) {
     RunLoop(state, false, 64);
 }
+// Compressed code through the fast loop.
+void BM_RunReportOffRvc(benchmark::State& state) {
+    RunLoop(state, false, 32, kCompressedLoop, true);
+}
 BENCHMARK(BM_RunReportOff)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RunReportOffRv64)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RunDefaultFlags)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RunReportOffRvc)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The same run, one instruction per StepAll: the ordinary cycle the windows' single step uses.
 void BM_StepAllReportOff(benchmark::State& state) {

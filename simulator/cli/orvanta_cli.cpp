@@ -1,11 +1,14 @@
 // orvanta-cli: runs code files on the simulated machine without any window and prints the
 // final registers of each (or one JSON object per file, one per line), optionally streaming
-// the execution report.
+// the execution report, bounded in size; or lists the instructions of code files.
 //
-//   orvanta-cli [--rv64] [--max-cycles N] [--report FILE|-] [--json] FILE.COD...
+//   orvanta-cli [--rv64] [--rvc] [--max-cycles N] [--report FILE|-] [--report-limit BYTES]
+//               [--json] FILE.COD...
+//   orvanta-cli --disassemble [--rv64] [--abi] FILE.COD...
 //
 // Exit status, the largest over the files: 0 normal end, 1 abnormal end, 2 usage error or a
-// file that cannot be read, loaded or written, 3 stopped at the cycle limit.
+// file that cannot be read, loaded or written, 3 stopped at the cycle limit; 4 more when the
+// report was cut at its size limit.
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -17,6 +20,7 @@
 
 #include "common/savefile.h"
 #include "common/textfile.h"
+#include "simulator/machine/disassemble.h"
 #include "simulator/machine/hex.h"
 #include "simulator/machine/loader.h"
 #include "simulator/machine/machine.h"
@@ -26,22 +30,35 @@ namespace {
 
 using namespace machine;
 
+constexpr uint64_t kDefaultReportLimit = 64u << 20;
+
 constexpr const char* kUsage =
-    "usage: orvanta-cli [--rv64] [--max-cycles N] [--report FILE|-] [--json] FILE.COD...\n"
+    "usage: orvanta-cli [--rv64] [--rvc] [--max-cycles N] [--report FILE|-]\n"
+    "                   [--report-limit BYTES] [--json] FILE.COD...\n"
+    "       orvanta-cli --disassemble [--rv64] [--abi] FILE.COD...\n"
     "  Loads each code file into a fresh machine, runs it until every core has ended, and\n"
     "  prints the final state, PC and registers x1 to x31. With several files, a line\n"
     "  \"=== FILE.COD\" comes before each file's output.\n"
     "  --rv64           run in 64-bit mode (RV64I); the default is 32-bit mode (RV32I)\n"
+    "  --rvc            run the 16-bit compressed instructions (C.ADDI, C.LW, ...) as the\n"
+    "                   base instructions they stand for; without it they are invalid\n"
     "  --max-cycles N   stop a run after N execution cycles (default 100000000)\n"
     "  --report FILE    write the execution report of every run to FILE (Windows-1251,\n"
     "                   CR LF); \"-\" writes it to standard output\n"
+    "  --report-limit BYTES\n"
+    "                   the report stops at BYTES bytes (default 67108864, 64 MB) and ends\n"
+    "                   with a line saying it was cut; the runs go on to their end\n"
     "  --json           print one JSON object per file, one per line: file, state, pc,\n"
     "                   regs (x0 to x31), cycles, error (the fault, the load error or the\n"
-    "                   cycle limit; empty after a normal end)\n"
+    "                   cycle limit; empty after a normal end); with --report also\n"
+    "                   report_cut (true when the report lacks some of this file's lines)\n"
+    "  --disassemble    run nothing: list each file's instructions as the machine reads\n"
+    "                   them from RAM, one line each: address, bytes, assembly text\n"
+    "  --abi            with --disassemble: ABI register names (ZERO, RA, SP, ...)\n"
     "  -h, --help       print this text\n"
     "Exit status (the largest over the files): 0 normal end, 1 abnormal end (a fault),\n"
     "2 usage error or a file that cannot be read, loaded or written, 3 stopped at the cycle\n"
-    "limit.\n";
+    "limit; 4 is added when the report was cut at its size limit (4 to 7).\n";
 
 int UsageError(const std::string& message) {
     std::cerr << "orvanta-cli: " << message << '\n' << kUsage;
@@ -92,19 +109,50 @@ class CycleLimit : public EventPump {
     uint64_t cycles_ = 0;
 };
 
-// The report streamed to a file by the rules of every save: Windows-1251 with CR LF.
-class ReportFile {
+// The report streamed to a file by the rules of every save (Windows-1251 with CR LF), or to
+// standard output in UTF-8, up to a size limit: the line that would pass it is replaced by one
+// saying that the report was cut, and nothing follows.
+class ReportOutput {
   public:
-    bool Open(const std::string& path, std::string& error) { return file_.Open(path, error); }
+    explicit ReportOutput(uint64_t limit) : limit_(limit) {}
+    bool OpenFile(const std::string& path, std::string& error) {
+        toFile_ = true;
+        return file_.Open(path, error);
+    }
     void Line(std::string_view line) {
+        if (cut_) return;
+        Encode(line);
+        if (written_ + bytes_.size() > limit_) {
+            cut_ = true;
+            Encode("... конец отчёта обрезан: отчёт достиг предела в " + std::to_string(limit_) +
+                   " байт (--report-limit)");
+        }
+        written_ += bytes_.size();
+        if (toFile_) {
+            file_.Write(bytes_);
+        } else {
+            std::fwrite(bytes_.data(), 1, bytes_.size(), stdout);
+        }
+    }
+    bool Cut() const { return cut_; }
+    bool Finish(std::string& error) { return !toFile_ || file_.Finish(error); }
+
+  private:
+    void Encode(std::string_view line) {
+        if (!toFile_) {
+            bytes_.assign(line);
+            bytes_ += '\n';
+            return;
+        }
         // Every report text has a Windows-1251 code; anything else is kept as UTF-8.
         if (!common::Utf8ToCp1251(line, bytes_)) bytes_.assign(line);
         bytes_ += "\r\n";
-        file_.Write(bytes_);
     }
-    bool Finish(std::string& error) { return file_.Finish(error); }
 
-  private:
+    uint64_t limit_;
+    uint64_t written_ = 0;
+    bool cut_ = false;
+    bool toFile_ = false;
     common::SaveFile file_;
     std::string bytes_;
 };
@@ -144,10 +192,15 @@ std::string JsonString(std::string_view s) {
 
 struct Options {
     bool rv64 = false;
+    bool rvc = false;
     bool json = false;
     uint64_t maxCycles = 100000000;
     bool haveReport = false;
     std::string reportPath;
+    bool haveReportLimit = false;
+    uint64_t reportLimit = kDefaultReportLimit;
+    bool disassemble = false;
+    bool abi = false;
     std::vector<std::string> files;
 };
 
@@ -161,6 +214,7 @@ struct Outcome {
     bool run = false;  // false: the file was not run (not read, or not loaded)
     int width = 4;     // bytes shown per register
     int status = 2;
+    bool reportCut = false;  // the report lacks some of this file's lines
 };
 
 void Print(const Options& options, const std::string& file, const Outcome& o) {
@@ -171,8 +225,10 @@ void Print(const Options& options, const std::string& file, const Outcome& o) {
             if (r) out += ", ";
             out += std::to_string(o.regs[r]);
         }
-        out += "], \"cycles\": " + std::to_string(o.cycles) +
-               ", \"error\": " + JsonString(o.error) + "}";
+        out += "], \"cycles\": " + std::to_string(o.cycles) + ", \"error\": " + JsonString(o.error);
+        if (options.haveReport)
+            out += std::string(", \"report_cut\": ") + (o.reportCut ? "true" : "false");
+        out += "}";
         std::cout << out << '\n';
         return;
     }
@@ -194,14 +250,14 @@ void Print(const Options& options, const std::string& file, const Outcome& o) {
 }
 
 // Runs one code file on a fresh machine. `report` receives the report lines, when wanted.
-Outcome RunFile(const Options& options, const std::string& path,
-                const ExecutionReport::Sink& report) {
+Outcome RunFile(const Options& options, const std::string& path, ReportOutput* report) {
     Outcome o;
     std::vector<std::string> prog;
     std::string error;
     if (!ReadCodeFile(path, prog, error)) {
         std::cerr << "orvanta-cli: " << error << '\n';
         o.error = error;
+        o.reportCut = report && report->Cut();
         return o;
     }
 
@@ -214,9 +270,14 @@ Outcome RunFile(const Options& options, const std::string& path,
     SetUpMachine(m);
     ClearRam(m);
     if (options.rv64) SetBitMode(m, 64);
-    if (report) {
+    m.Rvc = options.rvc;
+    if (report && !report->Cut()) {
         m.ClearFlag = false;
-        m.report.SetSink(report);
+        m.report.SetSink([&m, report](std::string_view line) {
+            report->Line(line);
+            // Once the report is cut nobody reads it: the run goes on without it, faster.
+            if (report->Cut()) m.ReportFlag.fill(false);
+        });
     } else {
         m.ReportFlag.fill(false);
     }
@@ -236,6 +297,7 @@ Outcome RunFile(const Options& options, const std::string& path,
     o.width = CellSize(m);
     o.cycles = limit.Cycles();
     o.run = loaded;
+    o.reportCut = report && report->Cut();
     if (!loaded) {
         o.error = messages.lastError;
         o.status = 2;
@@ -251,16 +313,76 @@ Outcome RunFile(const Options& options, const std::string& path,
     return o;
 }
 
+// Lists the instructions of one code file as the machine reads them from RAM: address, bytes
+// (most significant first, as the code file writes them) and text. Returns the exit status.
+int DisassembleFile(const Options& options, const std::string& path) {
+    if (options.files.size() > 1) std::cout << "=== " << path << '\n';
+    std::vector<std::string> prog;
+    std::string error;
+    if (!ReadCodeFile(path, prog, error)) {
+        std::cout.flush();
+        std::cerr << "orvanta-cli: " << error << '\n';
+        return 2;
+    }
+    // The load's own checks: a core separator, a program that does not fit.
+    auto machine = std::make_unique<Machine>();
+    StderrMessages messages;
+    machine->messages = &messages;
+    std::cout.flush();
+    if (!LoadCode(*machine, prog)) return 2;
+    std::vector<uint8_t> bytes;
+    for (const std::string& line : prog) {
+        const std::vector<uint8_t> some = CodeLineBytes(line);
+        bytes.insert(bytes.end(), some.begin(), some.end());
+    }
+    const int width = options.rv64 ? 64 : 32;
+    const RegisterNames names = options.abi ? RegisterNames::Abi : RegisterNames::Numbers;
+    for (size_t at = 0; at < bytes.size();) {
+        const int announced = InstructionBytes(bytes[at]);
+        const size_t length = std::min(bytes.size() - at, size_t(announced == 0 ? 2 : announced));
+        uint32_t word = 0;
+        std::string shown;
+        for (size_t k = length; k-- > 0;) {
+            if (k < 4) word = word << 8 | bytes[at + k];
+            shown += HexBytes(1, bytes[at + k]);
+            if (k > 0) shown += ' ';
+        }
+        const bool whole = length == size_t(announced) && (length == 2 || length == 4);
+        shown.resize(std::max<size_t>(shown.size(), 11), ' ');
+        std::cout << HexMin(static_cast<int64_t>(at), 4) << ": " << shown << "  "
+                  << (whole ? Disassemble(word, width, names) : "???") << '\n';
+        at += length;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        const bool takesValue = arg == "--max-cycles" || arg == "--report";
+        const bool takesValue =
+            arg == "--max-cycles" || arg == "--report" || arg == "--report-limit";
         if (takesValue && i + 1 >= argc) return UsageError(std::string(arg) + " needs a value");
         if (arg == "--rv64") {
             options.rv64 = true;
+        } else if (arg == "--rvc") {
+            options.rvc = true;
+        } else if (arg == "--disassemble") {
+            options.disassemble = true;
+        } else if (arg == "--abi") {
+            options.abi = true;
+        } else if (arg == "--report-limit") {
+            const std::string_view n = argv[++i];
+            uint64_t value = 0;
+            auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), value);
+            if (ec != std::errc() || end != n.data() + n.size()) {
+                return UsageError("--report-limit needs a whole number of bytes, not \"" +
+                                  std::string(n) + "\"");
+            }
+            options.reportLimit = value;
+            options.haveReportLimit = true;
         } else if (arg == "--json") {
             options.json = true;
         } else if (arg == "--max-cycles") {
@@ -285,6 +407,19 @@ int main(int argc, char** argv) {
         }
     }
     if (options.files.empty()) return UsageError("no code file given (FILE.COD)");
+    if (options.disassemble && (options.json || options.haveReport)) {
+        return UsageError("--disassemble runs nothing: not together with --json or --report");
+    }
+    if (options.abi && !options.disassemble) return UsageError("--abi goes with --disassemble");
+    if (options.haveReportLimit && !options.haveReport) {
+        return UsageError("--report-limit goes with --report");
+    }
+    if (options.disassemble) {
+        int status = 0;
+        for (const std::string& file : options.files)
+            status = std::max(status, DisassembleFile(options, file));
+        return status;
+    }
     const bool reportToStdout = options.haveReport && options.reportPath == "-";
     if (options.json && reportToStdout) {
         return UsageError(
@@ -292,34 +427,33 @@ int main(int argc, char** argv) {
             "give --report a file");
     }
 
-    ReportFile reportFile;
-    ExecutionReport::Sink sink;
+    std::unique_ptr<ReportOutput> report;
     std::string error;
-    if (reportToStdout) {
-        sink = [](std::string_view line) {
-            std::fwrite(line.data(), 1, line.size(), stdout);
-            std::fputc('\n', stdout);
-        };
-    } else if (options.haveReport) {
-        if (!reportFile.Open(options.reportPath, error)) {
+    if (options.haveReport) {
+        report = std::make_unique<ReportOutput>(options.reportLimit);
+        if (!reportToStdout && !report->OpenFile(options.reportPath, error)) {
             std::cerr << "orvanta-cli: " << error << '\n';
             return 2;
         }
-        sink = [&](std::string_view line) { reportFile.Line(line); };
     }
 
     int status = 0;
     for (const std::string& file : options.files) {
-        if (sink && options.files.size() > 1) sink("=== " + file);
-        const Outcome outcome = RunFile(options, file, sink);
+        if (report && options.files.size() > 1) report->Line("=== " + file);
+        const Outcome outcome = RunFile(options, file, report.get());
         std::fflush(stdout);
         Print(options, file, outcome);
         std::cout.flush();
         status = std::max(status, outcome.status);
     }
-    if (options.haveReport && !reportToStdout && !reportFile.Finish(error)) {
+    if (report && !report->Finish(error)) {
         std::cerr << "orvanta-cli: " << error << '\n';
-        return std::max(status, 2);
+        status = std::max(status, 2);
+    }
+    if (report && report->Cut()) {
+        std::cerr << "orvanta-cli: the report was cut at " << options.reportLimit
+                  << " bytes (--report-limit)\n";
+        status += 4;
     }
     return status;
 }

@@ -19,8 +19,8 @@ constexpr uint32_t RType(uint32_t funct7, int rs2, int rs1, uint32_t funct3, int
            uint32_t(rd) << 7 | opcode;
 }
 constexpr uint32_t IType(int64_t imm, int rs1, uint32_t funct3, int rd, uint32_t opcode) {
-    return (uint32_t(imm) & 0xFFFu) << 20 | uint32_t(rs1) << 15 | funct3 << 12 |
-           uint32_t(rd) << 7 | opcode;
+    return (uint32_t(imm) & 0xFFFu) << 20 | uint32_t(rs1) << 15 | funct3 << 12 | uint32_t(rd) << 7 |
+           opcode;
 }
 constexpr uint32_t SType(int64_t imm, int rs2, int rs1, uint32_t funct3) {
     const auto u = uint32_t(imm);
@@ -108,7 +108,8 @@ CompressedInstruction DecodeCompressed(uint16_t h, int bitMode) {
                 const int64_t nzuimm = Bits(h, 12, 11) << 4 | Bits(h, 10, 7) << 6 |
                                        Bits(h, 6, 6) << 2 | Bits(h, 5, 5) << 3;
                 if (nzuimm != 0)
-                    set("C.ADDI4SPN", O::RegRegImm, rs2c, 2, nzuimm, IType(nzuimm, 2, 0, rs2c, kOpImm));
+                    set("C.ADDI4SPN", O::RegRegImm, rs2c, 2, nzuimm,
+                        IType(nzuimm, 2, 0, rs2c, kOpImm));
                 break;
             }
             case 2:
@@ -164,7 +165,8 @@ CompressedInstruction DecodeCompressed(uint16_t h, int bitMode) {
                 switch (Bits(h, 11, 10)) {
                     case 0:  // a shift amount of 32 or more exists only in RV64
                         if (wide || shamt < 32)
-                            set("C.SRLI", O::RegImm, rdc, 0, shamt, IType(shamt, rdc, 5, rdc, kOpImm));
+                            set("C.SRLI", O::RegImm, rdc, 0, shamt,
+                                IType(shamt, rdc, 5, rdc, kOpImm));
                         break;
                     case 1:
                         if (wide || shamt < 32)
@@ -215,13 +217,17 @@ CompressedInstruction DecodeCompressed(uint16_t h, int bitMode) {
                 break;
             }
             case 2: {  // offset[5] in bit 12, offset[4:2|7:6] in bits 6..2
-                const int64_t offset = Bits(h, 12, 12) << 5 | Bits(h, 6, 4) << 2 | Bits(h, 3, 2) << 6;
-                if (rd != 0) set("C.LWSP", O::RegAddress, rd, 2, offset, IType(offset, 2, 2, rd, kLoad));
+                const int64_t offset =
+                    Bits(h, 12, 12) << 5 | Bits(h, 6, 4) << 2 | Bits(h, 3, 2) << 6;
+                if (rd != 0)
+                    set("C.LWSP", O::RegAddress, rd, 2, offset, IType(offset, 2, 2, rd, kLoad));
                 break;
             }
             case 3: {  // offset[5] in bit 12, offset[4:3|8:6] in bits 6..2
-                const int64_t offset = Bits(h, 12, 12) << 5 | Bits(h, 6, 5) << 3 | Bits(h, 4, 2) << 6;
-                if (rd != 0) set("C.LDSP", O::RegAddress, rd, 2, offset, IType(offset, 2, 3, rd, kLoad));
+                const int64_t offset =
+                    Bits(h, 12, 12) << 5 | Bits(h, 6, 5) << 3 | Bits(h, 4, 2) << 6;
+                if (rd != 0)
+                    set("C.LDSP", O::RegAddress, rd, 2, offset, IType(offset, 2, 3, rd, kLoad));
                 break;
             }
             case 4:

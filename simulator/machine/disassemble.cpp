@@ -10,14 +10,14 @@
 namespace machine {
 namespace {
 
-constexpr RegisterNameTable kNumbered = {
-    "X0",  "X1",  "X2",  "X3",  "X4",  "X5",  "X6",  "X7",  "X8",  "X9",  "X10",
-    "X11", "X12", "X13", "X14", "X15", "X16", "X17", "X18", "X19", "X20", "X21",
-    "X22", "X23", "X24", "X25", "X26", "X27", "X28", "X29", "X30", "X31"};
-constexpr RegisterNameTable kAbi = {
-    "ZERO", "RA", "SP", "GP", "TP",  "T0",  "T1", "T2", "S0", "S1", "A0",
-    "A1",   "A2", "A3", "A4", "A5",  "A6",  "A7", "S2", "S3", "S4", "S5",
-    "S6",   "S7", "S8", "S9", "S10", "S11", "T3", "T4", "T5", "T6"};
+constexpr RegisterNameTable kNumbered = {"X0",  "X1",  "X2",  "X3",  "X4",  "X5",  "X6",  "X7",
+                                         "X8",  "X9",  "X10", "X11", "X12", "X13", "X14", "X15",
+                                         "X16", "X17", "X18", "X19", "X20", "X21", "X22", "X23",
+                                         "X24", "X25", "X26", "X27", "X28", "X29", "X30", "X31"};
+constexpr RegisterNameTable kAbi = {"ZERO", "RA", "SP",  "GP",  "TP", "T0", "T1", "T2",
+                                    "S0",   "S1", "A0",  "A1",  "A2", "A3", "A4", "A5",
+                                    "A6",   "A7", "S2",  "S3",  "S4", "S5", "S6", "S7",
+                                    "S8",   "S9", "S10", "S11", "T3", "T4", "T5", "T6"};
 
 std::string BaseText(const DecodedInstruction& d, const RegisterNameTable& names) {
     auto reg = [&](int64_t r) { return std::string(names[static_cast<size_t>(r & 31)]); };

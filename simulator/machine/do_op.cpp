@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "simulator/machine/compressed.h"
 #include "simulator/machine/hex.h"
 
 namespace machine {
@@ -67,29 +68,44 @@ int64_t FetchRead(Machine& m, int64_t address, int size) {
     }
     const int bytes = InstructionLength(BitField(firstBits, 0, 6)) / 8;
     const int64_t value = SignExtend32(FetchRead(m, pc, bytes));
-    DecodedInstruction decoded = DecodeInstruction(HexToBits(HexBytes(bytes, value)), m.BitMode);
-    FillSlot(m.scratch, m.scratchText, std::move(decoded), static_cast<uint32_t>(value), m.BitMode);
-    m.scratch.valid32 = bytes == 4;
-    m.scratch.length = static_cast<uint8_t>(bytes);
+    // A 16-bit word runs as its expansion when compressed code runs and its two bytes were read.
+    const bool compressed = bytes == 2 && m.Rvc && m.ErrorText.empty();
+    DecodedInstruction decoded =
+        compressed ? DecodeCompressedInstruction(static_cast<uint16_t>(value), m.BitMode)
+                   : DecodeInstruction(HexToBits(HexBytes(bytes, value)), m.BitMode);
+    FillSlot(m.scratch, m.scratchText, std::move(decoded), static_cast<uint32_t>(value), m.BitMode,
+             bytes);
+    m.scratch.decodable = bytes == 4 || compressed;
     return m.scratch;
 }
 
-[[gnu::noinline]] void Redecode(Machine& m, size_t index, uint32_t word) {
-    FillSlot(m.decodeCache[index], m.decodedTexts[index],
-             DecodeInstruction(WordBits(word), m.BitMode), word, m.BitMode);
+bool Is32BitWord(uint32_t word) {
+    return (word & 0x3) == 0x3 && (word & 0x1C) != 0x1C;
 }
 
-// The remembered decoding of the 32-bit instruction at pc; null when pc is odd, or not inside
-// RAM with four bytes to read, or its word is not a 32-bit instruction. Only 32-bit words are
-// ever remembered, so a matching word needs no further check.
+[[gnu::noinline]] void Redecode(Machine& m, size_t index, uint32_t word) {
+    if (IsCompressedWord(word)) {
+        FillSlot(m.decodeCache[index], m.decodedTexts[index],
+                 DecodeCompressedInstruction(static_cast<uint16_t>(word), m.BitMode), word,
+                 m.BitMode, 2);
+    } else {
+        FillSlot(m.decodeCache[index], m.decodedTexts[index],
+                 DecodeInstruction(WordBits(word), m.BitMode), word, m.BitMode);
+    }
+}
+
+// The remembered decoding of the instruction at pc; null when pc is odd, or not inside RAM with
+// four bytes to read, or its word is neither a 32-bit instruction nor, while compressed code runs,
+// a 16-bit one. A 32-bit word always decodes alike in a width, so its match needs no further
+// check; a compressed one is used only while compressed code runs.
 inline const DecodedSlot* CachedAt(Machine& m, int64_t pc) {
     if (static_cast<uint64_t>(pc) > RamSize - 4 || (pc & 1) != 0) return nullptr;
     const uint32_t word = WordAt(m, pc);
     const auto index = static_cast<size_t>(pc / 2);
     const DecodedSlot& slot = m.decodeCache[index];
     if (slot.word == word && slot.mode == m.BitMode) [[likely]]
-        return &slot;
-    if ((word & 0x3) != 0x3 || (word & 0x1C) == 0x1C) return nullptr;
+        return slot.length == 4 || m.Rvc ? &slot : nullptr;
+    if (!Is32BitWord(word) && !(m.Rvc && IsCompressedWord(word))) return nullptr;
     Redecode(m, index, word);
     return &slot;
 }
@@ -116,15 +132,21 @@ int32_t DataAddress(int64_t operand1, int64_t operand2) {
 
 }  // namespace
 
+const DecodedSlot& DecodedAt(Machine& m, uint64_t pc, uint32_t word) {
+    const DecodedSlot& slot = m.decodeCache[pc / 2];
+    if (slot.word != word || slot.mode != m.BitMode) Redecode(m, pc / 2, word);
+    return slot;
+}
+
 void FillSlot(DecodedSlot& slot, DecodedInstruction& text, DecodedInstruction decoded,
-              uint32_t word, int mode) {
+              uint32_t word, int mode, int bytes) {
     slot.word = word;
     slot.mode = static_cast<uint8_t>(mode);
     text = std::move(decoded);
     slot.decoded = &text;
     const DecodedInstruction& d = text;
-    slot.valid32 = true;
-    slot.length = 4;
+    slot.decodable = true;
+    slot.length = static_cast<uint8_t>(bytes);
     slot.regA = d.RegA;
     slot.regB = d.RegB;
     slot.imm = d.Imm;

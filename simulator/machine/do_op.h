@@ -18,8 +18,14 @@ void ExecuteOn(Machine& m, int core);
 bool UnsignedLess(const Machine& m, int64_t a, int64_t b);
 
 // Fills a decode slot from the decoder's record, which is moved into `text`: the operation,
-// W form, RV64I-only flag and everything else execution needs of it.
-void FillSlot(DecodedSlot& slot, DecodedInstruction& text, DecodedInstruction decoded, uint32_t word,
-              int mode);
+// W form, RV64I-only flag and everything else execution needs of it. `bytes`: the instruction's
+// bytes, 4, or 2 for a compressed one (whose record is that of its expansion).
+void FillSlot(DecodedSlot& slot, DecodedInstruction& text, DecodedInstruction decoded,
+              uint32_t word, int mode, int bytes = 4);
+
+// The decoding of `word`, the four bytes at the even address pc (at most RamSize - 4), remembered
+// in the address's decode slot: a 32-bit instruction, or a compressed one in the low half, which
+// the caller runs only while Rvc is on.
+const DecodedSlot& DecodedAt(Machine& m, uint64_t pc, uint32_t word);
 
 }  // namespace machine

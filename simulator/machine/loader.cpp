@@ -29,7 +29,8 @@ std::string ShownLine(std::string_view line) {
         const char32_t c = chars[i];
         common::AppendUtf8(shown, c < 0x20 || c == 0x7F ? U'\uFFFD' : c);
     }
-    if (chars.size() > kShown) shown += "… (символов в строке: " + std::to_string(chars.size()) + ")";
+    if (chars.size() > kShown)
+        shown += "… (символов в строке: " + std::to_string(chars.size()) + ")";
     return shown;
 }
 

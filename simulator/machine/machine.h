@@ -90,7 +90,8 @@ enum class Op : uint8_t {
 };
 
 // A decoded instruction remembered per even RAM address; valid while the word and BitMode
-// match. 64 bytes, so that the few slots a loop uses lie close together.
+// match (a compressed one, whose word holds the next two bytes too, only while Rvc is on).
+// 64 bytes, so that the few slots a loop uses lie close together.
 // Everything that depends only on the word and the width is worked out once, here, so
 // that executing it again costs as little as possible. Hot fields come first.
 struct alignas(64) DecodedSlot {
@@ -101,7 +102,8 @@ struct alignas(64) DecodedSlot {
     bool wordOp = false;          // a W form: a 32-bit operation of RV64I
     bool only64 = false;          // exists only in RV64I
     bool refused = false;         // only64 in 32-bit mode
-    bool valid32 = false;         // a 32-bit instruction word (only these can be valid)
+    bool decodable = false;       // `word` decodes again to this: a 32-bit instruction, or a
+                                  // compressed one (in the low half) fetched with Rvc on
     uint8_t length = 4;           // bytes the fetch took: the PC moves on by this many
     bool narrow = false;          // results are cut to 32 bits: 32-bit mode or a W form
     bool writesBack = false;      // every format but B and S writes rd
@@ -150,6 +152,10 @@ struct Machine {
     // Touched every cycle.
     std::array<Core, CoreCount> cores{};
     int BitMode = 32;
+    // Compressed code runs: a 16-bit instruction (C.ADDI, C.LW, ...) executes as the base
+    // instruction it stands for, and the PC moves on by 2. Off, every 16-bit instruction is
+    // "неверный код инструкции". May be switched at any time; it takes effect at the next fetch.
+    bool Rvc = false;
     int CurrentCore = 0;
     std::string_view ErrorText;
     bool AbnormalFlag = false;
@@ -169,7 +175,7 @@ struct Machine {
 
     // The fast loop's handlers, one slot per even RAM address.
     std::array<FastSlot, RamSize / 2> fastSlots{};
-    int fastSlotsMode = 0;  // the BitMode they were worked out for; 0: none yet
+    int fastSlotsMode = 0;  // the BitMode they were worked out for, plus 1 with Rvc; 0: none yet
 
     // Decode once, execute many: one slot per even RAM address, the texts beside them.
     std::array<DecodedSlot, RamSize / 2> decodeCache{};

@@ -68,7 +68,7 @@ void ReportInstruction(Machine& m, char separator) {
     rec.Operand2 = r.Operand2;
     rec.Result = r.Result;
     rec.Word = r.Slot->word;
-    rec.Valid32 = r.Slot->valid32;
+    rec.Decodable = r.Slot->decodable;
     rec.Jump = r.Jump;
     rec.DecodeMode = r.Slot->mode;
     rec.CellSize = static_cast<uint8_t>(CellSize(m));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/textfile.h"
+#include "simulator/machine/compressed.h"
 #include "simulator/machine/decode.h"
 #include "simulator/machine/hex.h"
 
@@ -10,7 +11,7 @@ namespace machine {
 
 std::vector<std::string> InstructionLines(const ReportRecord& r, const DecodedInstruction& d) {
     std::vector<std::string> lines;
-    const std::string& text = r.Valid32 ? d.Text : "???";
+    const std::string& text = r.Decodable ? d.Text : "???";
     lines.push_back("PC=" + HexMin(r.Pc, 4) + ", инструкция " + text);
     if (text == "???") return lines;
     const int w = r.CellSize;
@@ -57,7 +58,9 @@ const DecodedInstruction& ExecutionReport::Decoded(uint32_t word, uint8_t mode) 
     if (entry.mode != mode || entry.word != word) {
         entry.word = word;
         entry.mode = mode;
-        entry.decoded = DecodeInstruction(WordBits(word), mode);
+        entry.decoded = IsCompressedWord(word)
+                            ? DecodeCompressedInstruction(static_cast<uint16_t>(word), mode)
+                            : DecodeInstruction(WordBits(word), mode);
     }
     return entry.decoded;
 }
@@ -65,7 +68,7 @@ const DecodedInstruction& ExecutionReport::Decoded(uint32_t word, uint8_t mode) 
 std::vector<std::string> ExecutionReport::RecordLines(const ReportRecord& record) {
     static const DecodedInstruction kNone;
     const DecodedInstruction& decoded =
-        record.Valid32 ? Decoded(record.Word, record.DecodeMode) : kNone;
+        record.Decodable ? Decoded(record.Word, record.DecodeMode) : kNone;
     std::vector<std::string> lines = InstructionLines(record, decoded);
     lines.emplace_back(common::CharCount(lines.back()), record.Separator);
     return lines;
@@ -88,10 +91,10 @@ void ExecutionReport::IndexPending() {
     for (size_t i = pendingEnd_.size(); i < pending_.size(); ++i) {
         const ReportRecord& record = pending_[i];
         const DecodedInstruction& decoded =
-            record.Valid32 ? Decoded(record.Word, record.DecodeMode) : kNone;
+            record.Decodable ? Decoded(record.Word, record.DecodeMode) : kNone;
         // InstructionLines without building the texts, and the separator.
         size_t count = 1;
-        if (record.Valid32 && decoded.Text != "???") count = decoded.Format == "U" ? 3 : 4;
+        if (record.Decodable && decoded.Text != "???") count = decoded.Format == "U" ? 3 : 4;
         end += count + 1;
         pendingEnd_.push_back(end);
     }

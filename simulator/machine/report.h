@@ -27,8 +27,10 @@ struct ReportRecord {
     int64_t Operand1 = 0;
     int64_t Operand2 = 0;
     int64_t Result = 0;
-    uint32_t Word = 0;     // the 32-bit instruction word; decoded again when rendered
-    bool Valid32 = false;  // false: the word was not a 32-bit instruction (text "???")
+    uint32_t Word = 0;       // the instruction word (a compressed one in the low half);
+                             // decoded again when rendered
+    bool Decodable = false;  // false: the word was not a 32-bit instruction, nor a compressed
+                             // one run as its expansion (text "???")
     bool Jump = false;
     uint8_t DecodeMode = 32;  // BitMode when the word was decoded
     uint8_t CellSize = 4;     // bytes shown in the hexadecimal fields
@@ -90,7 +92,7 @@ class ExecutionReport {
 };
 
 // The lines ReportInstruction writes for one record (without the separator), given the
-// decoding of its word (any record for a word that is not a 32-bit instruction).
+// decoding of its word (any record for a word that is not decodable).
 std::vector<std::string> InstructionLines(const ReportRecord& record,
                                           const DecodedInstruction& decoded);
 

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 
+#include "simulator/machine/compressed.h"
 #include "simulator/machine/decode.h"
 #include "simulator/machine/do_op.h"
 #include "simulator/machine/machine.h"
@@ -31,14 +32,9 @@ bool Is32BitWord(uint32_t word) {
     return (word & 0x3) == 0x3 && (word & 0x1C) != 0x1C;
 }
 
-// The decoder's record of `word` at the even address pc, remembered in the decode slot.
-const DecodedSlot& DecodedAt(Machine& m, uint64_t pc, uint32_t word) {
-    DecodedSlot& slot = m.decodeCache[pc / 2];
-    if (slot.word != word || slot.mode != m.BitMode) {
-        FillSlot(slot, m.decodedTexts[pc / 2], DecodeInstruction(WordBits(word), m.BitMode), word,
-                 m.BitMode);
-    }
-    return slot;
+// What the fast slots were worked out for: the width, and whether compressed code runs.
+int SlotsKey(const Machine& m) {
+    return m.BitMode + (m.Rvc ? 1 : 0);
 }
 
 Handler HandlerOf(const DecodedSlot& d) {
@@ -118,6 +114,7 @@ void FillFastSlot(FastSlot& f, const DecodedSlot& d) {
     f = FastSlot{};
     f.word = d.word;
     f.handler = HandlerOf(d);
+    if (d.length == 2 && f.handler != Handler::Ordinary) f.handler = Compressed(f.handler);
     f.rd = static_cast<uint8_t>(d.regA);
     f.narrow = d.narrow;
     f.checks = d.checksOverflow;
@@ -214,14 +211,20 @@ template <bool kNote>
             break;
         }
 
+        // Each handler has two entries: marked compressed, where the next PC is set 2 on, then
+        // plain, with the next PC 4 on as set below ("case HANDLER(ADD):").
+#define HANDLER(name)                                                \
+    static_cast<uint8_t>(Compressed(Handler::name)) : next = pc + 2; \
+    [[fallthrough]];                                                 \
+    case static_cast<uint8_t>(Handler::name)
         int64_t a = 0, b = 0, r = 0;
         uint64_t next = pc + 4;
         bool writes = true;
-        switch (s.handler) {
-            case Handler::Ordinary:
+        switch (static_cast<uint8_t>(s.handler)) {
+            case static_cast<uint8_t>(Handler::Ordinary):
                 exit = Exit::Ordinary;
                 goto out;
-            case Handler::ADD:
+            case HANDLER(ADD):
                 a = x[s.rs1], b = x[s.rs2] + s.imm;
                 r = static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
                 if (s.checks && r != Cut(r)) {  // the warning box
@@ -229,7 +232,7 @@ template <bool kNote>
                     goto out;
                 }
                 break;
-            case Handler::SUB:
+            case HANDLER(SUB):
                 a = x[s.rs1], b = x[s.rs2] + s.imm;
                 r = static_cast<int64_t>(static_cast<uint64_t>(a) - static_cast<uint64_t>(b));
                 if (s.checks && r != Cut(r)) {
@@ -237,41 +240,41 @@ template <bool kNote>
                     goto out;
                 }
                 break;
-            case Handler::SLL:
+            case HANDLER(SLL):
                 a = x[s.rs1], b = x[s.rs2] + s.imm;
                 r = static_cast<int64_t>(static_cast<uint64_t>(a) << (b & s.shiftMask));
                 break;
-            case Handler::SLT:
+            case HANDLER(SLT):
                 a = x[s.rs1], b = x[s.rs2] + s.imm;
                 r = a < b;
                 break;
-            case Handler::SLTU:
+            case HANDLER(SLTU):
                 a = x[s.rs1], b = x[s.rs2] + s.imm;
                 r = UnsignedLess(s, a, b);
                 break;
-            case Handler::XOR:
+            case HANDLER(XOR):
                 a = x[s.rs1], b = x[s.rs2] + s.imm;
                 r = a ^ b;
                 break;
-            case Handler::SRL:
+            case HANDLER(SRL):
                 a = x[s.rs1], b = x[s.rs2] + s.imm;
                 // A 32-bit shift starts from the low word; the report shows Operand1 so.
                 if (s.narrow) a = static_cast<int64_t>(static_cast<uint64_t>(a) & 0xFFFFFFFFu);
                 r = static_cast<int64_t>(static_cast<uint64_t>(a) >> (b & s.shiftMask));
                 break;
-            case Handler::SRA32:
+            case HANDLER(SRA32):
                 a = x[s.rs1], b = x[s.rs2] + s.imm;
                 r = static_cast<int32_t>(static_cast<uint32_t>(a)) >> (b & s.shiftMask);
                 break;
-            case Handler::SRA64:
+            case HANDLER(SRA64):
                 a = x[s.rs1], b = x[s.rs2] + s.imm;
                 r = a >> (b & s.shiftMask);
                 break;
-            case Handler::OR:
+            case HANDLER(OR):
                 a = x[s.rs1], b = x[s.rs2] + s.imm;
                 r = a | b;
                 break;
-            case Handler::AND:
+            case HANDLER(AND):
                 a = x[s.rs1], b = x[s.rs2] + s.imm;
                 r = a & b;
                 break;
@@ -291,19 +294,19 @@ template <bool kNote>
         r = value;                                                                      \
         break;                                                                          \
     }
-            case Handler::LB:
+            case HANDLER(LB):
                 LOAD(1, int8_t)
-            case Handler::LH:
+            case HANDLER(LH):
                 LOAD(2, int16_t)
-            case Handler::LW:
+            case HANDLER(LW):
                 LOAD(4, int32_t)
-            case Handler::LD:
+            case HANDLER(LD):
                 LOAD(8, int64_t)
-            case Handler::LBU:
+            case HANDLER(LBU):
                 LOAD(1, uint8_t)
-            case Handler::LHU:
+            case HANDLER(LHU):
                 LOAD(2, uint16_t)
-            case Handler::LWU:
+            case HANDLER(LWU):
                 LOAD(4, uint32_t)
 #undef LOAD
 #define STORE(size, type)                                                               \
@@ -320,13 +323,13 @@ template <bool kNote>
         writes = false;                                                                 \
         break;                                                                          \
     }
-            case Handler::SB:
+            case HANDLER(SB):
                 STORE(1, uint8_t)
-            case Handler::SH:
+            case HANDLER(SH):
                 STORE(2, uint16_t)
-            case Handler::SW:
+            case HANDLER(SW):
                 STORE(4, uint32_t)
-            case Handler::SD:
+            case HANDLER(SD):
                 STORE(8, uint64_t)
 #undef STORE
                 // Branches: Result is the offset taken, 0 when not taken; a taken branch with
@@ -340,47 +343,49 @@ template <bool kNote>
         writes = false;                                      \
         break;                                               \
     }
-            case Handler::BEQ:
+            case HANDLER(BEQ):
                 BRANCH(a == b)
-            case Handler::BNE:
+            case HANDLER(BNE):
                 BRANCH(a != b)
-            case Handler::BLT:
+            case HANDLER(BLT):
                 BRANCH(a < b)
-            case Handler::BGE:
+            case HANDLER(BGE):
                 BRANCH(a >= b)
-            case Handler::BLTU:
+            case HANDLER(BLTU):
                 BRANCH(UnsignedLess(s, a, b))
-            case Handler::BGEU:
+            case HANDLER(BGEU):
                 BRANCH(!UnsignedLess(s, a, b))
 #undef BRANCH
-            case Handler::JAL:
+            case HANDLER(JAL):
                 a = static_cast<int64_t>(pc), b = s.imm;
-                r = static_cast<int64_t>(pc + 4);
+                r = static_cast<int64_t>(next);
                 next = pc + static_cast<uint64_t>(b);
                 break;
-            case Handler::JALR:
+            case HANDLER(JALR):
                 a = x[s.rs1], b = s.imm;
-                r = static_cast<int64_t>(pc + 4);
+                r = static_cast<int64_t>(next);
                 next = (static_cast<uint64_t>(a) + static_cast<uint64_t>(b)) & ~uint64_t{1};
                 break;
-            case Handler::LUI:
+            case HANDLER(LUI):
                 a = static_cast<int64_t>(pc), b = s.imm;
                 r = b;
                 break;
-            case Handler::AUIPC:
+            case HANDLER(AUIPC):
                 a = static_cast<int64_t>(pc), b = s.imm;
                 r = static_cast<int64_t>(pc + static_cast<uint64_t>(b));
                 break;
             default:
                 __builtin_unreachable();
         }
+#undef HANDLER
         if (writes) {
             if (s.narrow) r = Cut(r);
             x[s.rd] = r;
             x[0] = 0;  // a write to x0 changes nothing
             if constexpr (kNote) written |= uint32_t{1} << s.rd;
         } else if constexpr (kNote) {
-            stored = stored || (s.handler >= Handler::SB && s.handler <= Handler::SD);
+            const Handler h = Uncompressed(s.handler);
+            stored = stored || (h >= Handler::SB && h <= Handler::SD);
         }
         lastPc = pc;
         operand1 = a, operand2 = b, result = r;
@@ -434,7 +439,7 @@ void WriteRecord(Machine& m, const Stretch& st) {
     r.Operand1 = st.operand1;
     r.Operand2 = st.operand2;
     r.Result = st.result;
-    const Handler h = f.handler;
+    const Handler h = Uncompressed(f.handler);
     r.Jump = IsBranch(h) || h == Handler::JAL || h == Handler::JALR;
     r.JumpOffset = IsBranch(h)          ? st.result
                    : h == Handler::JAL  ? f.imm
@@ -447,11 +452,12 @@ void WriteRecord(Machine& m, const Stretch& st) {
 }
 
 // Gives the word at pc its fast slot; false when there is none to give (an odd PC, one
-// outside RAM or without a whole word after it, a word that is not a 32-bit instruction).
+// outside RAM or without a whole word after it, a word that is not a 32-bit instruction nor,
+// while compressed code runs, a 16-bit one).
 bool FillAt(Machine& m, uint64_t pc) {
     if ((pc & 1) != 0 || pc > RamSize - 4) return false;
     const uint32_t word = WordAt(m, pc);
-    if (!Is32BitWord(word)) return false;
+    if (!Is32BitWord(word) && !(m.Rvc && IsCompressedWord(word))) return false;
     FillFastSlot(m.fastSlots[pc / 2], DecodedAt(m, pc, word));
     return true;
 }
@@ -477,9 +483,9 @@ uint64_t RunCycles(Machine& m, const uint64_t allowed) {
             --cycles;
             continue;
         }
-        if (m.fastSlotsMode != m.BitMode) {  // the width switched: decode again
+        if (m.fastSlotsMode != SlotsKey(m)) {  // the width or Rvc switched: decode again
             m.fastSlots.fill(FastSlot{});
-            m.fastSlotsMode = m.BitMode;
+            m.fastSlotsMode = SlotsKey(m);
         }
         // What every cycle does before its instruction.
         if (m.ClearFlag) m.report.Clear();

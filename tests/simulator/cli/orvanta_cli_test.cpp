@@ -219,8 +219,8 @@ TEST(OrvantaCli, ASourceFileIsRefusedAsACodeFile) {
         << text.out;
     EXPECT_NE(text.out.find("Такой файл пишет ассемблер"), std::string::npos) << text.out;
 
-    const auto json = examples::RunCommand(kCli + " --json " + source + " " + kExamples +
-                                           "/sum.COD 2>/dev/null");
+    const auto json =
+        examples::RunCommand(kCli + " --json " + source + " " + kExamples + "/sum.COD 2>/dev/null");
     EXPECT_EQ(json.status, 2);
     const auto lines = Lines(json.out);
     ASSERT_EQ(lines.size(), 2u) << json.out;
@@ -238,8 +238,10 @@ TEST(OrvantaCli, HelpListsEveryOptionAndExitStatus) {
     const auto run = examples::RunCommand(kCli + " --help");
     EXPECT_EQ(run.status, 0);
     for (const char* piece :
-         {"--rv64", "--max-cycles N", "--report FILE", "--json", "--help", "FILE.COD...",
-          "0 normal end", "1 abnormal end", "2 usage error", "3 stopped at the cycle"}) {
+         {"--rv64", "--rvc", "--max-cycles N", "--report FILE", "--report-limit BYTES", "--json",
+          "report_cut", "--disassemble", "--abi", "--help", "FILE.COD...", "0 normal end",
+          "1 abnormal end", "2 usage error", "3 stopped at the cycle",
+          "4 is added when the report was cut"}) {
         EXPECT_NE(run.out.find(piece), std::string::npos) << piece << "\n" << run.out;
     }
 }
@@ -384,6 +386,189 @@ TEST(OrvantaCli, ReportNeverReplacesWhatIsNotARegularFile) {
     EXPECT_EQ(folder.out.find("\"state\""), std::string::npos) << folder.out;
     EXPECT_TRUE(fs::is_directory(dir + "/folder"));
     EXPECT_TRUE(fs::is_empty(dir + "/folder"));
+}
+
+}  // namespace
+
+namespace {
+
+// The sum of 10 down to 1 in compressed instructions, then ECALL (words of the GNU assembler):
+// C.LI X10, 0; C.LI X11, 10; loop: C.ADD X10, X11; C.ADDI X11, -1; C.BNEZ X11, loop; ECALL.
+const std::string kCompressedSum =
+    "45 01 # Line 1; PC=0\r\n45 A9 # Line 2; PC=2\r\n95 2E # Line 3; PC=4\r\n"
+    "15 FD # Line 4; PC=6\r\nFD F5 # Line 5; PC=8\r\n00 00 00 73 # Line 6; PC=10\r\n";
+
+TEST(OrvantaCli, CompressedCodeRunsWithRvc) {
+    const std::string cod = WriteCod("csum.COD", kCompressedSum);
+    for (const char* width : {"", " --rv64"}) {
+        SCOPED_TRACE(width);
+        const auto off =
+            examples::ParseJson(examples::RunCommand(kCli + " --json" + width + " " + cod).out);
+        EXPECT_EQ(off.state, "AbnormalEnd");
+        EXPECT_EQ(off.error, "неверный код инструкции");
+        EXPECT_EQ(off.pc, 2);
+
+        const auto on = examples::RunCommand(kCli + " --json --rvc" + width + " " + cod);
+        EXPECT_EQ(on.status, 0) << on.out;
+        const auto final = examples::ParseJson(on.out);
+        EXPECT_EQ(final.state, "NormalEnd");
+        EXPECT_EQ(final.pc, 14);
+        ASSERT_EQ(final.regs.size(), 32u);
+        EXPECT_EQ(final.regs[10], 55);
+        EXPECT_EQ(final.regs[11], 0);
+    }
+    const auto report = examples::RunCommand(kCli + " --rvc --report - " + cod);
+    for (const char* line : {"PC=0002, инструкция C.LI x11, 10 => ADDI x11, x0, 10\n",
+                             "PC=0008, инструкция C.BNEZ x11, -4 => BNE x11, x0, -4\n"
+                             "операнд1: 00 00 00 00 = 0\n"
+                             "операнд2: 00 00 00 00 = 0\n"
+                             "переход не происходит\n",
+                             "PC=000A, инструкция ECALL (x10)\n"}) {
+        EXPECT_NE(report.out.find(line), std::string::npos) << line << "\n" << report.out;
+    }
+}
+
+TEST(OrvantaCli, DisassembleListsTheInstructionsInRam) {
+    const auto sum = examples::RunCommand(kCli + " --disassemble " + kExamples + "/sum.COD");
+    EXPECT_EQ(sum.status, 0);
+    EXPECT_EQ(sum.out,
+              "0000: 00 A0 02 93  ADDI X5, X0, 10\n"
+              "0004: 00 00 05 13  ADDI X10, X0, 0\n"
+              "0008: 00 55 05 33  ADD X10, X10, X5\n"
+              "000C: FF F2 82 93  ADDI X5, X5, -1\n"
+              "0010: FE 02 9C E3  BNE X5, X0, -8\n"
+              "0014: 00 00 00 73  ECALL\n");
+
+    const std::string mixed = WriteCod("mixed.COD", kCompressedSum + "00 00 00 13\r\n00 13\r\n");
+    const auto abi = examples::RunCommand(kCli + " --disassemble --abi " + mixed);
+    EXPECT_EQ(abi.status, 0);
+    EXPECT_EQ(abi.out,
+              "0000: 45 01        C.LI A0, 0\n"
+              "0002: 45 A9        C.LI A1, 10\n"
+              "0004: 95 2E        C.ADD A0, A1\n"
+              "0006: 15 FD        C.ADDI A1, -1\n"
+              "0008: FD F5        C.BNEZ A1, -4\n"
+              "000A: 00 00 00 73  ECALL\n"
+              "000E: 00 00 00 13  ADDI ZERO, ZERO, 0\n"
+              "0012: 00 13        ???\n");  // two bytes of a 32-bit instruction
+
+    // The width decides what a word is: C.JAL in RV32, C.ADDIW in RV64; LD shows in both.
+    const std::string widths = WriteCod("widths.COD", "20 85\r\n00 01 32 83\r\n");
+    EXPECT_EQ(examples::RunCommand(kCli + " --disassemble " + widths).out,
+              "0000: 20 85        C.JAL 96\n"
+              "0002: 00 01 32 83  LD X5, 0(X2)\n");
+    EXPECT_EQ(examples::RunCommand(kCli + " --disassemble --rv64 " + widths).out,
+              "0000: 20 85        C.ADDIW X1, 1\n"
+              "0002: 00 01 32 83  LD X5, 0(X2)\n");
+
+    // Several files, one not a code file.
+    const auto several = examples::RunCommand(kCli + " --disassemble " + kExamples + "/sum.ASM " +
+                                              kExamples + "/sum.COD 2>&1");
+    EXPECT_EQ(several.status, 2);
+    EXPECT_EQ(several.out.rfind("=== " + kExamples + "/sum.ASM\norvanta-cli: " + kExamples +
+                                    "/sum.ASM: строка 3 не является строкой кода",
+                                0),
+              0u)
+        << several.out;
+    EXPECT_NE(
+        several.out.find("=== " + kExamples + "/sum.COD\n0000: 00 A0 02 93  ADDI X5, X0, 10\n"),
+        std::string::npos)
+        << several.out;
+}
+
+TEST(OrvantaCli, NewOptionsMisused) {
+    const std::string sum = kExamples + "/sum.COD";
+    struct Case {
+        std::string args;
+        std::string out;
+    } cases[] = {
+        {"--report r.txt --report-limit 12k " + sum, "--report-limit needs a whole number"},
+        {"--report r.txt --report-limit -1 " + sum, "--report-limit needs a whole number"},
+        {"--report-limit 100 " + sum, "--report-limit goes with --report"},
+        {sum + " --report-limit", "--report-limit needs a value"},
+        {"--disassemble --json " + sum, "--disassemble runs nothing"},
+        {"--disassemble --report r.txt " + sum, "--disassemble runs nothing"},
+        {"--abi " + sum, "--abi goes with --disassemble"},
+    };
+    for (const auto& c : cases) {
+        const auto run =
+            examples::RunCommand("cd " + TempDir() + " && " + kCli + " " + c.args + " 2>&1");
+        EXPECT_EQ(run.status, 2) << c.args << "\n" << run.out;
+        EXPECT_NE(run.out.find(c.out), std::string::npos) << c.args << "\n" << run.out;
+    }
+}
+
+// An endless program with the report on: the report stops at its limit with a line saying so,
+// the run ends as it would have (the cycle limit), and the status and the JSON say it was cut.
+TEST(OrvantaCli, TheReportStopsAtItsSizeLimit) {
+    const std::string loop = WriteCod("jdot.COD", "00 00 00 6F # Line 1; PC=0\r\n");  // J .
+    const std::string sum = kExamples + "/sum.COD";
+    const std::string whole = TempDir() + "/whole.txt";
+    const std::string cut = TempDir() + "/cut.txt";
+    // The last line, in Windows-1251.
+    auto cutLine = [](int limit) {
+        return "... \xEA\xEE\xED\xE5\xF6 \xEE\xF2\xF7\xB8\xF2\xE0 \xEE\xE1\xF0\xE5\xE7\xE0\xED: "
+               "\xEE\xF2\xF7\xB8\xF2 \xE4\xEE\xF1\xF2\xE8\xE3 \xEF\xF0\xE5\xE4\xE5\xEB\xE0 \xE2 " +
+               std::to_string(limit) + " \xE1\xE0\xE9\xF2 (--report-limit)\r\n";
+    };
+
+    const auto full =
+        examples::RunCommand(kCli + " --json --max-cycles 1000 --report " + whole + " " + loop);
+    EXPECT_EQ(full.status, 3);
+    EXPECT_NE(full.out.find("\"report_cut\": false}"), std::string::npos) << full.out;
+    const std::string wholeBytes = ReadBytes(whole);
+    ASSERT_GT(wholeBytes.size(), 50000u);
+
+    const auto bounded = examples::RunCommand(kCli + " --json --max-cycles 1000 --report " + cut +
+                                              " --report-limit 5000 " + loop + " 2>&1");
+    EXPECT_EQ(bounded.status, 3 + 4) << bounded.out;
+    EXPECT_NE(bounded.out.find("\"state\": \"AbnormalEnd\""), std::string::npos) << bounded.out;
+    EXPECT_NE(bounded.out.find("\"cycles\": 1000, \"error\": \"stopped after 1000 cycles\", "
+                               "\"report_cut\": true}"),
+              std::string::npos)
+        << bounded.out;
+    EXPECT_NE(bounded.out.find("the report was cut at 5000 bytes"), std::string::npos);
+    // Whole lines of the full report up to the limit, then the line saying it was cut.
+    const std::string cutBytes = ReadBytes(cut);
+    ASSERT_GT(cutBytes.size(), cutLine(5000).size());
+    const size_t kept = cutBytes.size() - cutLine(5000).size();
+    EXPECT_EQ(cutBytes.substr(kept), cutLine(5000));
+    EXPECT_LE(kept, 5000u);
+    EXPECT_EQ(wholeBytes.compare(0, kept, cutBytes, 0, kept), 0);
+    const size_t nextLine = wholeBytes.find("\r\n", kept);
+    ASSERT_NE(nextLine, std::string::npos);
+    EXPECT_GT(nextLine + 2, 5000u) << "the line after the kept ones would have passed the limit";
+
+    // Several files: once cut, nothing more is written; the runs go on and say so, and a file
+    // whose report was whole says that too.
+    const auto several = examples::RunCommand(kCli + " --json --max-cycles 1000 --report " + cut +
+                                              " --report-limit 20000 " + sum + " " + loop + " " +
+                                              sum + " 2>/dev/null");
+    EXPECT_EQ(several.status, 3 + 4);
+    const auto lines = Lines(several.out);
+    ASSERT_EQ(lines.size(), 3u) << several.out;
+    EXPECT_NE(lines[0].find("\"report_cut\": false}"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("\"report_cut\": true}"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find("\"state\": \"NormalEnd\""), std::string::npos) << lines[2];
+    EXPECT_NE(lines[2].find("\"report_cut\": true}"), std::string::npos) << lines[2];
+    const std::string severalBytes = ReadBytes(cut);
+    EXPECT_EQ(severalBytes.rfind("=== " + sum + "\r\n", 0), 0u);
+    EXPECT_EQ(severalBytes.substr(severalBytes.size() - cutLine(20000).size()), cutLine(20000));
+    EXPECT_EQ(severalBytes.find("=== " + loop), severalBytes.rfind("=== ")) << "no third file";
+
+    // Standard output is bounded alike, in UTF-8; a report within the limit is not cut.
+    const auto out = examples::RunCommand(
+        kCli + " --max-cycles 1000 --report - --report-limit 300 " + loop + " 2>/dev/null");
+    EXPECT_EQ(out.status, 3 + 4);
+    EXPECT_NE(out.out.find("... конец отчёта обрезан: отчёт достиг предела в 300 байт "
+                           "(--report-limit)\nstate: AbnormalEnd (stopped after 1000 cycles)"),
+              std::string::npos)
+        << out.out;
+    const auto within =
+        examples::RunCommand(kCli + " --report " + cut + " --report-limit " +
+                             std::to_string(wholeBytes.size()) + " " + loop + " --max-cycles 1000");
+    EXPECT_EQ(within.status, 3);
+    EXPECT_EQ(ReadBytes(cut), wholeBytes);
 }
 
 }  // namespace

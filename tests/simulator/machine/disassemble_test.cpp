@@ -73,14 +73,14 @@ TEST(Disassemble, SpellingOfEachGroup) {
         {0x8082, 32, "C.JR X1", "C.JR RA"},
         {0x9282, 64, "C.JALR X5", "C.JALR T0"},
         // No instruction in that width.
-        {0x00000000, 32, "???", "???"},    // the all-zero word (C.ADDI4SPN with 0)
-        {0x0000F283, 32, "???", "???"},    // load funct3 7
-        {0x02000033, 32, "???", "???"},    // MUL, of another extension
-        {0x0FF0000F, 32, "???", "???"},    // FENCE, which the machine does not run
-        {0x1002, 32, "???", "???"},        // C.SLLI by 32 exists only in RV64
+        {0x00000000, 32, "???", "???"},  // the all-zero word (C.ADDI4SPN with 0)
+        {0x0000F283, 32, "???", "???"},  // load funct3 7
+        {0x02000033, 32, "???", "???"},  // MUL, of another extension
+        {0x0FF0000F, 32, "???", "???"},  // FENCE, which the machine does not run
+        {0x1002, 32, "???", "???"},      // C.SLLI by 32 exists only in RV64
         {0x1002, 64, "C.SLLI X0, 32", "C.SLLI ZERO, 32"},
-        {0x2002, 64, "???", "???"},        // C.FLDSP
-        {0x0000001F, 32, "???", "???"},    // a 48-bit instruction
+        {0x2002, 64, "???", "???"},      // C.FLDSP
+        {0x0000001F, 32, "???", "???"},  // a 48-bit instruction
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Disassemble(c.word, c.width), c.numbers) << std::hex << c.word;
@@ -142,8 +142,8 @@ std::map<uint64_t, std::string> Objdump(const std::vector<Word>& words, int widt
             for (int k = 0; k < w.bytes; ++k) file.put(static_cast<char>(w.value >> (8 * k)));
     }
     const std::string command = "riscv64-unknown-elf-objdump -D -b binary -m riscv:rv" +
-                                std::to_string(width) + " -M no-aliases,numeric '" +
-                                bin.string() + "' > '" + out.string() + "' 2>&1";
+                                std::to_string(width) + " -M no-aliases,numeric '" + bin.string() +
+                                "' > '" + out.string() + "' 2>&1";
     std::map<uint64_t, std::string> texts;
     if (std::system(command.c_str()) != 0) {
         ADD_FAILURE() << "objdump failed: " << command;
@@ -225,9 +225,8 @@ std::string TheirsNormalised(std::string text, uint64_t address, int width) {
     std::string mnemonic = text.substr(0, tab);
     std::vector<std::string> operands =
         tab == std::string::npos ? std::vector<std::string>{} : Split(text.substr(tab + 1), ",");
-    static const std::set<std::string> kTargets = {"beq",  "bne", "blt",   "bge",    "bltu",
-                                                   "bgeu", "jal", "c.j",   "c.jal",  "c.beqz",
-                                                   "c.bnez"};
+    static const std::set<std::string> kTargets = {"beq", "bne", "blt",   "bge",    "bltu",  "bgeu",
+                                                   "jal", "c.j", "c.jal", "c.beqz", "c.bnez"};
     if (kTargets.count(mnemonic) && !operands.empty()) {
         const uint64_t mask = width == 64 ? ~uint64_t{0} : 0xFFFFFFFFu;
         uint64_t offset = (static_cast<uint64_t>(Number(operands.back())) - address) & mask;
@@ -267,8 +266,8 @@ std::set<std::string> CompareWithObjdump(const std::vector<Word>& words, int wid
             ADD_FAILURE() << what << ": objdump gave nothing at " << address;
         } else {
             EXPECT_EQ(OursNormalised(ours), TheirsNormalised(it->second, address, width))
-                << what << ", RV" << width << ", word " << std::hex << w.value << ": ours "
-                << ours << ", objdump " << it->second;
+                << what << ", RV" << width << ", word " << std::hex << w.value << ": ours " << ours
+                << ", objdump " << it->second;
             compared.insert(ours.substr(0, ours.find(' ')));
         }
         address += static_cast<uint64_t>(w.bytes);
@@ -284,10 +283,9 @@ bool Comparable(const std::string& ours, uint32_t word, int width) {
     if (ours == "ECALL") return word == 0x00000073;
     if (width == 64) return true;
     const std::string mnemonic = ours.substr(0, ours.find(' '));
-    static const std::set<std::string> kOnly64 = {"LD",    "SD",    "LWU",   "ADDW",   "SUBW",
-                                                  "SLLW",  "SRLW",  "SRAW",  "ADDIW",  "SLLIW",
-                                                  "SRLIW", "SRAIW", "C.LD",  "C.SD",   "C.LDSP",
-                                                  "C.SDSP", "C.SUBW", "C.ADDW"};
+    static const std::set<std::string> kOnly64 = {
+        "LD",    "SD",    "LWU",   "ADDW", "SUBW", "SLLW",   "SRLW",   "SRAW",   "ADDIW",
+        "SLLIW", "SRLIW", "SRAIW", "C.LD", "C.SD", "C.LDSP", "C.SDSP", "C.SUBW", "C.ADDW"};
     return kOnly64.count(mnemonic) == 0;
 }
 
@@ -332,7 +330,7 @@ class WordMaker {
                 return Bits(20) << 12 | rd | (Pick(2) ? 0x37u : 0x17u);  // LUI, AUIPC
             case 8:
                 return 0x00000073;  // ECALL
-            case 9: {  // W register-register
+            case 9: {               // W register-register
                 static constexpr uint32_t f3s[] = {0, 1, 5};
                 const uint32_t f3 = f3s[Pick(3)];
                 const uint32_t f7 = f3 != 1 && Pick(2) ? 0x20u : 0u;
@@ -384,17 +382,17 @@ TEST_F(AgainstObjdump, EveryWordOfTheExamples) {
                 ASSERT_TRUE(n == 2 || n == 4) << file.path();
                 uint32_t value = 0;
                 for (int k = n; k-- > 0;)
-                    value = value << 8 | (at + size_t(k) < bytes.size() ? bytes[at + size_t(k)] : 0);
+                    value =
+                        value << 8 | (at + size_t(k) < bytes.size() ? bytes[at + size_t(k)] : 0);
                 words.push_back({value, n});
                 at += size_t(n);
             }
             // Words the two cannot compare are left out of the comparison, not of the layout.
             std::vector<Word> comparable;
             for (const Word& w : words)
-                comparable.push_back(Comparable(Disassemble(w.value, width), w.value, width)
-                                         ? w
-                                         : w.bytes == 2 ? Word{0x0001, 2}
-                                                        : Word{0x00000013, 4});
+                comparable.push_back(Comparable(Disassemble(w.value, width), w.value, width) ? w
+                                     : w.bytes == 2 ? Word{0x0001, 2}
+                                                    : Word{0x00000013, 4});
             CompareWithObjdump(comparable, width, file.path().filename().string());
         }
     }
@@ -415,14 +413,14 @@ TEST_F(AgainstObjdump, RandomWordsOfEveryFormat) {
         const std::set<std::string> compared = CompareWithObjdump(words, width, "random words");
         // Every form was met.
         std::set<std::string> expected = {
-            "ADD",   "SUB",    "SLL",    "SLT",    "SLTU",    "XOR",     "SRL",   "SRA",
-            "OR",    "AND",    "ADDI",   "SLLI",   "SLTI",    "SLTIU",   "XORI",  "SRLI",
-            "SRAI",  "ORI",    "ANDI",   "LB",     "LH",      "LW",      "LBU",   "LHU",
-            "SB",    "SH",     "SW",     "BEQ",    "BNE",     "BLT",     "BGE",   "BLTU",
-            "BGEU",  "JAL",    "JALR",   "LUI",    "AUIPC",   "ECALL",   "C.NOP", "C.ADDI",
-            "C.LI",  "C.LUI",  "C.ADDI4SPN", "C.ADDI16SP", "C.LW", "C.SW", "C.SRLI", "C.SRAI",
-            "C.ANDI", "C.SUB", "C.XOR",  "C.OR",   "C.AND",   "C.J",     "C.BEQZ", "C.BNEZ",
-            "C.SLLI", "C.LWSP", "C.SWSP", "C.JR",  "C.MV",    "C.EBREAK", "C.JALR", "C.ADD"};
+            "ADD",    "SUB",    "SLL",        "SLT",        "SLTU",  "XOR",      "SRL",    "SRA",
+            "OR",     "AND",    "ADDI",       "SLLI",       "SLTI",  "SLTIU",    "XORI",   "SRLI",
+            "SRAI",   "ORI",    "ANDI",       "LB",         "LH",    "LW",       "LBU",    "LHU",
+            "SB",     "SH",     "SW",         "BEQ",        "BNE",   "BLT",      "BGE",    "BLTU",
+            "BGEU",   "JAL",    "JALR",       "LUI",        "AUIPC", "ECALL",    "C.NOP",  "C.ADDI",
+            "C.LI",   "C.LUI",  "C.ADDI4SPN", "C.ADDI16SP", "C.LW",  "C.SW",     "C.SRLI", "C.SRAI",
+            "C.ANDI", "C.SUB",  "C.XOR",      "C.OR",       "C.AND", "C.J",      "C.BEQZ", "C.BNEZ",
+            "C.SLLI", "C.LWSP", "C.SWSP",     "C.JR",       "C.MV",  "C.EBREAK", "C.JALR", "C.ADD"};
         if (width == 32) {
             expected.insert("C.JAL");
         } else {

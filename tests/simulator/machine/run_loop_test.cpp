@@ -1,7 +1,8 @@
 // The fast run loop against the ordinary one-instruction cycle: random programs of valid
 // and invalid words, stores into the code and both widths run on two machines side by
 // side, one cycle by cycle through StepAll, the other in stretches of RunCycles, and
-// everything a window or the report could see is compared after every stretch.
+// everything a window or the report could see is compared after every stretch. With compressed
+// code on, the programs mix 16-bit and 32-bit instructions.
 #include "simulator/machine/run_loop.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,18 @@ uint32_t JType(int32_t offset, int rd) {
     const auto u = uint32_t(offset);
     return (u >> 20 & 1) << 31 | (u >> 1 & 0x3FF) << 21 | (u >> 11 & 1) << 20 |
            (u >> 12 & 0xFF) << 12 | uint32_t(rd) << 7 | 0x6F;
+}
+// C.J or C.JAL (funct3 5 or 1; C.ADDIW in RV64) and C.BEQZ or C.BNEZ (funct3 6 or 7).
+uint32_t CJType(int32_t offset, uint32_t funct3) {
+    const auto u = uint32_t(offset);
+    return funct3 << 13 | (u >> 11 & 1) << 12 | (u >> 4 & 1) << 11 | (u >> 8 & 3) << 9 |
+           (u >> 10 & 1) << 8 | (u >> 6 & 1) << 7 | (u >> 7 & 1) << 6 | (u >> 1 & 7) << 3 |
+           (u >> 5 & 1) << 2 | 0x1;
+}
+uint32_t CBType(int32_t offset, uint32_t funct3, int rs1) {
+    const auto u = uint32_t(offset);
+    return funct3 << 13 | (u >> 8 & 1) << 12 | (u >> 3 & 3) << 10 | uint32_t(rs1 - 8) << 7 |
+           (u >> 6 & 3) << 5 | (u >> 1 & 3) << 3 | (u >> 5 & 1) << 2 | 0x1;
 }
 
 // Random words of every kind the machine meets. Registers x1 to x7 are used most, so that
@@ -89,6 +102,17 @@ class WordMaker {
                 return Pick(1u << 16) << 16 | (Pick(1u << 16) & ~3u) | Pick(3);
             default:  // anything
                 return uint32_t(rng_());
+        }
+    }
+    // A 16-bit word: anything, most of them instructions, or a jump or branch near by.
+    uint32_t NextHalf() {
+        switch (Pick(4)) {
+            case 0:
+                return CJType(2 * (int32_t(Pick(17)) - 8), Pick(2) ? 5 : 1);
+            case 1:
+                return CBType(2 * (int32_t(Pick(17)) - 8), 6 + Pick(2), 8 + int(Pick(8)));
+            default:
+                return (Pick(1u << 16) & ~3u) | Pick(3);
         }
     }
     uint32_t Pick(uint32_t n) { return uint32_t(rng_() % n); }
@@ -183,6 +207,7 @@ struct Flags {
     bool report;
     bool clear;
     bool display = false;  // a display that shows the machine at event passes
+    bool rvc = false;      // compressed code runs, and the programs mix it in
 };
 
 // One random program on both machines; stretches of random length, or of one cycle.
@@ -194,19 +219,28 @@ void RunBoth(uint32_t seed, int width, Flags flags, bool stepByStep) {
         s->m.ReportFlag[0] = flags.report;
         s->m.ClearFlag = flags.clear;
         if (flags.display) s->m.display = &s->display;
+        s->m.Rvc = flags.rvc;
     }
     const int words = 8 + int(make.Pick(40));
-    for (int i = 0; i < words; ++i) {
-        const uint32_t w = make.Next();
+    for (int i = 0, at = 0; i < words; ++i) {
+        const bool half = flags.rvc && make.Pick(2) == 0;
+        const uint32_t w = half ? make.NextHalf() : make.Next();
         for (Side* s : {&plain, &fast}) {
-            for (int k = 0; k < 4; ++k) s->m.RAM[size_t(4 * i + k)] = uint8_t(w >> (8 * k));
+            for (int k = 0; k < (half ? 2 : 4); ++k)
+                s->m.RAM[size_t(at + k)] = uint8_t(w >> (8 * k));
         }
+        at += half ? 2 : 4;
     }
     for (size_t a = 1024; a < 1024 + 256; ++a)
         plain.m.RAM[a] = fast.m.RAM[a] = uint8_t(make.Pick(256));
     for (int r = 1; r < 32; ++r) {
         const int64_t v = r == 2 ? 1024 : r == 3 ? 0 : r == 4 ? 4080 : make.Value();
         plain.m.cores[0].x[r] = fast.m.cores[0].x[r] = v;
+    }
+    if (flags.rvc) {  // the compressed loads and stores' registers at the data, and at the code
+        for (int r = 8; r <= 11; ++r)
+            plain.m.cores[0].x[r] = fast.m.cores[0].x[r] = 1024 + 32 * (r - 8);
+        plain.m.cores[0].x[12] = fast.m.cores[0].x[12] = 0;
     }
     const int64_t start = make.Pick(16) == 0 ? 2 * make.Pick(8) + 1 : 0;  // odd starts too
     for (Side* s : {&plain, &fast}) {
@@ -239,6 +273,7 @@ void RunBoth(uint32_t seed, int width, Flags flags, bool stepByStep) {
         if (make.Pick(40) == 0) {
             plain.m.ReportFlag[0] = fast.m.ReportFlag[0] = !plain.m.ReportFlag[0];
         }
+        if (flags.rvc && make.Pick(40) == 0) plain.m.Rvc = fast.m.Rvc = !plain.m.Rvc;
     }
 }
 
@@ -261,14 +296,20 @@ TEST_P(RunLoopAgainstCycles, RandomProgramsBehaveAlike) {
 
 INSTANTIATE_TEST_SUITE_P(
     Widths, RunLoopAgainstCycles,
-    ::testing::Values(Case{"rv32_report_off", 32, {false, true}, false},
-                      Case{"rv64_report_off", 64, {false, true}, false},
-                      Case{"rv32_report_on_cleared", 32, {true, true}, false},
-                      Case{"rv64_report_on_kept", 64, {true, false}, false},
-                      Case{"rv32_every_step", 32, {false, true}, true},
-                      Case{"rv64_every_step_report_on", 64, {true, true}, true},
-                      Case{"rv32_display_at_events", 32, {false, true, true}, false},
-                      Case{"rv64_display_at_events_report_on", 64, {true, true, true}, false}),
+    ::testing::Values(
+        Case{"rv32_report_off", 32, {false, true}, false},
+        Case{"rv64_report_off", 64, {false, true}, false},
+        Case{"rv32_report_on_cleared", 32, {true, true}, false},
+        Case{"rv64_report_on_kept", 64, {true, false}, false},
+        Case{"rv32_every_step", 32, {false, true}, true},
+        Case{"rv64_every_step_report_on", 64, {true, true}, true},
+        Case{"rv32_display_at_events", 32, {false, true, true}, false},
+        Case{"rv64_display_at_events_report_on", 64, {true, true, true}, false},
+        Case{"rv32_rvc_report_off", 32, {false, true, false, true}, false},
+        Case{"rv64_rvc_report_off", 64, {false, true, false, true}, false},
+        Case{"rv32_rvc_report_on_kept", 32, {true, false, false, true}, false},
+        Case{"rv64_rvc_every_step_report_on", 64, {true, true, false, true}, true},
+        Case{"rv32_rvc_display_at_events_report_on", 32, {true, true, true, true}, false}),
     [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
 // A pump that lets a fixed number of cycles run between two event passes and stops the
