@@ -46,17 +46,7 @@ std::vector<int64_t> LineAddresses(const std::vector<std::string>& prog, int64_t
             if (machine::CoreCount == 1) break;  // the loader stops here
             continue;
         }
-        std::u32string line = common::ToChars(prog[n]);
-        const size_t hash = line.find(U'#');
-        if (hash != std::u32string::npos) line.erase(hash == 0 ? 0 : hash - 1);
-        if (line.empty()) continue;
-        line.insert(line.begin(), U' ');
-        const auto blanks = std::count(line.begin(), line.end(), U' ');
-        int64_t bytes = 0;
-        for (long k = 0; k < blanks && line.size() >= 2; ++k) {
-            ++bytes;
-            line.erase(line.size() >= 3 ? line.size() - 3 : 0);
-        }
+        const auto bytes = static_cast<int64_t>(machine::CodeLineBytes(prog[n]).size());
         if (bytes == 0) continue;
         if (address >= machine::RamSize) break;
         starts[n] = address;
@@ -99,10 +89,19 @@ MainWindow::MainWindow(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& di
     rv64_ = new QCheckBox("RV64I", isa);
     rv64_->setObjectName("CheckBox2");
     rv64_->setToolTip("выполнять 64-битные команды");
+    rvc_ = new QCheckBox("RVC", isa);
+    rvc_->setToolTip("выполнять 16-битные сжатые команды (C.ADDI, C.LW, ...)");
+    rvc_->setChecked(QSettings().value("machine/rvc", false).toBool());
+    m_.Rvc = rvc_->isChecked();
+    connect(rvc_, &QCheckBox::toggled, this, [this](bool on) {
+        m_.Rvc = on;  // taken at the next fetch, during a run too
+        QSettings().setValue("machine/rvc", on);
+    });
     widthLabel_ = new QLabel("32-bit mode", isa);
     widthLabel_->setToolTip("текущая разрядность вычислений");
     isaLayout->addWidget(rv32_);
     isaLayout->addWidget(rv64_);
+    isaLayout->addWidget(rvc_);
     isaLayout->addWidget(widthLabel_);
     connect(rv64_, &QCheckBox::toggled, this, &MainWindow::SwitchWidth);
     upper->addWidget(isa);

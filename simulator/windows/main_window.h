@@ -91,6 +91,8 @@ class MainWindow : public QMainWindow {
     QPlainTextEdit* SystemInfo() const { return systemInfo_; }
     QCheckBox* Rv64Box() const { return rv64_; }
     QCheckBox* Rv32Box() const { return rv32_; }
+    // Compressed code runs while it is ticked (a remembered choice).
+    QCheckBox* RvcBox() const { return rvc_; }
     QLabel* WidthLabel() const { return widthLabel_; }
     QPushButton* LoadButton() const { return load_; }
     QPushButton* RunButton() const { return run_; }
@@ -149,6 +151,7 @@ class MainWindow : public QMainWindow {
     CodeText* prog_ = nullptr;
     QCheckBox* rv32_ = nullptr;
     QCheckBox* rv64_ = nullptr;
+    QCheckBox* rvc_ = nullptr;
     QLabel* widthLabel_ = nullptr;
     QPushButton* load_ = nullptr;
     QPushButton* run_ = nullptr;

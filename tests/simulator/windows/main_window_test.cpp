@@ -272,6 +272,31 @@ class MainWindowTest : public QObject {
         QVERIFY(p.messages.shown.empty());
     }
 
+    void CompressedCodeRunsWhenRvcIsTicked() {
+        QTemporaryDir dir;
+        // C.LI X6, 5, then ECALL at address 2.
+        const std::string file = fixture::WriteFile(dir, "c.COD", {"43 15", "00 00 00 73"});
+        {
+            fixture::Program p;
+            QVERIFY(!p.form().RvcBox()->isChecked());  // the rule of the base set by default
+            p.dialogs.openAnswers = {file};
+            p.Trigger("загрузить...");
+            QCOMPARE(p.form().Code()->Instruction(0), QString("C.LI X6, 5"));
+            p.Trigger("с начала");
+            QCOMPARE(p.core0().state, CoreState::AbnormalEnd);
+            QCOMPARE(std::string(p.m->ErrorText), std::string("неверный код инструкции"));
+            p.form().RvcBox()->click();
+            QVERIFY(p.m->Rvc);
+            p.Trigger("с начала");
+            QCOMPARE(p.core0().state, CoreState::NormalEnd);
+            QCOMPARE(p.core0().x[6], int64_t{5});
+        }
+        fixture::Program again;  // remembered between starts
+        QVERIFY(again.form().RvcBox()->isChecked() && again.m->Rvc);
+        again.form().RvcBox()->click();
+        QVERIFY(!again.m->Rvc);
+    }
+
     void StopEndsAnEndlessLoop() {
         QTemporaryDir dir;
         fixture::Program p;
