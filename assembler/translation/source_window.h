@@ -60,7 +60,7 @@ class SourceWindow {
 };
 
 // Does nothing; has no source lines and answers No to every question.
-class NullSourceWindow final : public SourceWindow {
+class NullSourceWindow : public SourceWindow {
   public:
     std::string SourceLine(int) override { return {}; }
     void AppendErrorLine(const std::string&) override {}

@@ -29,7 +29,7 @@ struct LineError {
 
 // A window interface that records the errors of a translation and ignores everything else: no
 // box, no grid, no line selected. The translation reads the source lines from it.
-class ErrorRecorder final : public translation::SourceWindow {
+class ErrorRecorder final : public translation::NullSourceWindow {
   public:
     ErrorRecorder(const translation::Assembler& assembler, std::function<void()> processEvents);
 
@@ -41,18 +41,6 @@ class ErrorRecorder final : public translation::SourceWindow {
         errors.clear();
         remaining_ = 0;
     }
-    void EnableErrorLineCommand(bool) override {}
-    void GoToLine(int) override {}
-    void BringToFront() override {}
-    void ShowSubstitutionTable(const translation::SubstitutionTable&) override {}
-    void ShowPseudoOpTable(const translation::PseudoOpTable&) override {}
-    void ClearLabelGrid() override {}
-    void ShowLabelTable(const translation::LabelTable&) override {}
-    void MessageBox(const std::string&) override {}
-    void ErrorBox(const std::string&) override {}
-    void WarningBox(const std::string&) override {}
-    void InformationBox(const std::string&) override {}
-    bool ConfirmationBox(const std::string&) override { return false; }
     void ProcessEvents() override;
 
   private:
