@@ -15,7 +15,6 @@
 #include <QTextDocumentFragment>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <filesystem>
 
 #include "assembler/translation/instruction_set.h"
 #include "assembler/translation/passes.h"
@@ -256,17 +255,30 @@ void SourceEditorWindow::Attach(PreprocessingWindow* preproc, CodeWindow* code, 
 }
 
 void SourceEditorWindow::LoadTables() {
-    if (!translation::LoadSubstitutionFile(assembler_, paths_.change)) return;
-    if (!translation::LoadPseudoOpFile(assembler_, paths_.pseudo)) return;
+    // Each table where it has always been read, else the shipped copy; a table found nowhere
+    // is reported with every place looked in.
+    const auto find = [this](const std::string& usual, const char* name) {
+        return common::FindDataFile(usual, name, paths_.shipped);
+    };
+    const auto missing = [](const char* name, const common::DataFileSearch& search) {
+        return common::NotFoundMessage(translation::FileNotFound, name, search);
+    };
+    const common::DataFileSearch change = find(paths_.change, "change.txt");
+    if (!translation::LoadSubstitutionFile(assembler_, change.path,
+                                           missing("change.txt", change)))
+        return;
+    const common::DataFileSearch pseudo = find(paths_.pseudo, "pseudo.txt");
+    if (!translation::LoadPseudoOpFile(assembler_, pseudo.path, missing("pseudo.txt", pseudo)))
+        return;
 
     std::vector<std::string> lines;
     std::string error;
-    std::error_code ec;
-    if (!std::filesystem::exists(paths_.instructionSet, ec)) {
-        ErrorBox("File not found");
+    const common::DataFileSearch instructions = find(paths_.instructionSet, "Instr_Set.txt");
+    if (instructions.path.empty()) {
+        ErrorBox(missing("Instr_Set.txt", instructions));
         return;
     }
-    if (!common::ReadTextLines(paths_.instructionSet, lines, error)) {
+    if (!common::ReadTextLines(instructions.path, lines, error)) {
         ErrorBox(error);
         return;
     }

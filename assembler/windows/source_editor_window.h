@@ -14,6 +14,7 @@
 #include "assembler/windows/dialogs.h"
 #include "assembler/windows/event_pump.h"
 #include "assembler/windows/menu.h"
+#include "common/shipped.h"
 
 namespace quillet {
 
@@ -24,11 +25,13 @@ class CodeWindow;
 class GoToLineDialog;
 class ConstructorWindow;
 
-// Where the tables are read from at start-up, relative to the working directory.
+// Where the tables are read from at start-up, relative to the working directory; a table that
+// is not there is taken from the first shipped data folder that holds it.
 struct TablePaths {
     std::string change = "change.txt";
     std::string pseudo = "pseudo.txt";
     std::string instructionSet = "../info/Instr_Set.txt";
+    std::vector<std::string> shipped = common::ShippedDataCandidates(common::ExecutableFolder());
 };
 
 // The file dialogs of the window.

@@ -12,7 +12,8 @@
 namespace windows {
 
 Orvanta::Orvanta(machine::Machine& m, machine::MessageBoxes& messages, Dialogs& dialogs,
-                 machine::EventPump* events, const std::string& registerHelp)
+                 machine::EventPump* events, const std::string& registerHelp,
+                 const std::vector<std::string>& shippedData)
     : m_(m) {
     if (!events) {
         ownPump_ = std::make_unique<SlicedEventPump>([this] { display_.Flush(); });
@@ -36,7 +37,7 @@ Orvanta::Orvanta(machine::Machine& m, machine::MessageBoxes& messages, Dialogs& 
     watchWindow_ = std::make_unique<WatchWindow>(m, dialogs);
     addressDialog_ = std::make_unique<AddressDialog>(m);
     watchWindow_->AttachDialog(*addressDialog_);  // refreshes the watch window
-    registerHelpWindow_ = std::make_unique<RegisterHelpWindow>(messages, registerHelp);
+    registerHelpWindow_ = std::make_unique<RegisterHelpWindow>(messages, registerHelp, shippedData);
     coreHelpWindow_ = std::make_unique<CoreHelpWindow>();
 
     mainWindow_->Attach(

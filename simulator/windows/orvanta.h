@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/shipped.h"
 #include "simulator/machine/machine.h"
 #include "simulator/windows/display.h"
 #include "simulator/windows/seams.h"
@@ -25,9 +26,12 @@ class CoreWindow;
 class Orvanta {
   public:
     // Without an event pump of its own the program lets the window system work on a
-    // time slice of a few milliseconds during a run.
+    // time slice of a few milliseconds during a run. The register help is read from
+    // `registerHelp`, or where nothing is there, from the first of `shippedData` that holds it.
     Orvanta(machine::Machine& m, machine::MessageBoxes& messages, Dialogs& dialogs,
-            machine::EventPump* events = nullptr, const std::string& registerHelp = "regs_rus.rtf");
+            machine::EventPump* events = nullptr, const std::string& registerHelp = "regs_rus.rtf",
+            const std::vector<std::string>& shippedData =
+                common::ShippedDataCandidates(common::ExecutableFolder()));
     ~Orvanta();
 
     // Shows the main window, which shows the tool windows the first time.
