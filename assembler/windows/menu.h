@@ -31,8 +31,10 @@ struct MainMenu {
     QAction* end1;
     QMenu* Compile1;
     QAction* Fullcompilation1;
+    QAction* ToSimulator1;  // the full compilation, the code file saved and opened in Orvanta
     QAction* preprocandpass11;
     QMenu* View1;
+    QAction* DefaultLayout1;  // every window back in its place of the start
     QAction* inputinstructionwindow1;
     QAction* codewindow1;
     QAction* preprocandpass1window1;

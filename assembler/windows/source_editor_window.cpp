@@ -26,6 +26,7 @@
 #include "assembler/windows/highlighter.h"
 #include "assembler/windows/constructor_window.h"
 #include "assembler/windows/preprocessing_window.h"
+#include "assembler/windows/simulator_link.h"
 #include "common/textfile.h"
 
 namespace quillet {
@@ -226,6 +227,7 @@ SourceEditorWindow::SourceEditorWindow(translation::Assembler& assembler, Dialog
     connect(m.errorline1, &QAction::triggered, this, [this] { ErrorLine(); });
     connect(m.end1, &QAction::triggered, this, [this] { End(); });
     connect(m.Fullcompilation1, &QAction::triggered, this, [this] { FullCompile(); });
+    connect(m.ToSimulator1, &QAction::triggered, this, [this] { CompileToSimulator(); });
     connect(m.preprocandpass11, &QAction::triggered, this, [this] { PreprocAndPass1(); });
     connect(m.inputinstructionwindow1, &QAction::triggered, this, [this] { ShowInputWindow(); });
     connect(m.codewindow1, &QAction::triggered, this, [this] { ShowCodeWindowCommand(); });
@@ -352,7 +354,8 @@ void SourceEditorWindow::SetBusy(bool busy) {
     busy_ = busy;
     const MainMenu& m = menu;
     for (QAction* command : {m.New1, m.Open1, m.SaveASM1, m.SaveCOD1, m.Cut1, m.Paste1, m.Copycode1,
-                             m.Fullcompilation1, m.preprocandpass11, m.preprocandpass1window1}) {
+                             m.Fullcompilation1, m.ToSimulator1, m.preprocandpass11,
+                             m.preprocandpass1window1}) {
         command->setEnabled(!busy);
     }
     if (constructorWindow_) constructorWindow_->inputButton->setEnabled(!busy);
@@ -378,6 +381,11 @@ void SourceEditorWindow::Load() {
     if (busy_ || !MayDiscardEdits()) return;
     const QString path = dialogs_.OpenFileName(this, OpenDialog1);
     if (path.isEmpty()) return;
+    LoadFile(path);
+}
+
+void SourceEditorWindow::LoadFile(const QString& path) {
+    if (busy_) return;
     std::vector<std::string> lines;
     std::string error;
     if (!common::ReadTextLines(path.toStdString(), lines, error)) {
@@ -503,6 +511,35 @@ void SourceEditorWindow::FullCompile() {
         preprocessingWindow_->ShowPass1Text(assembler_.Pass1Text, &pump);
     }
     ShowErrorMarks();
+}
+
+void SourceEditorWindow::CompileToSimulator() {
+    if (busy_) return;
+    FullCompile();
+    // A failed compilation shows its errors as "полная" does, and opens nothing.
+    if (errorIndicator->GetState() != ErrorIndicator::State::NoErrors) return;
+    const std::vector<std::string> lines = codeWindow_->codeText->Lines();
+    if (lines.empty()) {
+        WarningBox(NothingToSave);
+        return;
+    }
+    if (fileName_.isEmpty() && !SaveAsm()) return;
+    const QFileInfo source(fileName_);
+    QString code = source.absolutePath() + "/" + source.completeBaseName() + ".COD";
+    std::string error;
+    if (!common::WriteTextLines(code.toStdString(), lines, error)) {
+        // Beside the source is not writable (an example of the installed toolset): elsewhere.
+        ErrorBox(error);
+        code = dialogs_.SaveFileName(this, WithName(SaveDialog2, fileName_, "COD"));
+        if (code.isEmpty()) return;
+        if (!common::WriteTextLines(code.toStdString(), lines, error)) {
+            ErrorBox(error);
+            return;
+        }
+    }
+    if (!simulator_) return;
+    const QString why = simulator_->Open(QFileInfo(code).absoluteFilePath());
+    if (!why.isEmpty()) ErrorBox(why.toStdString());
 }
 
 void SourceEditorWindow::PreprocAndPass1() {

@@ -3,14 +3,20 @@
 // dialog, the two help windows), with the machine's hooks pointing at them.
 #pragma once
 
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/shipped.h"
+#include "desktop/beside.h"
 #include "simulator/machine/machine.h"
 #include "simulator/windows/display.h"
 #include "simulator/windows/seams.h"
+#include "simulator/windows/window_layout.h"
 
 namespace windows {
 
@@ -34,8 +40,24 @@ class Orvanta {
                 common::ShippedDataCandidates(common::ExecutableFolder()));
     ~Orvanta();
 
-    // Shows the main window, which shows the tool windows the first time.
+    // Puts the windows in their places (the remembered ones, else the layout of
+    // window_layout.h) and shows the main window, which shows the tool windows the first time.
     void Show();
+    // "расположение по умолчанию": every window in the layout of window_layout.h, the tool
+    // windows shown.
+    void DefaultLayout();
+    // The windows' sizes the layout works with.
+    WindowSizes Sizes() const;
+
+    // What the program remembers between starts (desktop/remembered.h): the places and sizes of
+    // the windows, which tool windows are open and the RV64I choice. RestoreSettings comes before
+    // Show; a place that lies on no current screen is not used.
+    void RestoreSettings();
+    void SaveSettings() const;
+
+    // A code file handed to the program (its command line, Quillet's "в симулятор"): the main
+    // window comes to the front and loads it as "загрузить..." would.
+    void OpenCodeFile(const QString& path);
     // Shows every pending change of the machine.
     void Flush() { display_.Flush(); }
 
@@ -49,7 +71,12 @@ class Orvanta {
     RegisterHelpWindow& registerHelpWindow() { return *registerHelpWindow_; }
     CoreHelpWindow& coreHelpWindow() { return *coreHelpWindow_; }
 
+    // Every window of the program, in creation order.
+    QList<const QWidget*> Windows() const;
+
   private:
+    void PlaceWindows();
+
     machine::Machine& m_;
     WindowsDisplay display_;
     std::unique_ptr<SlicedEventPump> ownPump_;
@@ -62,6 +89,12 @@ class Orvanta {
     std::unique_ptr<AddressDialog> addressDialog_;
     std::unique_ptr<RegisterHelpWindow> registerHelpWindow_;
     std::unique_ptr<CoreHelpWindow> coreHelpWindow_;
+    // Remembered frames, used by the first placing.
+    std::map<const QWidget*, QRect> remembered_;
+    std::vector<desktop::BesideOthers*> helpPlaces_;
 };
+
+// The settings key of the RV64I choice.
+inline constexpr const char* kRv64Setting = "machine/rv64i";
 
 }  // namespace windows

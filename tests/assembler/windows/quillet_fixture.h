@@ -17,6 +17,7 @@
 #include "assembler/windows/editor.h"
 #include "assembler/windows/quillet.h"
 #include "common/textfile.h"
+#include "tests/support/user_folders.h"
 
 namespace quillet_test {
 

@@ -19,6 +19,8 @@
 #include "assembler/windows/quillet.h"
 #include "common/textfile.h"
 
+#include "tests/support/user_folders.h"
+
 namespace {
 
 using namespace quillet;

@@ -23,6 +23,8 @@
 #include "simulator/windows/report_view.h"
 #include "simulator/windows/watch_window.h"
 
+#include "tests/support/user_folders.h"
+
 namespace {
 
 class PrintedMessages : public machine::MessageBoxes {

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include "tests/support/user_folders.h"
+
 QObject* NewMainWindowTest();
 QObject* NewCoreWindowTest();
 QObject* NewMemoryWindowTest();
@@ -15,6 +17,8 @@ QObject* NewFaultsTest();
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName("riscv-toolset");
+    QCoreApplication::setApplicationName("orvanta");
     struct Entry {
         const char* name;
         QObject* (*make)();
