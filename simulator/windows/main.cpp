@@ -43,8 +43,7 @@ int main(int argc, char** argv) {
     if (socket.isEmpty() || handoff.Listen(&why) == desktop::HandoffServer::Listening::Failed)
         std::cerr << "orvanta: Quillet cannot hand code files to this window: "
                   << why.toStdString() << '\n';
-    QObject::connect(&handoff, &desktop::HandoffServer::loadRequested, &app,
-                     [&orvanta](const QString& file) { orvanta.OpenCodeFile(file); });
+    orvanta.Serve(handoff);
 
     // Once the windows are up: the file of the command line, or why there is none.
     QTimer::singleShot(0, &app, [&] {

@@ -184,4 +184,9 @@ void Orvanta::OpenCodeFile(const QString& path) {
     mainWindow_->OpenCodeFile(path.toStdString());
 }
 
+void Orvanta::Serve(desktop::HandoffServer& server) {
+    QObject::connect(&server, &desktop::HandoffServer::loadRequested, mainWindow_.get(),
+                     [this](const QString& file) { OpenCodeFile(file); });
+}
+
 }  // namespace windows

@@ -13,6 +13,7 @@
 
 #include "common/shipped.h"
 #include "desktop/beside.h"
+#include "desktop/handoff.h"
 #include "simulator/machine/machine.h"
 #include "simulator/windows/display.h"
 #include "simulator/windows/seams.h"
@@ -58,6 +59,8 @@ class Orvanta {
     // A code file handed to the program (its command line, Quillet's "в симулятор"): the main
     // window comes to the front and loads it as "загрузить..." would.
     void OpenCodeFile(const QString& path);
+    // Loads every file the server is asked to load (Quillet's "в симулятор").
+    void Serve(desktop::HandoffServer& server);
     // Shows every pending change of the machine.
     void Flush() { display_.Flush(); }
 
