@@ -14,6 +14,7 @@ QObject* NewWatchWindowTest();
 QObject* NewReportWindowTest();
 QObject* NewRtfTest();
 QObject* NewFaultsTest();
+QObject* NewWindowLayoutTest();
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
         {"ReportWindowTest", NewReportWindowTest},
         {"RtfTest", NewRtfTest},
         {"FaultsTest", NewFaultsTest},
+        {"WindowLayoutTest", NewWindowLayoutTest},
     };
     const char* only = argc > 1 && argv[1][0] != '-' ? argv[1] : nullptr;
     QStringList args;
