@@ -71,6 +71,8 @@ QList<QWidget*> Quillet::ToolWindows() const {
 }
 
 void Quillet::Show() {
+    // The top left corner of the area a panel leaves free.
+    if (!sourceRemembered_) sourceWindow->move(desktop::AvailableArea().topLeft());
     sourceWindow->show();
     for (QWidget* tool : openAtStart_) {
         if (tool == preprocessingWindow) {
@@ -104,6 +106,7 @@ void Quillet::RestoreSettings() {
     const desktop::RememberedWindow source =
         desktop::RecallWindow(sourceWindow->objectName(), frame, areas);
     if (source.known) sourceWindow->move(source.frame.topLeft());
+    sourceRemembered_ = source.known;
     const QList<QWidget*> tools = ToolWindows();
     for (qsizetype i = 0; i < tools.size(); ++i) {
         const desktop::RememberedWindow r = desktop::RecallWindow(tools[i]->objectName(), frame, areas);

@@ -66,6 +66,7 @@ class Quillet {
   private:
     std::vector<desktop::BesideOthers*> places_;  // of ToolWindows(), in that order
     std::vector<QWidget*> openAtStart_;
+    bool sourceRemembered_ = false;
 };
 
 }  // namespace quillet

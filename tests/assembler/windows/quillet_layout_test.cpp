@@ -2,8 +2,12 @@
 // later (constructor, code window, preprocessing window) in their own places or beside the
 // windows already open, over a table of classroom screens and on the real windows of a 1366x768
 // screen; "расположение по умолчанию"; places and open windows remembered between starts.
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "desktop/beside.h"
 #include "desktop/placement.h"
@@ -143,6 +147,48 @@ class LayoutTest : public QObject {
         QVERIFY(desktop::AvailableArea().contains(Frame(*p.q->codeWindow)));
         QVERIFY(!desktop::OverlapsAny(Frame(*p.q->codeWindow),
                                       {Frame(p.source()), Frame(*p.q->constructorWindow)}));
+    }
+
+    // The desktop's file dialogs open in the folder last used, remembered between starts, and
+    // in the working folder before any was used.
+    void fileDialogsOpenInTheFolderLastUsed() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("моя программа.ASM");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QString shown;
+        // Answers the dialog once it is open: `chosen` typed in and taken, or cancelled when
+        // empty.
+        const auto answer = [&shown](const QString& chosen) {
+            auto* timer = new QTimer;
+            QObject::connect(timer, &QTimer::timeout, [timer, &shown, chosen] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                if (!dialog) return;
+                timer->deleteLater();
+                timer->stop();
+                shown = dialog->directory().absolutePath();
+                if (chosen.isEmpty()) {
+                    dialog->reject();
+                    return;
+                }
+                dialog->findChild<QLineEdit*>("fileNameEdit")->setText(chosen);
+                QMetaObject::invokeMethod(dialog, "accept");
+            });
+            timer->start(50);
+        };
+        {
+            QtDialogs dialogs;
+            answer({});
+            QCOMPARE(dialogs.OpenFileName(nullptr, OpenDialog1), QString());
+            QCOMPARE(shown, QDir::currentPath());
+            answer(file);
+            QCOMPARE(dialogs.OpenFileName(nullptr, OpenDialog1), file);
+        }
+        QtDialogs again;  // as after a new start
+        answer({});
+        again.SaveFileName(nullptr, SaveDialog2);
+        QCOMPARE(shown, dir.path());
     }
 };
 

@@ -3,6 +3,9 @@
 // windows), "расположение по умолчанию", the places, tool windows and width remembered between
 // starts, and code files handed to the program (its command line, Quillet's "в симулятор").
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QSettings>
 #include <QTimer>
 
@@ -286,6 +289,45 @@ class WindowLayoutTest : public QObject {
         modal.close();
         QTRY_COMPARE_WITH_TIMEOUT(p.form().ProgLines(), fixture::kSmall, 2000);
         QCOMPARE(p.core0().state, CoreState::ReadyToStart);
+    }
+
+    // The desktop's file dialogs open in the folder last used, remembered between starts, and
+    // in the working folder before any was used.
+    void FileDialogsOpenInTheFolderLastUsed() {
+        QTemporaryDir dir;
+        const std::string file = fixture::WriteFile(dir, "моя программа.COD", fixture::kSmall);
+        QString shown;
+        // Answers the dialog once it is open: `chosen` typed in and taken, or cancelled when
+        // empty.
+        const auto answer = [&shown](const QString& chosen) {
+            auto* timer = new QTimer;
+            QObject::connect(timer, &QTimer::timeout, [timer, &shown, chosen] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                if (!dialog) return;
+                timer->deleteLater();
+                timer->stop();
+                shown = dialog->directory().absolutePath();
+                if (chosen.isEmpty()) {
+                    dialog->reject();
+                    return;
+                }
+                dialog->findChild<QLineEdit*>("fileNameEdit")->setText(chosen);
+                QMetaObject::invokeMethod(dialog, "accept");
+            });
+            timer->start(50);
+        };
+        {
+            windows::QtDialogs dialogs;
+            answer({});
+            QCOMPARE(dialogs.OpenFile("загрузить...", windows::kCodeFilter), std::string());
+            QCOMPARE(shown, QDir::currentPath());
+            answer(QString::fromStdString(file));
+            QCOMPARE(dialogs.OpenFile("загрузить...", windows::kCodeFilter), file);
+        }
+        windows::QtDialogs again;  // as after a new start
+        answer({});
+        again.SaveFile("сохранить .WAT ...", windows::kWatchSaveFilter, "wat");
+        QCOMPARE(shown, dir.path());
     }
 };
 
