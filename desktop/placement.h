@@ -38,8 +38,9 @@ std::optional<QPoint> FreePlace(const QSize& size, const QRect& area, const QLis
                                 const QPoint& preferred);
 
 // Where a window opened later goes: its current frame when that lies in `area` and overlaps
-// none of `taken`; else the free place nearest to `preferred`; else `preferred`, moved inside the
-// area (the screen has no room beside the others).
+// none of `taken`; else the free place nearest to `preferred`; else, when the screen has no room
+// beside the others, the place inside the area that covers least of them, the first of `taken`
+// (the program's main window) counting four times.
 QRect PlaceBeside(const QRect& current, const QPoint& preferred, const QRect& area,
                   const QList<QRect>& taken);
 

@@ -48,10 +48,12 @@ class DesktopTest : public QObject {
                                                             constructor.translated(0, 32)}
                                             << QRect(394, 282, 366, 473) << QPoint(394, 282)
                                             << QRect(840, 282, 366, 473);
-        QTest::newRow("no room: own place, inside") << QRect(0, 0, 1024, 768)
-                                                    << QList<QRect>{source, constructor}
-                                                    << QRect(394, 250, 366, 473)
-                                                    << QPoint(394, 400) << QRect(394, 295, 366, 473);
+        // 366 by 473 clear of both fits nowhere: over the corner of the constructor that holds
+        // the least of it.
+        QTest::newRow("no room: covers least") << QRect(0, 0, 1024, 768)
+                                               << QList<QRect>{source, constructor}
+                                               << QRect(394, 250, 366, 473) << QPoint(394, 400)
+                                               << QRect(658, 295, 366, 473);
         QTest::newRow("off the area: back in") << QRect(0, 0, 1366, 768) << QList<QRect>{source}
                                                << QRect(1300, 700, 366, 473) << QPoint(394, 0)
                                                << QRect(394, 0, 366, 473);
