@@ -3,17 +3,21 @@
 #   setup.sh demo   builds the two programs and their headless commands, lays out a working
 #                   folder (workspace/) and starts Quillet and Orvanta side by side there;
 #                   without a display it runs a bundled example through the headless commands
-#   setup.sh test   builds everything (tests and benchmarks too) and runs every test, then
+#   setup.sh test   builds everything (tests and benchmarks too) and runs every test (among
+#                   them the Debian package, built and checked by packaging/check_package.sh), then
 #                   builds and runs every test again with address and undefined-behaviour
 #                   checks (build-asan/), then runs each fuzz target briefly (tools/fuzz.sh short)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 what=${1:-demo}
 
-packages=(cmake g++ ninja-build ccache libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev)
+# librsvg2-bin renders the programs' icons; dpkg-dev computes the package's dependencies.
+packages=(cmake g++ ninja-build ccache libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
+  librsvg2-bin dpkg-dev)
 if [ "$what" = test ]; then
+  # The package check validates the menu entries and file types and runs lintian.
   packages+=(binutils-riscv64-unknown-elf xvfb xauth imagemagick fonts-dejavu-core
-    clang libclang-rt-14-dev)
+    clang libclang-rt-14-dev desktop-file-utils shared-mime-info lintian)
 fi
 missing=()
 for p in "${packages[@]}"; do

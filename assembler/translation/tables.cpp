@@ -16,11 +16,12 @@ void SetPseudoOpHeaderRows(PseudoOpTable& table) {
     table.PseudoOpUses[1] = 0;
 }
 
-// The lines of a table file; on failure an error box ("File not found" for a missing file).
-bool ReadTableFile(Assembler& assembler, const std::string& path, std::vector<std::string>& lines) {
+// The lines of a table file; on failure an error box (`missingText` for a missing file).
+bool ReadTableFile(Assembler& assembler, const std::string& path, std::vector<std::string>& lines,
+                   const std::string& missingText) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
-        assembler.window->ErrorBox("File not found");
+        assembler.window->ErrorBox(missingText);
         return false;
     }
     std::string error;
@@ -119,9 +120,10 @@ void LoadPseudoOpTable(Assembler& assembler, const std::vector<std::string>& lin
     assembler.window->ShowPseudoOpTable(table);
 }
 
-bool LoadSubstitutionFile(Assembler& assembler, const std::string& path) {
+bool LoadSubstitutionFile(Assembler& assembler, const std::string& path,
+                          const std::string& missingText) {
     std::vector<std::string> lines;
-    if (!ReadTableFile(assembler, path, lines)) {
+    if (!ReadTableFile(assembler, path, lines, missingText)) {
         assembler.substitutionTable.rows[0] = {"НАЙТИ", "ЗАМЕНИТЬ"};
         assembler.substitutionTable.count = 0;
         assembler.window->ShowSubstitutionTable(assembler.substitutionTable);
@@ -131,9 +133,10 @@ bool LoadSubstitutionFile(Assembler& assembler, const std::string& path) {
     return true;
 }
 
-bool LoadPseudoOpFile(Assembler& assembler, const std::string& path) {
+bool LoadPseudoOpFile(Assembler& assembler, const std::string& path,
+                      const std::string& missingText) {
     std::vector<std::string> lines;
-    if (!ReadTableFile(assembler, path, lines)) {
+    if (!ReadTableFile(assembler, path, lines, missingText)) {
         SetPseudoOpHeaderRows(assembler.pseudoOpTable);
         assembler.window->ShowPseudoOpTable(assembler.pseudoOpTable);
         return false;

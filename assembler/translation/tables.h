@@ -48,10 +48,13 @@ void LoadSubstitutionTable(Assembler& assembler, const std::vector<std::string>&
 void LoadPseudoOpTable(Assembler& assembler, const std::vector<std::string>& lines);
 
 // Read the file (change.txt, pseudo.txt) and load it. When the file cannot be read, an error
-// box tells why ("File not found" for a missing file), the table keeps only its header row
+// box tells why (`missingText` for a missing file), the table keeps only its header row
 // (the pseudo-operation table its header and LI rows) and the result is false.
-bool LoadSubstitutionFile(Assembler& assembler, const std::string& path);
-bool LoadPseudoOpFile(Assembler& assembler, const std::string& path);
+inline constexpr const char* FileNotFound = "File not found";
+bool LoadSubstitutionFile(Assembler& assembler, const std::string& path,
+                          const std::string& missingText = FileNotFound);
+bool LoadPseudoOpFile(Assembler& assembler, const std::string& path,
+                      const std::string& missingText = FileNotFound);
 
 // One line of change.txt, already upper-cased, as a row.
 SubstitutionRow SubstitutionRowOf(const std::string& line);

@@ -7,6 +7,9 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
+#include <iostream>
+
+#include "desktop/remembered.h"
 
 namespace quillet {
 
@@ -47,7 +50,8 @@ void Prepare(QFileDialog& dialog, const FileDialogOptions& options) {
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilters(NameFilters(options.filter));
     dialog.setDefaultSuffix(options.defaultExtension);
-    dialog.setDirectory(QDir::currentPath());
+    // The folder last used (remembered between starts), else the working folder.
+    dialog.setDirectory(desktop::DialogFolder());
     if (!options.fileName.isEmpty()) dialog.selectFile(options.fileName);
     dialog.setSizeGripEnabled(true);
     dialog.resize(680, 440);
@@ -70,6 +74,9 @@ QStringList NameFilters(const QString& filter) {
 }
 
 void QtDialogs::Box(QWidget* parent, BoxKind kind, const QString& text) {
+    // Also on standard error, for a teacher who started the program from a terminal (or reads the
+    // session's log) to see what it said.
+    std::cerr << "quillet: " << Caption(kind).toStdString() << ": " << text.toStdString() << '\n';
     QMessageBox box(Icon(kind), Caption(kind), text, QMessageBox::Ok, parent);
     box.exec();
 }
@@ -104,6 +111,7 @@ QString QtDialogs::OpenFileName(QWidget* parent, const FileDialogOptions& option
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    desktop::RememberDialogFolder(dialog.selectedFiles().first());
     return dialog.selectedFiles().first();
 }
 
@@ -113,6 +121,7 @@ QString QtDialogs::SaveFileName(QWidget* parent, const FileDialogOptions& option
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    desktop::RememberDialogFolder(dialog.selectedFiles().first());
     return dialog.selectedFiles().first();
 }
 

@@ -1,17 +1,44 @@
-// Quillet, the educational RISC-V assembler as a desktop program. It reads change.txt and
-// pseudo.txt from the working directory and ../info/Instr_Set.txt at start-up.
+// Quillet, the educational RISC-V assembler as a desktop program: `quillet [FILE.ASM]`. It reads
+// change.txt and pseudo.txt from the working directory and ../info/Instr_Set.txt at start-up
+// (each one not there from the copy shipped with it), opens the source file named on its
+// command line, and hands code files to Orvanta ("в симулятор", simulator_link.h).
 #include <QApplication>
+#include <QIcon>
+#include <iostream>
 
 #include "assembler/windows/dialogs.h"
 #include "assembler/windows/quillet.h"
+#include "assembler/windows/simulator_link.h"
+#include "desktop/command_line.h"
+#include "desktop/handoff.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    // The user's settings (the check as you type) live under these names.
-    QApplication::setOrganizationName("riscv-toolset");
-    QApplication::setApplicationName("quillet");
+    QCoreApplication::setOrganizationName("riscv-toolset");
+    QCoreApplication::setApplicationName("quillet");
+    QGuiApplication::setDesktopFileName("quillet");
+    QApplication::setWindowIcon(QIcon::fromTheme("quillet", QIcon(":/icons/quillet.png")));
+
+    const desktop::FileKind kind{"quillet", "ASM", "файл программы на ассемблере"};
+    const desktop::CommandLine line = desktop::ReadCommandLine(QCoreApplication::arguments(), kind);
+    if (line.help) {
+        std::cout << desktop::Usage(kind).toStdString();
+        return 0;
+    }
+
     quillet::QtDialogs dialogs;
     quillet::Quillet program(dialogs);
-    program.sourceWindow->show();
-    return QApplication::exec();
+    quillet::LocalSimulatorLink simulator(desktop::HandoffSocketPath(),
+                                          quillet::OrvantaBesideThisProgram());
+    program.sourceWindow->SetSimulatorLink(&simulator);
+    program.RestoreSettings();
+    program.Show();
+    if (!line.message.isEmpty()) {
+        program.sourceWindow->ErrorBox(line.message.toStdString());
+    } else if (!line.file.isEmpty()) {
+        program.sourceWindow->LoadFile(line.file);
+    }
+    const int status = QApplication::exec();
+    program.SaveSettings();
+    return status;
 }

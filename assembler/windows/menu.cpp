@@ -29,9 +29,11 @@ const Caption Captions[] = {
     {"replace1", "Replace...", "заменить..."},
     {"Compile1", "Compile", "Компиляция"},
     {"Fullcompilation1", "full compilation", "полная"},
+    {"ToSimulator1", "to simulator", "в симулятор"},
     {"preprocandpass11", "preproc. and pass1", "препроцессинг"},
     {"typingCheck1", "check as you type", "проверка при вводе"},
     {"View1", "Window", "Окна"},
+    {"DefaultLayout1", "default layout", "расположение по умолчанию"},
     {"inputinstructionwindow1", "input instruction window", "конструктор команды"},
     {"codewindow1", "code window", "код RISC-V"},
     {"preprocandpass1window1", "preproc. and pass1 window", "препроцессинг"},
@@ -95,6 +97,8 @@ void CreateMainMenu(QMainWindow& window, MainMenu& m) {
     m.Compile1 = AddMenu(bar, nullptr, "Compile1", "Compile");
     m.Fullcompilation1 =
         AddItem(m.Compile1, "Fullcompilation1", "full compilation", QKeySequence(Qt::Key_F9));
+    m.ToSimulator1 =
+        AddItem(m.Compile1, "ToSimulator1", "to simulator", QKeySequence(Qt::Key_F5));
     m.Compile1->addSeparator();
     m.preprocandpass11 = AddItem(m.Compile1, "preprocandpass11", "preproc. and pass1");
     m.Compile1->addSeparator();
@@ -103,6 +107,8 @@ void CreateMainMenu(QMainWindow& window, MainMenu& m) {
     m.typingCheck1->setChecked(true);
 
     m.View1 = AddMenu(bar, nullptr, "View1", "Window");
+    m.DefaultLayout1 = AddItem(m.View1, "DefaultLayout1", "default layout");
+    m.View1->addSeparator();
     m.inputinstructionwindow1 =
         AddItem(m.View1, "inputinstructionwindow1", "input instruction window",
                 QKeySequence(Qt::CTRL | Qt::Key_I));

@@ -33,9 +33,11 @@ struct MainMenu {
     QAction* replace1;  // the find bar with the replacement, Ctrl+H
     QMenu* Compile1;
     QAction* Fullcompilation1;
+    QAction* ToSimulator1;  // the full compilation, the code file saved and opened in Orvanta
     QAction* preprocandpass11;
     QAction* typingCheck1;  // the check as you type, on or off (checkable)
     QMenu* View1;
+    QAction* DefaultLayout1;  // every window back in its place of the start
     QAction* inputinstructionwindow1;
     QAction* codewindow1;
     QAction* preprocandpass1window1;

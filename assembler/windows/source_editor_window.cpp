@@ -16,7 +16,6 @@
 #include <QTextDocumentFragment>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <filesystem>
 
 #include "assembler/translation/instruction_set.h"
 #include "assembler/translation/passes.h"
@@ -30,6 +29,7 @@
 #include "assembler/windows/constructor_window.h"
 #include "assembler/windows/preprocessing_window.h"
 #include "assembler/windows/typing_check.h"
+#include "assembler/windows/simulator_link.h"
 #include "common/textfile.h"
 
 namespace quillet {
@@ -235,6 +235,7 @@ SourceEditorWindow::SourceEditorWindow(translation::Assembler& assembler, Dialog
     connect(m.errorline1, &QAction::triggered, this, [this] { ErrorLine(); });
     connect(m.end1, &QAction::triggered, this, [this] { End(); });
     connect(m.Fullcompilation1, &QAction::triggered, this, [this] { FullCompile(); });
+    connect(m.ToSimulator1, &QAction::triggered, this, [this] { CompileToSimulator(); });
     connect(m.preprocandpass11, &QAction::triggered, this, [this] { PreprocAndPass1(); });
     connect(m.inputinstructionwindow1, &QAction::triggered, this, [this] { ShowInputWindow(); });
     connect(m.codewindow1, &QAction::triggered, this, [this] { ShowCodeWindowCommand(); });
@@ -273,17 +274,30 @@ void SourceEditorWindow::Attach(PreprocessingWindow* preproc, CodeWindow* code, 
 }
 
 void SourceEditorWindow::LoadTables() {
-    if (!translation::LoadSubstitutionFile(assembler_, paths_.change)) return;
-    if (!translation::LoadPseudoOpFile(assembler_, paths_.pseudo)) return;
+    // Each table where it has always been read, else the shipped copy; a table found nowhere
+    // is reported with every place looked in.
+    const auto find = [this](const std::string& usual, const char* name) {
+        return common::FindDataFile(usual, name, paths_.shipped);
+    };
+    const auto missing = [](const char* name, const common::DataFileSearch& search) {
+        return common::NotFoundMessage(translation::FileNotFound, name, search);
+    };
+    const common::DataFileSearch change = find(paths_.change, "change.txt");
+    if (!translation::LoadSubstitutionFile(assembler_, change.path,
+                                           missing("change.txt", change)))
+        return;
+    const common::DataFileSearch pseudo = find(paths_.pseudo, "pseudo.txt");
+    if (!translation::LoadPseudoOpFile(assembler_, pseudo.path, missing("pseudo.txt", pseudo)))
+        return;
 
     std::vector<std::string> lines;
     std::string error;
-    std::error_code ec;
-    if (!std::filesystem::exists(paths_.instructionSet, ec)) {
-        ErrorBox("File not found");
+    const common::DataFileSearch instructions = find(paths_.instructionSet, "Instr_Set.txt");
+    if (instructions.path.empty()) {
+        ErrorBox(missing("Instr_Set.txt", instructions));
         return;
     }
-    if (!common::ReadTextLines(paths_.instructionSet, lines, error)) {
+    if (!common::ReadTextLines(instructions.path, lines, error)) {
         ErrorBox(error);
         return;
     }
@@ -357,7 +371,8 @@ void SourceEditorWindow::SetBusy(bool busy) {
     busy_ = busy;
     const MainMenu& m = menu;
     for (QAction* command : {m.New1, m.Open1, m.SaveASM1, m.SaveCOD1, m.Cut1, m.Paste1, m.Copycode1,
-                             m.Fullcompilation1, m.preprocandpass11, m.preprocandpass1window1}) {
+                             m.Fullcompilation1, m.ToSimulator1, m.preprocandpass11,
+                             m.preprocandpass1window1}) {
         command->setEnabled(!busy);
     }
     if (constructorWindow_) constructorWindow_->inputButton->setEnabled(!busy);
@@ -384,6 +399,11 @@ void SourceEditorWindow::Load() {
     if (busy_ || !MayDiscardEdits()) return;
     const QString path = dialogs_.OpenFileName(this, OpenDialog1);
     if (path.isEmpty()) return;
+    LoadFile(path);
+}
+
+void SourceEditorWindow::LoadFile(const QString& path) {
+    if (busy_) return;
     std::vector<std::string> lines;
     std::string error;
     if (!common::ReadTextLines(path.toStdString(), lines, error)) {
@@ -511,6 +531,35 @@ void SourceEditorWindow::FullCompile() {
         preprocessingWindow_->ShowPass1Text(assembler_.Pass1Text, &pump);
     }
     ShowErrorMarks();
+}
+
+void SourceEditorWindow::CompileToSimulator() {
+    if (busy_) return;
+    FullCompile();
+    // A failed compilation shows its errors as "полная" does, and opens nothing.
+    if (errorIndicator->GetState() != ErrorIndicator::State::NoErrors) return;
+    const std::vector<std::string> lines = codeWindow_->codeText->Lines();
+    if (lines.empty()) {
+        WarningBox(NothingToSave);
+        return;
+    }
+    if (fileName_.isEmpty() && !SaveAsm()) return;
+    const QFileInfo source(fileName_);
+    QString code = source.absolutePath() + "/" + source.completeBaseName() + ".COD";
+    std::string error;
+    if (!common::WriteTextLines(code.toStdString(), lines, error)) {
+        // Beside the source is not writable (an example of the installed toolset): elsewhere.
+        ErrorBox(error);
+        code = dialogs_.SaveFileName(this, WithName(SaveDialog2, fileName_, "COD"));
+        if (code.isEmpty()) return;
+        if (!common::WriteTextLines(code.toStdString(), lines, error)) {
+            ErrorBox(error);
+            return;
+        }
+    }
+    if (!simulator_) return;
+    const QString why = simulator_->Open(QFileInfo(code).absoluteFilePath());
+    if (!why.isEmpty()) ErrorBox(why.toStdString());
 }
 
 void SourceEditorWindow::PreprocAndPass1() {

@@ -15,6 +15,7 @@
 #include "assembler/windows/dialogs.h"
 #include "assembler/windows/event_pump.h"
 #include "assembler/windows/menu.h"
+#include "common/shipped.h"
 
 namespace quillet {
 
@@ -26,12 +27,15 @@ class GoToLineDialog;
 class ConstructorWindow;
 class FindBar;
 class TypingCheck;
+class SimulatorLink;
 
-// Where the tables are read from at start-up, relative to the working directory.
+// Where the tables are read from at start-up, relative to the working directory; a table that
+// is not there is taken from the first shipped data folder that holds it.
 struct TablePaths {
     std::string change = "change.txt";
     std::string pseudo = "pseudo.txt";
     std::string instructionSet = "../info/Instr_Set.txt";
+    std::vector<std::string> shipped = common::ShippedDataCandidates(common::ExecutableFolder());
 };
 
 // The file dialogs of the window.
@@ -73,6 +77,8 @@ class SourceEditorWindow final : public QMainWindow, public translation::SourceW
 
     // The other windows, created after this one.
     void Attach(PreprocessingWindow* preproc, CodeWindow* code, GoToLineDialog* lineDialog, ConstructorWindow* input);
+    // Where "в симулятор" hands its code file; without one the command only saves it.
+    void SetSimulatorLink(SimulatorLink* link) { simulator_ = link; }
 
     // Start-up loading: change.txt, pseudo.txt, Instr_Set.txt, then the constructor's grid and
     // the mnemonic grid. A table that cannot be read stops the loading there with an error box.
@@ -94,6 +100,12 @@ class SourceEditorWindow final : public QMainWindow, public translation::SourceW
     void ErrorLine();
     void End();
     void FullCompile();
+    // "в симулятор": the full compilation; when it succeeds, the code file saved beside the
+    // source (same name, .COD; a source never saved is saved first) and opened in Orvanta.
+    void CompileToSimulator();
+    // "загрузить..." after its dialog: the file's lines into the editor (a box for a file that
+    // cannot be read). Also for the file named on the command line.
+    void LoadFile(const QString& path);
     void PreprocAndPass1();
     void ShowInputWindow();
     void ShowCodeWindowCommand();
@@ -199,6 +211,7 @@ class SourceEditorWindow final : public QMainWindow, public translation::SourceW
     int pendingLine_ = 0;  // 0: none
     QString fileName_;     // the last file loaded or saved, offered by the save dialogs
     QString caption_;      // the window's caption, at the start of its title
+    SimulatorLink* simulator_ = nullptr;
 };
 
 }  // namespace quillet

@@ -1,20 +1,59 @@
-// Orvanta, the desktop simulator: reads its data files (regs_rus.rtf) from the working
-// directory, code and settings files through its dialogs.
+// Orvanta, the desktop simulator: `orvanta [FILE.COD]`. Reads its register help (regs_rus.rtf)
+// from the working directory, else the copy shipped with it; loads the code file named on its
+// command line; code and settings files otherwise through its dialogs; and loads the code files
+// Quillet hands over through the local socket (desktop/handoff.h).
 #include <QApplication>
+#include <QIcon>
+#include <QTimer>
+#include <iostream>
 
+#include "desktop/command_line.h"
+#include "desktop/handoff.h"
 #include "simulator/machine/machine.h"
 #include "simulator/windows/orvanta.h"
 #include "simulator/windows/seams.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setOrganizationName("riscv-toolset");
-    QApplication::setApplicationName("Orvanta");  // the message boxes' caption too
+    QCoreApplication::setOrganizationName("riscv-toolset");
+    QCoreApplication::setApplicationName("orvanta");
+    QGuiApplication::setDesktopFileName("orvanta");
+    QApplication::setWindowIcon(QIcon::fromTheme("orvanta", QIcon(":/icons/orvanta.png")));
     QApplication::setQuitOnLastWindowClosed(false);  // closing the main window quits
+
+    const desktop::FileKind kind{"orvanta", "COD", "файл с кодом"};
+    const desktop::CommandLine line = desktop::ReadCommandLine(QCoreApplication::arguments(), kind);
+    if (line.help) {
+        std::cout << desktop::Usage(kind).toStdString();
+        return 0;
+    }
+
     auto m = std::make_unique<machine::Machine>();
     windows::QtMessageBoxes messages;
     windows::QtDialogs dialogs;
     windows::Orvanta orvanta(*m, messages, dialogs);
+    orvanta.RestoreSettings();
     orvanta.Show();
-    return QApplication::exec();
+
+    // Quillet's "в симулятор" finds this Orvanta through the socket; when another Orvanta
+    // listens already, this one only loads its own file.
+    QString why;
+    const QString socket = desktop::HandoffSocketPath(&why);
+    desktop::HandoffServer handoff(socket);
+    if (socket.isEmpty() || handoff.Listen(&why) == desktop::HandoffServer::Listening::Failed)
+        std::cerr << "orvanta: Quillet cannot hand code files to this window: "
+                  << why.toStdString() << '\n';
+    orvanta.Serve(handoff);
+
+    // Once the windows are up: the file of the command line, or why there is none.
+    QTimer::singleShot(0, &app, [&] {
+        if (!line.message.isEmpty()) {
+            messages.Error(line.message.toStdString());
+        } else if (!line.file.isEmpty()) {
+            orvanta.OpenCodeFile(line.file);
+        }
+    });
+    const int status = QApplication::exec();
+    orvanta.SaveSettings();
+    return status;
 }

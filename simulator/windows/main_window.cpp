@@ -1,6 +1,7 @@
 #include "simulator/windows/main_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -17,10 +18,12 @@
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "common/textfile.h"
 #include "simulator/machine/loader.h"
@@ -77,6 +80,14 @@ MainWindow::MainWindow(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& di
             .arg(machine::RamSize)
             .arg(machine::LargestWidth));
     systemInfo_->setFixedHeight(systemInfo_->fontMetrics().lineSpacing() * 6 + 14);
+    // Wide enough for its longest line: the memo has no scroll bar, so a wrapped line would
+    // push the last one out of sight in a narrow main window.
+    int widest = 0;
+    for (const QString& line : systemInfo_->toPlainText().split('\n'))
+        widest = std::max(widest, systemInfo_->fontMetrics().horizontalAdvance(line));
+    systemInfo_->setMinimumWidth(
+        widest + 2 * (systemInfo_->frameWidth() +
+                      static_cast<int>(systemInfo_->document()->documentMargin())) + 8);
     systemInfo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     upper->addWidget(systemInfo_, 1);
 
@@ -89,7 +100,7 @@ MainWindow::MainWindow(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& di
     rv64_ = new QCheckBox("RV64I", isa);
     rv64_->setObjectName("CheckBox2");
     rv64_->setToolTip("выполнять 64-битные команды");
-    rvc_ = new QCheckBox("RVC", isa);
+    rvc_ = new QCheckBox("RVC", central);
     rvc_->setToolTip("выполнять 16-битные сжатые команды (C.ADDI, C.LW, ...)");
     rvc_->setChecked(QSettings().value("machine/rvc", false).toBool());
     m_.Rvc = rvc_->isChecked();
@@ -101,7 +112,6 @@ MainWindow::MainWindow(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& di
     widthLabel_->setToolTip("текущая разрядность вычислений");
     isaLayout->addWidget(rv32_);
     isaLayout->addWidget(rv64_);
-    isaLayout->addWidget(rvc_);
     isaLayout->addWidget(widthLabel_);
     connect(rv64_, &QCheckBox::toggled, this, &MainWindow::SwitchWidth);
     upper->addWidget(isa);
@@ -115,6 +125,8 @@ MainWindow::MainWindow(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& di
     connect(run_, &QPushButton::clicked, this, &MainWindow::RunFromStart);
     buttons->addWidget(load_);
     buttons->addWidget(run_);
+    // Beside the width switch, in the room under the buttons: the window grows neither way.
+    buttons->addWidget(rvc_);
     buttons->addStretch();
     upper->addLayout(buttons);
     top->addLayout(upper);
@@ -150,6 +162,9 @@ MainWindow::MainWindow(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& di
     AddAction(run, "сброс машины", QKeySequence(Qt::CTRL | Qt::Key_F9), &MainWindow::ResetMachine)
         ->setToolTip("обнулить регистры и ОЗУ и снова ввести код программы");
     windows_ = menuBar()->addMenu("Окна");
+    // Connected by the program, which knows every window.
+    AddAction(windows_, kDefaultLayout, {}, nullptr);
+    windows_->addSeparator();
     AddAction(windows_, "наблюдение значений", QKeySequence(Qt::CTRL | Qt::Key_W), nullptr)
         ->setObjectName("showWatch");
     AddAction(windows_, "выполнение инструкций", QKeySequence(Qt::CTRL | Qt::Key_E), nullptr)
@@ -209,7 +224,7 @@ MainWindow::MainWindow(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& di
     });
     addAction(menuKey);
 
-    resize(640, 280);
+    resize(kMainWindowSize);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(x(), screen->availableGeometry().top());
 }
@@ -246,16 +261,16 @@ void MainWindow::showEvent(QShowEvent* event) {
     closed_ = false;
     if (shown_) return;
     shown_ = true;
-    // The main window ends where the memory window begins.
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->availableGeometry();
-        const int memoryWidth = tools_.memoryWindow ? tools_.memoryWindow->width() : 0;
-        move(s.left() + s.width() - memoryWidth - width(), s.top());
-    }
-    if (!tools_.cores.empty()) tools_.cores[0]->show();
-    if (tools_.memoryWindow) tools_.memoryWindow->show();
-    if (tools_.watchWindow) tools_.watchWindow->show();
-    if (tools_.reportWindow) tools_.reportWindow->show();
+    // The windows were placed by the program before (window_layout.h).
+    const auto show = [this](QWidget* window) {
+        const auto& closed = tools_.closedAtStart;
+        if (window && std::find(closed.begin(), closed.end(), window) == closed.end())
+            window->show();
+    };
+    if (!tools_.cores.empty()) show(tools_.cores[0]);
+    show(tools_.memoryWindow);
+    show(tools_.watchWindow);
+    show(tools_.reportWindow);
     if (tools_.watchWindow) tools_.watchWindow->ApplyWatchBlocks();
     activateWindow();
     raise();
@@ -338,11 +353,39 @@ void MainWindow::LoadCodeFile() {
     if (running_) {
         // The run ends first; the load follows when RunProgram has returned (see Run).
         loadAfterRun_ = true;
+        fileAfterRun_.clear();
         EndRun();
         return;
     }
     const std::string path = dialogs_.OpenFile("загрузить...", kCodeFilter);
     if (path.empty()) return;
+    LoadCodeFrom(path);
+}
+
+void MainWindow::OpenCodeFile(const std::string& path) {
+    if (closed_ || path.empty()) return;
+    if (loading_ || QApplication::activeModalWidget()) {
+        // After the load, or once the modal window (a help, a question) is closed.
+        const bool timerSet = !waitingFile_.empty();
+        waitingFile_ = path;
+        if (!timerSet) {
+            QTimer::singleShot(200, this, [this] {
+                const std::string file = std::exchange(waitingFile_, {});
+                OpenCodeFile(file);
+            });
+        }
+        return;
+    }
+    if (running_) {
+        loadAfterRun_ = true;
+        fileAfterRun_ = path;
+        EndRun();
+        return;
+    }
+    LoadCodeFrom(path);
+}
+
+void MainWindow::LoadCodeFrom(const std::string& path) {
     std::vector<std::string> lines;
     std::string error;
     if (!machine::ReadCodeFile(path, lines, error)) {
@@ -500,7 +543,12 @@ void MainWindow::Run() {
     }
     if (loadAfterRun_) {
         loadAfterRun_ = false;
-        LoadCodeFile();
+        const std::string file = std::exchange(fileAfterRun_, {});
+        if (file.empty()) {
+            LoadCodeFile();
+        } else {
+            LoadCodeFrom(file);
+        }
     }
 }
 

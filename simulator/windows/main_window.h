@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QSize>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -30,6 +31,9 @@ class CoreWindow;
 class WindowsDisplay;
 
 inline constexpr const char* kCaption = " Учебный симулятор RISC-V. (c) разработчики Orvanta";
+inline constexpr const char* kDefaultLayout = "расположение по умолчанию";
+// The main window's size where the screen has room for it.
+inline constexpr QSize kMainWindowSize(640, 280);
 inline constexpr const char* kCodeFilter = "файлы с кодом|*.COD|все файлы|*.*";
 inline constexpr const char* kWatchOpenFilter = "файлы настройки (*.wat)|*.wat|все файлы (*.*)|*.*";
 inline constexpr const char* kWatchSaveFilter = "файлы настроки (*.wat)|*.wat|все файлы (*.*)|*.*";
@@ -58,12 +62,22 @@ class MainWindow : public QMainWindow {
         WatchWindow* watchWindow = nullptr;
         RegisterHelpWindow* helpRegisters = nullptr;
         CoreHelpWindow* helpCore = nullptr;
+        // The tool windows the first showing leaves closed (closed when the program last ended).
+        std::vector<const QWidget*> closedAtStart;
     };
     // The windows created after this one.
     void Attach(const Tools& tools);
+    // The tool windows the first showing leaves closed.
+    void KeepClosedAtStart(std::vector<const QWidget*> windows) {
+        tools_.closedAtStart = std::move(windows);
+    }
 
     // The commands.
     void LoadCodeFile();
+    // Loads the code file as "загрузить..." does after its dialog (the .wat of the same name
+    // offered). A run going on ends first, as for "загрузить..."; while a load or a modal window
+    // is going on, the file waits until they are over.
+    void OpenCodeFile(const std::string& path);
     void CopyCodeToRam();
     void LoadWatchFile();
     void SaveWatchFile();
@@ -130,6 +144,8 @@ class MainWindow : public QMainWindow {
     void ShowAbiNames(bool abi);
     // Reads a settings file into the watch window and applies it.
     void ReadSettings(const std::string& path);
+    // "загрузить..." after its dialog.
+    void LoadCodeFrom(const std::string& path);
 
     machine::Machine& m_;
     Dialogs& dialogs_;
@@ -141,6 +157,8 @@ class MainWindow : public QMainWindow {
     bool loading_ = false;       // inside FillProg: commands that touch the program are ignored
     bool loadAfterRun_ = false;  // a load was asked for during a run: it follows the run
     bool resetAfterRun_ = false;  // likewise "сброс машины"
+    std::string fileAfterRun_;   // the file of that load; empty: the dialog asks
+    std::string waitingFile_;    // a file to open once a load or a modal window is over
     bool closed_ = false;        // the main window was closed: the program is ending
     int highlighted_ = -1;
     // LineAddresses of the code text, worked out again only after it changed.

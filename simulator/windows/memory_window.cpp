@@ -157,8 +157,15 @@ MemoryWindow::MemoryWindow(machine::Machine& m, QWidget* parent)
 
     const QFontMetrics fm(FixedFont());
     grid_->setColumnWidth(0, fm.horizontalAdvance("00 00") + 24);
-    resize(fm.horizontalAdvance("00 00 00 00. 00 00 00 00 ") + fm.horizontalAdvance("00 00") + 90,
-           280);
+    // Room for the head row and 16 rows whatever the window's size.
+    grid_->setMinimumHeight(grid_->horizontalHeader()->sizeHint().height() +
+                            kRowsAtLeast * grid_->verticalHeader()->defaultSectionSize() +
+                            2 * grid_->frameWidth());
+    natural_ = QSize(fm.horizontalAdvance("00 00 00 00. 00 00 00 00 ") +
+                         fm.horizontalAdvance("00 00") + 90,
+                     280)
+                   .expandedTo(minimumSizeHint());
+    resize(natural_);
 
     // Top right corner of the screen.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -167,6 +174,10 @@ MemoryWindow::MemoryWindow(machine::Machine& m, QWidget* parent)
     }
     machine::ClearRam(m);
     model_.Rebuild(4);
+}
+
+int MemoryWindow::VisibleRows() const {
+    return grid_->viewport()->height() / grid_->verticalHeader()->defaultSectionSize();
 }
 
 void MemoryWindow::ChooseGroup(int index) {

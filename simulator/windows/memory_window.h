@@ -55,7 +55,15 @@ class MemoryWindow : public QWidget {
     void ChooseGroup(int index);  // 0 "B", 1 "H", 2 "W", 3 "D"
     void RefreshMemoryContents() { model_.Refresh(); }
 
+    // The window is never made smaller than to show this many rows of the grid.
+    static constexpr int kRowsAtLeast = 16;
+    // The size the window takes where the screen has room.
+    QSize NaturalSize() const { return natural_; }
+    // The rows of the grid the window shows whole at its present size.
+    int VisibleRows() const;
+
   private:
+    QSize natural_;
     MemoryModel model_;
     QTableView* grid_ = nullptr;
     std::array<QRadioButton*, 4> groups_{};

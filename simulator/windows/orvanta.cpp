@@ -1,5 +1,10 @@
 #include "simulator/windows/orvanta.h"
 
+#include <QAction>
+#include <QStyle>
+
+#include "desktop/placement.h"
+#include "desktop/remembered.h"
 #include "simulator/windows/address_dialog.h"
 #include "simulator/windows/core_window.h"
 #include "simulator/windows/core_help_window.h"
@@ -12,7 +17,8 @@
 namespace windows {
 
 Orvanta::Orvanta(machine::Machine& m, machine::MessageBoxes& messages, Dialogs& dialogs,
-                 machine::EventPump* events, const std::string& registerHelp)
+                 machine::EventPump* events, const std::string& registerHelp,
+                 const std::vector<std::string>& shippedData)
     : m_(m) {
     if (!events) {
         ownPump_ = std::make_unique<SlicedEventPump>([this] { display_.Flush(); });
@@ -36,11 +42,28 @@ Orvanta::Orvanta(machine::Machine& m, machine::MessageBoxes& messages, Dialogs& 
     watchWindow_ = std::make_unique<WatchWindow>(m, dialogs);
     addressDialog_ = std::make_unique<AddressDialog>(m);
     watchWindow_->AttachDialog(*addressDialog_);  // refreshes the watch window
-    registerHelpWindow_ = std::make_unique<RegisterHelpWindow>(messages, registerHelp);
+    registerHelpWindow_ = std::make_unique<RegisterHelpWindow>(messages, registerHelp, shippedData);
     coreHelpWindow_ = std::make_unique<CoreHelpWindow>();
 
-    mainWindow_->Attach(
-        {cores_, reportWindow_.get(), memoryWindow_.get(), watchWindow_.get(), registerHelpWindow_.get(), coreHelpWindow_.get()});
+    mainWindow_->Attach({cores_,
+                         reportWindow_.get(),
+                         memoryWindow_.get(),
+                         watchWindow_.get(),
+                         registerHelpWindow_.get(),
+                         coreHelpWindow_.get(),
+                         {}});
+    QObject::connect(mainWindow_->Find(kDefaultLayout), &QAction::triggered, mainWindow_.get(),
+                     [this] { DefaultLayout(); });
+    // The help windows open beside the others where the screen has room, else centred.
+    for (QWidget* help : {static_cast<QWidget*>(registerHelpWindow_.get()),
+                          static_cast<QWidget*>(coreHelpWindow_.get())}) {
+        helpPlaces_.push_back(new desktop::BesideOthers(
+            *help,
+            [](const QRect& area, const QSize& size) {
+                return area.center() - QPoint(size.width() / 2, size.height() / 2);
+            },
+            [this] { return Windows(); }));
+    }
     for (CoreWindow* core : cores_) {
         QObject::connect(core, &CoreWindow::helpRequested, mainWindow_.get(), &MainWindow::ShowRegisterHelp);
     }
@@ -56,7 +79,114 @@ Orvanta::~Orvanta() {
 }
 
 void Orvanta::Show() {
+    PlaceWindows();
     mainWindow_->show();
+}
+
+QList<const QWidget*> Orvanta::Windows() const {
+    QList<const QWidget*> all = {mainWindow_.get()};
+    for (const CoreWindow* core : cores_) all << core;
+    all << reportWindow_.get() << memoryWindow_.get() << watchWindow_.get()
+        << registerHelpWindow_.get() << coreHelpWindow_.get();
+    return all;
+}
+
+WindowSizes Orvanta::Sizes() const {
+    WindowSizes s;
+    s.main = kMainWindowSize;
+    s.mainSmallest = mainWindow_->minimumSizeHint();
+    s.core = cores_[0]->sizeHint().expandedTo(cores_[0]->minimumSize());
+    s.report = reportWindow_->sizeHint();
+    s.reportSmallest = reportWindow_->minimumSize();
+    s.memory = memoryWindow_->NaturalSize();
+    s.memorySmallest = QSize(s.memory.width(), memoryWindow_->minimumSizeHint().height());
+    s.watch = watchWindow_->NaturalSize();
+    s.watchSmallest = watchWindow_->minimumSize();
+    s.scrollBar = watchWindow_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    return s;
+}
+
+void Orvanta::PlaceWindows() {
+    const QMargins frame = desktop::FrameMargins(*mainWindow_);
+    const QRect area =
+        desktop::AvailableArea(mainWindow_->isVisible() ? mainWindow_.get() : nullptr);
+    const WindowLayout layout = LayOutWindows(area, frame, Sizes());
+    const std::pair<QWidget*, QRect> places[] = {
+        {mainWindow_.get(), layout.main},        {cores_[0], layout.core},
+        {reportWindow_.get(), layout.report},    {memoryWindow_.get(), layout.memory},
+        {watchWindow_.get(), layout.watch},
+    };
+    for (const auto& [window, place] : places) {
+        const auto kept = remembered_.find(window);
+        desktop::PutWindow(*window, kept != remembered_.end() ? kept->second : place, frame);
+    }
+    // The windows of further cores, 40 right and 30 down from the one before.
+    for (size_t i = 1; i < cores_.size(); ++i) cores_[i]->move(cores_[i - 1]->pos() + QPoint(40, 30));
+    QWidget* const helps[] = {registerHelpWindow_.get(), coreHelpWindow_.get()};
+    for (size_t i = 0; i < helpPlaces_.size(); ++i) {
+        const auto kept = remembered_.find(helps[i]);
+        if (kept == remembered_.end()) continue;
+        helps[i]->move(kept->second.topLeft());
+        helpPlaces_[i]->KeepPlace();
+    }
+    remembered_.clear();
+}
+
+void Orvanta::DefaultLayout() {
+    remembered_.clear();
+    for (desktop::BesideOthers* place : helpPlaces_) place->Forget();
+    PlaceWindows();
+    mainWindow_->ShowCoreWindow(0);
+    for (QWidget* tool : {static_cast<QWidget*>(memoryWindow_.get()),
+                          static_cast<QWidget*>(watchWindow_.get()),
+                          static_cast<QWidget*>(reportWindow_.get())})
+        mainWindow_->ShowTool(tool);
+    mainWindow_->raise();
+    mainWindow_->activateWindow();
+}
+
+void Orvanta::RestoreSettings() {
+    // The width first: it gives the core window its size.
+    if (desktop::RecallChoice(kRv64Setting, false) != (m_.BitMode == 64))
+        mainWindow_->SwitchWidth(!(m_.BitMode == 64));
+    const QMargins frame = desktop::FrameMargins(*mainWindow_);
+    const QList<QRect> areas = desktop::AvailableAreas();
+    std::vector<const QWidget*> closed;
+    const QList<const QWidget*> tools = {cores_[0], reportWindow_.get(), memoryWindow_.get(),
+                                         watchWindow_.get()};
+    for (const QWidget* window : Windows()) {
+        const desktop::RememberedWindow r = desktop::RecallWindow(window->objectName(), frame, areas);
+        if (r.known) remembered_[window] = r.frame;
+        if (!r.open.value_or(true) && tools.contains(window)) closed.push_back(window);
+    }
+    mainWindow_->KeepClosedAtStart(std::move(closed));
+}
+
+void Orvanta::SaveSettings() const {
+    // The frame is known of a window that is shown; the main window is closed by now.
+    const QWidget* framed = mainWindow_.get();
+    for (const QWidget* window : Windows()) {
+        if (window->isVisible()) {
+            framed = window;
+            break;
+        }
+    }
+    desktop::RememberFrameMargins(*framed);
+    for (const QWidget* window : Windows()) desktop::RememberWindow(*window);
+    desktop::RememberChoice(kRv64Setting, m_.BitMode == 64);
+}
+
+void Orvanta::OpenCodeFile(const QString& path) {
+    mainWindow_->setWindowState(mainWindow_->windowState() & ~Qt::WindowMinimized);
+    mainWindow_->show();
+    mainWindow_->raise();
+    mainWindow_->activateWindow();
+    mainWindow_->OpenCodeFile(path.toStdString());
+}
+
+void Orvanta::Serve(desktop::HandoffServer& server) {
+    QObject::connect(&server, &desktop::HandoffServer::loadRequested, mainWindow_.get(),
+                     [this](const QString& file) { OpenCodeFile(file); });
 }
 
 }  // namespace windows

@@ -3,13 +3,21 @@
 // dialog, the two help windows), with the machine's hooks pointing at them.
 #pragma once
 
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "common/shipped.h"
+#include "desktop/beside.h"
+#include "desktop/handoff.h"
 #include "simulator/machine/machine.h"
 #include "simulator/windows/display.h"
 #include "simulator/windows/seams.h"
+#include "simulator/windows/window_layout.h"
 
 namespace windows {
 
@@ -25,13 +33,34 @@ class CoreWindow;
 class Orvanta {
   public:
     // Without an event pump of its own the program lets the window system work on a
-    // time slice of a few milliseconds during a run.
+    // time slice of a few milliseconds during a run. The register help is read from
+    // `registerHelp`, or where nothing is there, from the first of `shippedData` that holds it.
     Orvanta(machine::Machine& m, machine::MessageBoxes& messages, Dialogs& dialogs,
-            machine::EventPump* events = nullptr, const std::string& registerHelp = "regs_rus.rtf");
+            machine::EventPump* events = nullptr, const std::string& registerHelp = "regs_rus.rtf",
+            const std::vector<std::string>& shippedData =
+                common::ShippedDataCandidates(common::ExecutableFolder()));
     ~Orvanta();
 
-    // Shows the main window, which shows the tool windows the first time.
+    // Puts the windows in their places (the remembered ones, else the layout of
+    // window_layout.h) and shows the main window, which shows the tool windows the first time.
     void Show();
+    // "расположение по умолчанию": every window in the layout of window_layout.h, the tool
+    // windows shown.
+    void DefaultLayout();
+    // The windows' sizes the layout works with.
+    WindowSizes Sizes() const;
+
+    // What the program remembers between starts (desktop/remembered.h): the places and sizes of
+    // the windows, which tool windows are open and the RV64I choice. RestoreSettings comes before
+    // Show; a place that lies on no current screen is not used.
+    void RestoreSettings();
+    void SaveSettings() const;
+
+    // A code file handed to the program (its command line, Quillet's "в симулятор"): the main
+    // window comes to the front and loads it as "загрузить..." would.
+    void OpenCodeFile(const QString& path);
+    // Loads every file the server is asked to load (Quillet's "в симулятор").
+    void Serve(desktop::HandoffServer& server);
     // Shows every pending change of the machine.
     void Flush() { display_.Flush(); }
 
@@ -45,7 +74,12 @@ class Orvanta {
     RegisterHelpWindow& registerHelpWindow() { return *registerHelpWindow_; }
     CoreHelpWindow& coreHelpWindow() { return *coreHelpWindow_; }
 
+    // Every window of the program, in creation order.
+    QList<const QWidget*> Windows() const;
+
   private:
+    void PlaceWindows();
+
     machine::Machine& m_;
     WindowsDisplay display_;
     std::unique_ptr<SlicedEventPump> ownPump_;
@@ -58,6 +92,12 @@ class Orvanta {
     std::unique_ptr<AddressDialog> addressDialog_;
     std::unique_ptr<RegisterHelpWindow> registerHelpWindow_;
     std::unique_ptr<CoreHelpWindow> coreHelpWindow_;
+    // Remembered frames, used by the first placing.
+    std::map<const QWidget*, QRect> remembered_;
+    std::vector<desktop::BesideOthers*> helpPlaces_;
 };
+
+// The settings key of the RV64I choice.
+inline constexpr const char* kRv64Setting = "machine/rv64i";
 
 }  // namespace windows

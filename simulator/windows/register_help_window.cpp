@@ -5,6 +5,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include "common/shipped.h"
 #include "common/textfile.h"
 #include "simulator/windows/look.h"
 #include "simulator/windows/rtf.h"
@@ -12,7 +13,8 @@
 
 namespace windows {
 
-RegisterHelpWindow::RegisterHelpWindow(machine::MessageBoxes& messages, const std::string& path, QWidget* parent)
+RegisterHelpWindow::RegisterHelpWindow(machine::MessageBoxes& messages, const std::string& path,
+                                       const std::vector<std::string>& shipped, QWidget* parent)
     : QDialog(parent) {
     setWindowTitle("help");
     setObjectName("help_r");
@@ -29,9 +31,15 @@ RegisterHelpWindow::RegisterHelpWindow(machine::MessageBoxes& messages, const st
     top->addWidget(ok_, 0, Qt::AlignHCenter);
     setFixedSize(560, 520);
 
+    constexpr const char* kNotLoaded = "Справка по регистрам не загружена.";
+    const common::DataFileSearch found = common::FindDataFile(path, kRegisterHelpFile, shipped);
+    if (found.path.empty()) {
+        messages.Error(common::NotFoundMessage(kNotLoaded, kRegisterHelpFile, found));
+        return;
+    }
     std::string bytes, error;
-    if (!common::ReadFileBytes(path, bytes, error)) {
-        messages.Error("Справка по регистрам не загружена.\n" + error);
+    if (!common::ReadFileBytes(found.path, bytes, error)) {
+        messages.Error(std::string(kNotLoaded) + "\n" + error);
         return;
     }
     Fill(ReadRtf(bytes));

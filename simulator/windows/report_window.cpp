@@ -64,7 +64,9 @@ ReportWindow::ReportWindow(machine::Machine& m, QWidget& mainWindow, std::vector
     connect(help_, &QPushButton::clicked, this, &ReportWindow::helpRequested);
     side->addWidget(help_);
     top->addLayout(side);
-    setFixedSize(sizeHint());
+    // Its natural size where the screen has room; smaller on a small screen (window_layout.h).
+    setMinimumSize(minimumSizeHint().expandedTo(QSize(300, 180)));
+    resize(sizeHint());
 
     // Right edge of the screen, just below the main window; core window 0 at the left
     // edge at the same height, the windows of further cores 40 right and 30 down each.

@@ -6,6 +6,9 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
+#include <iostream>
+
+#include "desktop/remembered.h"
 
 namespace windows {
 
@@ -31,18 +34,22 @@ QString QtFilter(const QString& filter) {
 }
 
 std::string QtDialogs::OpenFile(const QString& title, const QString& filter) {
-    const QString path =
-        QFileDialog::getOpenFileName(QApplication::activeWindow(), title, {}, QtFilter(filter));
+    // In the folder last used (remembered between starts), else the working folder.
+    const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), title,
+                                                      desktop::DialogFolder(), QtFilter(filter));
+    desktop::RememberDialogFolder(path);
     return path.toStdString();
 }
 
 std::string QtDialogs::SaveFile(const QString& title, const QString& filter,
                                 const QString& defaultSuffix) {
-    QFileDialog dialog(QApplication::activeWindow(), title, {}, QtFilter(filter));
+    QFileDialog dialog(QApplication::activeWindow(), title, desktop::DialogFolder(),
+                       QtFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultSuffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    desktop::RememberDialogFolder(dialog.selectedFiles().first());
     return dialog.selectedFiles().first().toStdString();
 }
 
@@ -54,24 +61,35 @@ namespace {
 QWidget* Parent() {
     return QApplication::activeWindow();
 }
+constexpr const char* kBoxTitle = "Orvanta";
+
+// Every box is also written to standard error, for a teacher who started the program from a
+// terminal (or reads the session's log) to see what it said.
+void Log(const char* kind, std::string_view text) {
+    std::cerr << "orvanta: " << kind << ": " << text << '\n';
+}
 }  // namespace
 
 void QtMessageBoxes::Error(std::string_view text) {
-    QMessageBox::critical(Parent(), QCoreApplication::applicationName(), Q(text));
+    Log("error", text);
+    QMessageBox::critical(Parent(), kBoxTitle, Q(text));
 }
 void QtMessageBoxes::Warning(std::string_view text) {
-    QMessageBox::warning(Parent(), QCoreApplication::applicationName(), Q(text));
+    Log("warning", text);
+    QMessageBox::warning(Parent(), kBoxTitle, Q(text));
 }
 void QtMessageBoxes::Information(std::string_view text) {
-    QMessageBox::information(Parent(), QCoreApplication::applicationName(), Q(text));
+    Log("information", text);
+    QMessageBox::information(Parent(), kBoxTitle, Q(text));
 }
 bool QtMessageBoxes::Confirm(std::string_view text) {
-    return QMessageBox::question(Parent(), QCoreApplication::applicationName(), Q(text),
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    Log("question", text);
+    return QMessageBox::question(Parent(), kBoxTitle, Q(text), QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 void QtMessageBoxes::Plain(std::string_view text) {
-    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), Q(text),
-                    QMessageBox::Ok, Parent());
+    Log("message", text);
+    QMessageBox box(QMessageBox::NoIcon, kBoxTitle, Q(text), QMessageBox::Ok, Parent());
     box.exec();
 }
 

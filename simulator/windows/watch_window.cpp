@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <charconv>
@@ -95,11 +96,20 @@ WatchWindow::WatchWindow(machine::Machine& m, Dialogs& dialogs, QWidget* parent)
     : QWidget(parent, Qt::Window), m_(m), dialogs_(dialogs) {
     setWindowTitle(" Наблюдение значений");
     setObjectName("WatchWin");
-    auto* top = new QHBoxLayout(this);
+    // The controls lie in a scroll area, so that the window can be smaller on a small screen.
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    content_ = new QWidget;
+    auto* top = new QHBoxLayout(content_);
 
     auto* choice = new QGroupBox(" Выбор ", this);
     choice->setToolTip("можно выбрать для наблюдения до 8 регистров");
     auto* grid = new QGridLayout(choice);
+    grid->setVerticalSpacing(2);  // eight rows of lists, no taller than the tables beside them
     grid->addWidget(new QLabel("Ядро", choice), 0, 0);
     grid->addWidget(new QLabel("Регистр", choice), 0, 1);
     grid->addWidget(new QLabel("Вкл.", choice), 0, 2);
@@ -163,12 +173,18 @@ WatchWindow::WatchWindow(machine::Machine& m, Dialogs& dialogs, QWidget* parent)
     sg2_->setColumnWidth(1, 60);
     sg2_->setMinimumWidth(30 + 60 + valueWidth + 4);
     grid->setRowStretch(9, 1);
-    resize(sizeHint());
+    scroll->setWidget(content_);
+    setMinimumSize(280, 160);
+    resize(NaturalSize());
 
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect s = screen->availableGeometry();
         move(s.left(), s.bottom() + 1 - 40 - height());
     }
+}
+
+QSize WatchWindow::NaturalSize() const {
+    return content_->sizeHint();
 }
 
 void WatchWindow::AttachDialog(AddressDialog& dialog) {

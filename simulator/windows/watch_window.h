@@ -57,12 +57,17 @@ class WatchWindow : public QWidget {
     QPushButton* AddressButton() const { return address_; }
     AddressDialog* Dialog() const { return dialog_; }
 
+    // The size that shows everything, which the window takes where the screen has room; on a
+    // small screen it may be smaller and scrolls.
+    QSize NaturalSize() const;
+
   private:
     // Whether the first cell of a block at `address` lies wholly in RAM.
     bool CellFits(int64_t address) const;
     bool Fail(const QString& fileName, int line, const QString& what);
 
     machine::Machine& m_;
+    QWidget* content_ = nullptr;  // everything, in a scroll area
     Dialogs& dialogs_;
     AddressDialog* dialog_ = nullptr;
     WatchBlocks blocks_;

@@ -17,6 +17,7 @@
 #include "assembler/windows/editor.h"
 #include "assembler/windows/quillet.h"
 #include "common/textfile.h"
+#include "tests/support/user_folders.h"
 
 namespace quillet_test {
 
@@ -89,9 +90,19 @@ class TableFolder {
     }
     QString Work(const QString& name) const { return dir_.path() + "/work/" + name; }
     QString Root() const { return dir_.path(); }
-    TablePaths Paths() const {
+    // No shipped folder unless one is given: a table missing in the folder is missing.
+    TablePaths Paths(std::vector<std::string> shipped = {}) const {
         return {Work("change.txt").toStdString(), Work("pseudo.txt").toStdString(),
-                (dir_.path() + "/info/Instr_Set.txt").toStdString()};
+                (dir_.path() + "/info/Instr_Set.txt").toStdString(), std::move(shipped)};
+    }
+    // A folder standing for the data shipped with the program, holding copies of the tables.
+    QString Shipped() const {
+        const QString shipped = dir_.path() + "/shipped";
+        QDir().mkpath(shipped);
+        const QString data = QStringLiteral(SOURCE_DIR) + "/data/";
+        for (const char* name : {"change.txt", "pseudo.txt", "Instr_Set.txt"})
+            QFile::copy(data + name, shipped + "/" + name);
+        return shipped;
     }
     // Writes a text file of these lines into the working folder; its path.
     QString WriteFile(const QString& name, const std::vector<std::string>& lines) const {
@@ -115,6 +126,8 @@ struct Program {
         q = std::make_unique<Quillet>(dialogs, folder.Paths());
         if (show) Show();
     }
+    // The tables where `paths` says, the windows not shown yet.
+    explicit Program(const TablePaths& paths) { q = std::make_unique<Quillet>(dialogs, paths); }
     void Show() {
         q->sourceWindow->show();
         QVERIFY(QTest::qWaitForWindowExposed(q->sourceWindow.get()));

@@ -8,8 +8,11 @@
 // line: the bar, the highlighted matches and the mark in the margin; and a third
 // (SHOT_replace.png) with the replacement row and the pointer on the faulty line, whose message
 // shows as tooltip. Exit status 0 when all holds.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QProcess>
 #include <QScreen>
 #include <QSet>
@@ -26,6 +29,8 @@
 #include "assembler/windows/quillet.h"
 #include "assembler/windows/typing_check.h"
 #include "common/textfile.h"
+
+#include "tests/support/user_folders.h"
 
 namespace {
 
@@ -57,10 +62,14 @@ void Check(bool ok, const QString& what) {
     if (!ok) ++failures;
 }
 
-// Distinct colours in the window's part of the screenshot: a blank window has one or two.
+// Distinct colours in the window's part of the screenshot (given in logical pixels; the
+// screenshot has the device's): a blank window has one or two.
 int Colours(const QImage& shot, const QRect& area) {
     QSet<QRgb> colours;
-    const QRect r = area.intersected(shot.rect());
+    const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
+    const QRect device(QPoint(qRound(area.x() * ratio), qRound(area.y() * ratio)),
+                       QSize(qRound(area.width() * ratio), qRound(area.height() * ratio)));
+    const QRect r = device.intersected(shot.rect());
     for (int y = r.top(); y <= r.bottom(); y += 2) {
         for (int x = r.left(); x <= r.right(); x += 2) colours.insert(shot.pixel(x, y));
     }
@@ -71,10 +80,27 @@ QString Lines(Editor* editor) {
     return editor->toPlainText();
 }
 
+// The texts of a window that are cut: a label, button or group title smaller than it needs.
+QStringList Clipped(QWidget& window) {
+    QStringList clipped;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&window)) continue;
+        if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w) &&
+            !qobject_cast<QGroupBox*>(w))
+            continue;
+        const QSize least = w->minimumSizeHint();
+        if (w->width() < least.width() || w->height() < least.height())
+            clipped << w->objectName() + ":" + w->metaObject()->className();
+    }
+    return clipped;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    QCoreApplication::setOrganizationName("riscv-toolset");
+    QCoreApplication::setApplicationName("quillet");
     if (argc != 4) {
         std::fprintf(stderr, "usage: quillet_screen_check EXAMPLE.ASM EXAMPLE.COD SHOT.png\n");
         return 2;
@@ -82,8 +108,17 @@ int main(int argc, char** argv) {
     ScriptedDialogs dialogs;
     dialogs.example = argv[1];
     Quillet q(dialogs);
-    q.sourceWindow->show();
+    q.Show();
     Check(QTest::qWaitForWindowExposed(q.sourceWindow.get()), "source window shown");
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    std::printf("screen %dx%d (logical), scale %g\n", screen.width(), screen.height(),
+                QGuiApplication::primaryScreen()->devicePixelRatio());
+    Check(q.sourceWindow->frameGeometry().topLeft() == screen.topLeft(),
+          "source window in the top left corner");
+    // The constructor opens beside the source window, not over it.
+    q.sourceWindow->menu.inputinstructionwindow1->trigger();
+    Check(!q.constructorWindow->frameGeometry().intersects(q.sourceWindow->frameGeometry()),
+          "constructor beside the source window");
     q.sourceWindow->menu.preprocandpass1window1->trigger();
     q.sourceWindow->menu.inputinstructionwindow1->trigger();
     q.sourceWindow->menu.Open1->trigger();
@@ -131,8 +166,15 @@ int main(int argc, char** argv) {
                                                       .arg(area.height())
                                                       .arg(colours));
     }
+    for (QWidget* window :
+         std::initializer_list<QWidget*>{q.sourceWindow.get(), q.preprocessingWindow, q.codeWindow, q.constructorWindow}) {
+        Check(screen.contains(window->frameGeometry()), window->objectName() + " inside the screen");
+        Check(Clipped(*window).isEmpty(), window->objectName() + ": no text cut " + Clipped(*window).join(" "));
+    }
     // The indicator's pixels are green on the screen too.
-    const QPoint centre = q.sourceWindow->errorIndicator->mapToGlobal(QPoint(10, 10));
+    const QPoint centre =
+        q.sourceWindow->errorIndicator->mapToGlobal(QPoint(10, 10)) *
+        QGuiApplication::primaryScreen()->devicePixelRatio();
     Check(!shot.isNull() && QColor(shot.pixel(centre)) == QColor(Qt::green),
           "indicator green in the screenshot");
 
@@ -165,8 +207,13 @@ int main(int argc, char** argv) {
     const QPoint markAt = editor->viewport()->mapToGlobal(QPoint(0, line.center().y()));
     const QColor mark = ThemeColour(editor->palette(), 0, 200);
     int markPixels = 0;
-    for (int x = markAt.x() - editor->MarginWidth(); x < markAt.x(); ++x) {
-        if (!second.isNull() && second.pixel(x, markAt.y()) == mark.rgb()) ++markPixels;
+    // The screenshot counts device pixels: twice the window's at scale 2.
+    const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
+    const int markY = qRound(markAt.y() * ratio);
+    for (int x = qRound((markAt.x() - editor->MarginWidth()) * ratio); x < qRound(markAt.x() * ratio);
+         ++x) {
+        if (!second.isNull() && second.valid(x, markY) && second.pixel(x, markY) == mark.rgb())
+            ++markPixels;
     }
     Check(markPixels > 0, QString("the margin's mark on the screen (%1 pixels)").arg(markPixels));
 

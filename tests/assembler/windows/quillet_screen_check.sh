@@ -15,8 +15,19 @@ mkdir -p "$work/work" "$work/info"
 cp "$source/data/change.txt" "$source/data/pseudo.txt" "$source/examples/sum.ASM" "$work/work/"
 cp "$source/data/Instr_Set.txt" "$work/info/"
 cd "$work/work"
-rm -f "$shot"
-# The program's settings in the work folder, never the user's.
-xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config" \
-  "$check" "$work/work/sum.ASM" "$source/examples/sum.COD" "$shot"
-echo "screenshot: $shot"
+# A large screen, a laptop's, and a HiDPI screen at scale 2 (1280x720 logical pixels):
+# SHOT, SHOT_1366x768.png and SHOT_scale2.png.
+status=0
+run() {  # run SIZE SCALE SHOT
+  rm -f "$3"
+  # The program's settings in the work folder, never the user's: a fresh folder each run, so
+  # that no run starts from the places the one before remembered.
+  xvfb-run -a -s "-screen 0 ${1}x24" env QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$2" \
+    XDG_CONFIG_HOME="$work/config_${1}_$2" \
+    "$check" "$work/work/sum.ASM" "$source/examples/sum.COD" "$3" || status=1
+  echo "screenshot: $3"
+}
+run 1600x1000 1 "$shot"
+run 1366x768 1 "${shot%.png}_1366x768.png"
+run 2560x1440 2 "${shot%.png}_scale2.png"
+exit $status

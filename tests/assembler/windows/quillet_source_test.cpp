@@ -3,6 +3,7 @@
 // question, the preprocessing window, and what the windows expose to assistive tools.
 #include <QAccessible>
 #include <QAccessibleTextInterface>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QTableWidget>
 #include <QTest>
@@ -105,7 +106,13 @@ class SourceWindowTest : public QObject {
             QVERIFY(p.dialogs.boxes[0].startsWith("error: "));
             QVERIFY(p.dialogs.boxes[0].contains("change.txt"));
         } else {
-            QCOMPARE(p.dialogs.boxes, QStringList{"error: File not found"});
+            // The old words first, then the file and the one place looked in (no shipped copy).
+            const QString place = missing == "change"   ? p.folder.Work("change.txt")
+                                  : missing == "pseudo" ? p.folder.Work("pseudo.txt")
+                                                        : p.folder.Root() + "/info/Instr_Set.txt";
+            QCOMPARE(p.dialogs.boxes, QStringList{"error: File not found\n" +
+                                                  QFileInfo(place).fileName() +
+                                                  " не найден. Искали:\n" + place});
         }
         QCOMPARE(CellText(p.q->preprocessingWindow->pseudo, 1, 0) == "NOP", pseudoLoaded);
         QCOMPARE(p.q->preprocessingWindow->mnemonic->rowCount() > 0, instructionsLoaded);
@@ -115,6 +122,51 @@ class SourceWindowTest : public QObject {
         p.SetSource({"ADDI X1, X0, 1"});
         p.source().menu.Fullcompilation1->trigger();
         QCOMPARE(p.source().errorIndicator->Colour(), QColor(Qt::red));
+    }
+
+    // Started away from its working folder: each table missing there comes from the shipped
+    // copy, a table in the working folder still wins, and a table found nowhere is named with
+    // every place looked in.
+    void missingTableIsTakenFromTheShippedCopy_data() {
+        QTest::addColumn<QStringList>("removed");
+        QTest::addColumn<bool>("withShipped");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("all three shipped") << QStringList{"change", "pseudo", "instructions"}
+                                           << true << QString();
+        QTest::newRow("only Instr_Set.txt shipped") << QStringList{"instructions"} << true << QString();
+        QTest::newRow("found nowhere") << QStringList{"pseudo"} << false << "pseudo.txt";
+    }
+    void missingTableIsTakenFromTheShippedCopy() {
+        QFETCH(QStringList, removed);
+        QFETCH(bool, withShipped);
+        QFETCH(QString, box);
+        TableFolder folder;
+        const QString shipped = folder.Shipped();
+        // The working folder's own change.txt has a row of its own, which must win.
+        folder.WriteFile("change.txt", {"TEACHER=X7"});
+        if (removed.contains("change")) QFile::remove(folder.Work("change.txt"));
+        if (removed.contains("pseudo")) QFile::remove(folder.Work("pseudo.txt"));
+        if (removed.contains("instructions")) QFile::remove(folder.Root() + "/info/Instr_Set.txt");
+        if (!withShipped) QDir(shipped).removeRecursively();
+        Program p(folder.Paths({shipped.toStdString(), (folder.Root() + "/none").toStdString()}));
+        p.Show();
+        if (box.isEmpty()) {
+            QCOMPARE(p.dialogs.boxes, QStringList{});
+            const bool teacher = !removed.contains("change");
+            QCOMPARE(CellText(p.q->preprocessingWindow->change, 0, 0),
+                     teacher ? QString("TEACHER") : QString("ZERO"));
+            QVERIFY(p.q->preprocessingWindow->mnemonic->rowCount() > 40);
+            if (!teacher) {
+                p.SetSource(ReadLines(Example("sum.ASM")));
+                p.source().menu.Fullcompilation1->trigger();
+                QCOMPARE(p.source().errorIndicator->Colour(), QColor(Qt::green));
+            }
+            return;
+        }
+        QCOMPARE(p.dialogs.boxes.size(), 1);
+        QCOMPARE(p.dialogs.boxes[0], "error: File not found\n" + box + " не найден. Искали:\n" +
+                                         folder.Work(box) + "\n" + shipped + "/" + box + "\n" +
+                                         folder.Root() + "/none/" + box);
     }
 
     void fullCompilationOfACorrectProgram() {

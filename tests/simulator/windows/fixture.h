@@ -127,9 +127,11 @@ inline std::string ShippedHelp() {
 // The whole program, offscreen; the windows are created as at start-up and, unless told
 // otherwise, the main window is shown (which shows the tool windows).
 struct Program {
-    explicit Program(bool show = true, const std::string& help = ShippedHelp())
+    // `shipped`: the folders standing for the data shipped with the program (none by default).
+    explicit Program(bool show = true, const std::string& help = ShippedHelp(),
+                     const std::vector<std::string>& shipped = {})
         : m(std::make_unique<machine::Machine>()),
-          app(std::make_unique<windows::Orvanta>(*m, messages, dialogs, &pump, help)) {
+          app(std::make_unique<windows::Orvanta>(*m, messages, dialogs, &pump, help, shipped)) {
         if (show) app->Show();
     }
     windows::MainWindow& form() { return app->mainWindow(); }

@@ -68,6 +68,8 @@ class ReportWindowTest : public QObject {
         QTemporaryDir dir;
         fixture::Program p;
         windows::ReportWindow& proc = p.app->reportWindow();
+        // At its natural size: the small offscreen screen gives it less room at start.
+        proc.resize(proc.sizeHint());
         p.dialogs.openAnswers = {fixture::WriteFile(dir, "s.COD", fixture::kSmall)};
         p.Trigger("загрузить...");
         proc.ClearBox()->click();

@@ -82,12 +82,37 @@ class RtfTest : public QObject {
 
     void AMissingHelpFileIsReportedAndTheProgramStarts() {
         QTemporaryDir dir;
-        fixture::Program p(true, dir.filePath("regs_rus.rtf").toStdString());
+        const std::string wanted = dir.filePath("regs_rus.rtf").toStdString();
+        const std::string shipped = dir.filePath("shipped").toStdString();
+        fixture::Program p(true, wanted, {shipped});
         QCOMPARE(p.messages.shown.size(), size_t{1});
         QCOMPARE(p.messages.shown[0].kind, std::string("error"));
-        QVERIFY(p.messages.shown[0].text.find("regs_rus.rtf") != std::string::npos);
+        // The old words first, then every place looked in.
+        QCOMPARE(p.messages.shown[0].text,
+                 "Справка по регистрам не загружена.\nregs_rus.rtf не найден. Искали:\n" + wanted +
+                     "\n" + shipped + "/regs_rus.rtf");
         QVERIFY(p.app->registerHelpWindow().View()->toPlainText().isEmpty());
         QVERIFY(p.form().isVisible());
+    }
+
+    // Started away from its working folder, the program shows the copy shipped with it; a help
+    // file in the working folder wins.
+    void TheHelpIsTakenFromTheWorkingFolderElseTheShippedCopy() {
+        QTemporaryDir dir;
+        QDir().mkpath(dir.filePath("shipped"));
+        QVERIFY(QFile::copy(QString::fromStdString(fixture::ShippedHelp()),
+                            dir.filePath("shipped/regs_rus.rtf")));
+        const std::string wanted = dir.filePath("regs_rus.rtf").toStdString();
+        {
+            fixture::Program p(true, wanted, {dir.filePath("shipped").toStdString()});
+            QVERIFY(p.messages.shown.empty());
+            QVERIFY(p.app->registerHelpWindow().View()->toPlainText().startsWith("Регистры RISC-V"));
+        }
+        std::string error;
+        QVERIFY(common::WriteTextLines(wanted, {"{\\rtf1 Своя справка\\par}"}, error));
+        fixture::Program p(true, wanted, {dir.filePath("shipped").toStdString()});
+        QVERIFY(p.messages.shown.empty());
+        QCOMPARE(p.app->registerHelpWindow().View()->toPlainText(), QString("Своя справка"));
     }
 
     void TheHelpWindowShowsTheShippedFile() {

@@ -3,8 +3,11 @@
 // that every window rendered: its region of the screenshot is not blank, and the texts it
 // must show are there. Exit status 0 when all is well.
 #include <QApplication>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
 #include <QImage>
 #include <QLineEdit>
 #include <QPixmap>
@@ -22,6 +25,8 @@
 #include "simulator/windows/report_window.h"
 #include "simulator/windows/report_view.h"
 #include "simulator/windows/watch_window.h"
+
+#include "tests/support/user_folders.h"
 
 namespace {
 
@@ -78,9 +83,13 @@ void Expect(bool ok, const QString& what) {
     if (!ok) ++failures;
 }
 
-// Not blank: several colours, and no single colour covers nearly all of the region.
+// Not blank: several colours, and no single colour covers nearly all of the region (given in
+// the screen's logical pixels; the screenshot has the device's).
 bool Rendered(const QImage& shot, const QRect& region) {
-    const QRect r = region.intersected(shot.rect());
+    const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
+    const QRect device(QPoint(qRound(region.x() * ratio), qRound(region.y() * ratio)),
+                       QSize(qRound(region.width() * ratio), qRound(region.height() * ratio)));
+    const QRect r = device.intersected(shot.rect());
     if (r.width() < 20 || r.height() < 20) return false;
     QHash<QRgb, int> counts;
     for (int y = r.top(); y <= r.bottom(); y += 2)
@@ -93,6 +102,21 @@ bool Rendered(const QImage& shot, const QRect& region) {
     return counts.size() >= 4 && most < total * 97 / 100;
 }
 
+// The texts of a window that are cut: a label, button or group title smaller than it needs.
+QStringList Clipped(QWidget& window) {
+    QStringList clipped;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&window)) continue;
+        if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w) &&
+            !qobject_cast<QGroupBox*>(w))
+            continue;
+        const QSize least = w->minimumSizeHint();
+        if (w->width() < least.width() || w->height() < least.height())
+            clipped << w->objectName() + ":" + w->metaObject()->className();
+    }
+    return clipped;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,13 +125,42 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Orvanta");
+    QCoreApplication::setOrganizationName("riscv-toolset");
+    QCoreApplication::setApplicationName("orvanta");
     machine::Machine m;
     PrintedMessages messages;
     OneFile dialogs(argv[1]);
     windows::Orvanta orvanta(m, messages, dialogs);
     orvanta.Show();
     Wait(800);
+
+    // At start: every window inside the screen, none over another, all 32 registers and the PC,
+    // 16 rows of memory, no text cut.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    std::cout << "screen " << area.width() << "x" << area.height() << " (logical), scale "
+              << QGuiApplication::primaryScreen()->devicePixelRatio() << '\n';
+    const QList<QWidget*> started = {&orvanta.mainWindow(), &orvanta.coreWindow(),
+                                     &orvanta.reportWindow(), &orvanta.memoryWindow(),
+                                     &orvanta.watchWindow()};
+    for (qsizetype i = 0; i < started.size(); ++i) {
+        QWidget* w = started[i];
+        Expect(w->isVisible() && area.contains(w->frameGeometry()),
+               w->objectName() + " inside the screen");
+        for (qsizetype j = i + 1; j < started.size(); ++j) {
+            Expect(!w->frameGeometry().intersects(started[j]->frameGeometry()),
+                   w->objectName() + " clear of " + started[j]->objectName());
+        }
+        Expect(Clipped(*w).isEmpty(), w->objectName() + ": no text cut " + Clipped(*w).join(" "));
+    }
+    for (int reg = 1; reg <= windows::CoreWindow::kPc; ++reg) {
+        QLineEdit* field = orvanta.coreWindow().Field(reg);
+        if (!orvanta.coreWindow().rect().contains(
+                QRect(field->mapTo(&orvanta.coreWindow(), QPoint(0, 0)), field->size())))
+            Expect(false, field->objectName() + " in sight");
+    }
+    Expect(orvanta.memoryWindow().VisibleRows() >= windows::MemoryWindow::kRowsAtLeast,
+           QString("memory window shows %1 rows").arg(orvanta.memoryWindow().VisibleRows()));
+
     orvanta.mainWindow().Find("загрузить...")->trigger();
     orvanta.mainWindow().Find("с начала")->trigger();
     Wait(1200);

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Starts the program's windows on a virtual X display in a fresh working folder holding
-# the data files and an example, loads and runs the example, and keeps the screenshots
-# (SHOT and SHOT with _64 before .png) as test artifacts.
+# the data files and an example, checks the windows' places at start, loads and runs the
+# example, and keeps the screenshots (SHOT and SHOT with _64 before .png, for each screen) as
+# test artifacts.
 #   screen_check.sh CHECK_PROGRAM SOURCE_DIR SHOT
 check="$1"; source_dir="$2"; shot="$3"
 if ! command -v xvfb-run >/dev/null 2>&1; then
@@ -12,5 +13,15 @@ work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 cp "$source_dir/data/regs_rus.rtf" "$source_dir/examples/sum.COD" "$work/" || exit 1
 cd "$work" || exit 1
-rm -f "$shot"
-QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1000x24" "$check" sum.COD "$shot"
+# A large screen, a laptop's, and a HiDPI screen at scale 2 (1280x720 logical pixels):
+# SHOT, SHOT_1366x768.png and SHOT_scale2.png.
+status=0
+run() {  # run SIZE SCALE SHOT
+  rm -f "$3"
+  env QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$2" xvfb-run -a -s "-screen 0 ${1}x24" \
+    "$check" sum.COD "$3" || status=1
+}
+run 1600x1000 1 "$shot"
+run 1366x768 1 "${shot%.png}_1366x768.png"
+run 2560x1440 2 "${shot%.png}_scale2.png"
+exit $status

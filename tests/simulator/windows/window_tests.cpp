@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 
+#include "tests/support/user_folders.h"
+
 QObject* NewMainWindowTest();
 QObject* NewCoreWindowTest();
 QObject* NewMemoryWindowTest();
@@ -13,12 +15,15 @@ QObject* NewWatchWindowTest();
 QObject* NewReportWindowTest();
 QObject* NewRtfTest();
 QObject* NewFaultsTest();
+QObject* NewWindowLayoutTest();
 
 int main(int argc, char** argv) {
     // Remembered choices go to a folder of the test's own, never the user's settings.
     QTemporaryDir settings;
     qputenv("XDG_CONFIG_HOME", settings.path().toUtf8());
     QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName("riscv-toolset");
+    QCoreApplication::setApplicationName("orvanta");
     struct Entry {
         const char* name;
         QObject* (*make)();
@@ -31,6 +36,7 @@ int main(int argc, char** argv) {
         {"ReportWindowTest", NewReportWindowTest},
         {"RtfTest", NewRtfTest},
         {"FaultsTest", NewFaultsTest},
+        {"WindowLayoutTest", NewWindowLayoutTest},
     };
     const char* only = argc > 1 && argv[1][0] != '-' ? argv[1] : nullptr;
     QStringList args;

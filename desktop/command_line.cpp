@@ -1,0 +1,52 @@
+#include "desktop/command_line.h"
+
+#include <QFileInfo>
+
+namespace desktop {
+
+QString Usage(const FileKind& kind) {
+    return QString("usage: %1 [FILE.%2]\n"
+                   "Starts %1 and opens the file (%3, *.%2 or *.%4).\n")
+        .arg(kind.program, kind.extension, kind.description, kind.extension.toLower());
+}
+
+CommandLine ReadCommandLine(const QStringList& arguments, const FileKind& kind) {
+    CommandLine line;
+    QStringList files;
+    bool options = true;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        if (options && arg == "--") {
+            options = false;
+        } else if (options && (arg == "--help" || arg == "-h")) {
+            line.help = true;
+        } else if (options && arg.startsWith('-') && arg != "-") {
+            line.message = QString("%1: неизвестный параметр \"%2\".").arg(kind.program, arg);
+            break;
+        } else {
+            files << arg;
+        }
+    }
+    if (line.message.isEmpty() && files.size() > 1) {
+        line.message = QString("%1: открывается один файл, а дано %2: %3.")
+                           .arg(kind.program)
+                           .arg(files.size())
+                           .arg(files.join(", "));
+    } else if (line.message.isEmpty() && files.size() == 1) {
+        const QFileInfo info(files[0]);
+        if (info.suffix().compare(kind.extension, Qt::CaseInsensitive) != 0) {
+            line.message = QString("%1: \"%2\" - не %3 (.%4).")
+                               .arg(kind.program, files[0], kind.description, kind.extension);
+        } else {
+            line.file = info.absoluteFilePath();
+        }
+    }
+    if (!line.message.isEmpty()) {
+        line.file.clear();
+        line.message += QString("\nПрограмма запущена без файла.\nЗапуск: %1 [ФАЙЛ.%2]")
+                            .arg(kind.program, kind.extension);
+    }
+    return line;
+}
+
+}  // namespace desktop

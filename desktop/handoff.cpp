@@ -1,0 +1,222 @@
+#include "desktop/handoff.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QTimer>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace desktop {
+
+namespace {
+
+constexpr const char* kFolderName = "riscv-toolset";
+constexpr const char* kSocketName = "orvanta";
+constexpr qsizetype kMaxAnswerBytes = 4096;
+
+QString SystemReason() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// True when the process at the other end of the connection runs as this user.
+bool SameUser(const QLocalSocket& connection) {
+    struct ucred peer {};
+    socklen_t size = sizeof peer;
+    const auto fd = static_cast<int>(connection.socketDescriptor());
+    if (fd < 0 || ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) return false;
+    return peer.uid == ::geteuid();
+}
+
+}  // namespace
+
+QString HandoffFolder(QString* why) {
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const auto fail = [why](const QString& reason) {
+        if (why) *why = reason;
+        return QString();
+    };
+    if (runtime.isEmpty()) return fail("нет папки времени выполнения пользователя (XDG_RUNTIME_DIR)");
+    const QString folder = QDir(runtime).filePath(kFolderName);
+    const QByteArray name = QFile::encodeName(folder);
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+        return fail(folder + ": " + SystemReason());
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0) return fail(folder + ": " + SystemReason());
+    if (!S_ISDIR(st.st_mode)) return fail(folder + ": не папка");
+    if (st.st_uid != ::geteuid()) return fail(folder + ": папка другого пользователя");
+    if ((st.st_mode & 077) != 0 && ::chmod(name.constData(), 0700) != 0)
+        return fail(folder + ": открыта другим, и закрыть её нельзя: " + SystemReason());
+    return folder;
+}
+
+QString HandoffSocketPath(QString* why) {
+    const QString folder = HandoffFolder(why);
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(kSocketName);
+}
+
+QByteArray LoadRequest(const QString& file) {
+    const QJsonObject request{{"request", "load"}, {"file", file}};
+    return QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n';
+}
+
+QByteArray LoadingAnswer() {
+    return QJsonDocument(QJsonObject{{"result", "loading"}}).toJson(QJsonDocument::Compact) + '\n';
+}
+
+QByteArray RefusedAnswer(const QString& reason) {
+    const QJsonObject answer{{"result", "refused"}, {"reason", reason}};
+    return QJsonDocument(answer).toJson(QJsonDocument::Compact) + '\n';
+}
+
+QString FileOfRequest(const QByteArray& line, QString& reason) {
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        reason = "не запрос: ожидалась одна строка {\"request\":\"load\",\"file\":\"...\"}";
+        return {};
+    }
+    const QJsonObject request = document.object();
+    if (request.size() != 2 || request.value("request") != QJsonValue("load") ||
+        !request.value("file").isString()) {
+        reason = "неизвестный запрос: ожидались только \"request\":\"load\" и \"file\"";
+        return {};
+    }
+    const QString file = request.value("file").toString();
+    if (file.isEmpty() || file.contains(QChar(0)) || !QDir::isAbsolutePath(file)) {
+        reason = "файл должен быть назван полным путём";
+        return {};
+    }
+    const QFileInfo info(file);
+    if (info.suffix().compare("COD", Qt::CaseInsensitive) != 0) {
+        reason = file + ": не файл с кодом (.COD)";
+    } else if (!info.exists()) {
+        reason = file + ": нет такого файла";
+    } else if (!info.isFile()) {
+        reason = file + ": не обычный файл";
+    } else if (!info.isReadable()) {
+        reason = file + ": файл не читается";
+    } else {
+        return info.absoluteFilePath();
+    }
+    return {};
+}
+
+HandoffServer::HandoffServer(QString socketPath, QObject* parent)
+    : QObject(parent), socketPath_(std::move(socketPath)), server_(new QLocalServer(this)) {
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    server_->setMaxPendingConnections(8);
+    connect(server_, &QLocalServer::newConnection, this, &HandoffServer::Accept);
+}
+
+HandoffServer::~HandoffServer() {
+    server_->close();  // removes the socket file
+}
+
+HandoffServer::Listening HandoffServer::Listen(QString* why) {
+    if (socketPath_.isEmpty()) {
+        if (why) *why = "no socket path";
+        return Listening::Failed;
+    }
+    if (QFileInfo::exists(socketPath_)) {
+        // A socket that answers is another Orvanta's; one that does not is left by a program
+        // that ended without removing it.
+        QLocalSocket probe;
+        probe.connectToServer(socketPath_);
+        if (probe.waitForConnected(1000)) {
+            probe.abort();
+            return Listening::AnotherListens;
+        }
+        QLocalServer::removeServer(socketPath_);
+    }
+    if (server_->listen(socketPath_)) return Listening::Yes;
+    if (why) *why = server_->errorString();
+    return Listening::Failed;
+}
+
+void HandoffServer::Accept() {
+    while (QLocalSocket* connection = server_->nextPendingConnection()) {
+        connect(connection, &QLocalSocket::disconnected, this, [this, connection] {
+            pending_.remove(connection);
+            connection->deleteLater();
+        });
+        if (!SameUser(*connection)) {
+            connection->abort();
+            continue;
+        }
+        pending_.insert(connection, {});
+        connect(connection, &QLocalSocket::readyRead, this, [this, connection] { Read(connection); });
+        QTimer::singleShot(kRequestMilliseconds, connection, [this, connection] {
+            if (pending_.contains(connection))
+                Answer(connection, RefusedAnswer("запрос не пришёл целиком"));
+        });
+        Read(connection);
+    }
+}
+
+void HandoffServer::Read(QLocalSocket* connection) {
+    const auto it = pending_.find(connection);
+    if (it == pending_.end()) return;
+    QByteArray& buffer = it.value();
+    buffer += connection->read(kMaxRequestBytes + 1 - buffer.size());
+    const qsizetype end = buffer.indexOf('\n');
+    if (end < 0) {
+        if (buffer.size() > kMaxRequestBytes) {
+            Answer(connection, RefusedAnswer(QString("запрос длиннее %1 байт").arg(kMaxRequestBytes)));
+        }
+        return;
+    }
+    QString reason;
+    const QString file = FileOfRequest(buffer.left(end), reason);
+    if (file.isEmpty()) {
+        Answer(connection, RefusedAnswer(reason));
+        return;
+    }
+    Answer(connection, LoadingAnswer());
+    QMetaObject::invokeMethod(this, [this, file] { emit loadRequested(file); }, Qt::QueuedConnection);
+}
+
+void HandoffServer::Answer(QLocalSocket* connection, const QByteArray& answer) {
+    pending_.remove(connection);
+    connection->write(answer);
+    connection->flush();
+    connection->disconnectFromServer();
+}
+
+SendResult SendLoadRequest(const QString& socketPath, const QString& file, int milliseconds) {
+    using Status = SendResult::Status;
+    QElapsedTimer clock;
+    clock.start();
+    const auto left = [&] { return std::max(0, milliseconds - static_cast<int>(clock.elapsed())); };
+    if (socketPath.isEmpty() || !QFileInfo::exists(socketPath)) return {Status::NoOneListens, {}};
+    QLocalSocket socket;
+    socket.connectToServer(socketPath);
+    // A dead program's socket refuses at once.
+    if (!socket.waitForConnected(std::min(1000, milliseconds)))
+        return {Status::NoOneListens, socket.errorString()};
+    socket.write(LoadRequest(file));
+    if (!socket.waitForBytesWritten(left())) return {Status::NoAnswer, socket.errorString()};
+    QByteArray answer;
+    while (!answer.contains('\n') && answer.size() <= kMaxAnswerBytes) {
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(left()))
+            return {Status::NoAnswer, socket.errorString()};
+        answer += socket.readAll();
+    }
+    const QJsonObject reply = QJsonDocument::fromJson(answer.left(answer.indexOf('\n'))).object();
+    const QString result = reply.value("result").toString();
+    if (result == "loading") return {Status::Loading, {}};
+    if (result == "refused") return {Status::Refused, reply.value("reason").toString()};
+    return {Status::NoAnswer, "непонятный ответ"};
+}
+
+}  // namespace desktop

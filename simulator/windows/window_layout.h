@@ -1,0 +1,56 @@
+// Where Orvanta's windows lie at start-up and after "расположение по умолчанию": a pure function
+// of the screen's available area, the frame the window manager adds and the windows' sizes, so
+// that it can be checked for any screen without one.
+//
+// Where the area holds it, the arrangement stays the one of the program's design: the main
+// window at the top, its right edge meeting the memory window in the top right corner; core
+// window 0 at the left edge below the main window; the report window at the right edge below the
+// main window; the watch window at the left edge, its bottom 40 pixels above the bottom of the
+// area. Where it does not (laptop screens, HiDPI scaling), the same order is kept in a tighter
+// form, and the windows that can be smaller than their natural size are made so:
+//
+//   three columns  core window 0 in the top left corner; the memory window in the right column
+//                  over the full height; the main window and the report window below it in the
+//                  middle column, against the memory window; the watch window along the bottom,
+//                  under the core window and the middle column
+//   two rows       core window 0 and the memory window side by side at the top (and the main
+//                  window between them when it fits); the watch, main and report windows side by
+//                  side below them
+//
+// The core window always keeps its size (all 32 register fields and the PC) and the memory
+// window shows at least 16 rows. When even the two rows do not fit, the windows take their
+// smallest sizes in the two-row order and are moved inside the area, overlapping as little as
+// the area allows.
+#pragma once
+
+#include <QMargins>
+#include <QRect>
+#include <QSize>
+
+namespace windows {
+
+// The client sizes of the windows: natural (what they show best) and smallest (what they may
+// be shrunk to). The core window has one size.
+struct WindowSizes {
+    QSize main, mainSmallest;
+    QSize core;
+    QSize report, reportSmallest;
+    QSize memory, memorySmallest;  // memorySmallest shows 16 rows
+    QSize watch, watchSmallest;
+    int scrollBar = 0;  // the width of a scroll bar, which a watch window lower than its natural
+                        // height needs beside its controls
+};
+
+// The frames of the windows (as the window manager draws them, title bar included).
+struct WindowLayout {
+    enum class Form { AsDesigned, ThreeColumns, TwoRows, Squeezed };
+    Form form = Form::AsDesigned;
+    QRect main, core, report, memory, watch;
+};
+
+// The bottom of the watch window stands this far above the bottom of the area where it can.
+inline constexpr int kWatchAboveBottom = 40;
+
+WindowLayout LayOutWindows(const QRect& area, const QMargins& frame, const WindowSizes& sizes);
+
+}  // namespace windows

@@ -1,0 +1,338 @@
+// Where Orvanta's windows lie: the start-up layout over the screens of a classroom (a table of
+// screen sizes, frames and widths, worked out without those screens and then put on the real
+// windows), "расположение по умолчанию", the places, tool windows and width remembered between
+// starts, and code files handed to the program (its command line, Quillet's "в симулятор").
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTimer>
+
+#include "desktop/placement.h"
+#include "desktop/remembered.h"
+#include "fixture.h"
+#include "simulator/windows/window_layout.h"
+
+using machine::CoreState;
+using windows::WindowLayout;
+
+namespace {
+
+QList<QRect> Frames(const WindowLayout& l) {
+    return {l.main, l.core, l.report, l.memory, l.watch};
+}
+
+// Every label, button and group title of the window shows its whole text.
+QStringList ClippedTexts(QWidget& window) {
+    QStringList clipped;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&window)) continue;
+        if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w) &&
+            !qobject_cast<QGroupBox*>(w))
+            continue;
+        const QSize least = w->minimumSizeHint();
+        if (w->width() < least.width() || w->height() < least.height())
+            clipped << QString("%1 %2x%3 < %4x%5")
+                           .arg(w->objectName())
+                           .arg(w->width())
+                           .arg(w->height())
+                           .arg(least.width())
+                           .arg(least.height());
+    }
+    return clipped;
+}
+
+}  // namespace
+
+class WindowLayoutTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void init() { QSettings().clear(); }
+
+    // The screens of a classroom: every window inside the available area, none over another,
+    // the core window whole and at least 16 rows of memory; as designed where the area holds
+    // the design.
+    void EveryScreen_data() {
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QMargins>("frame");
+        QTest::addColumn<bool>("wide");
+        QTest::addColumn<int>("form");
+        const QMargins none(0, 0, 0, 0), usual = desktop::kUsualFrame, thick(4, 38, 4, 4);
+        using Form = WindowLayout::Form;
+        struct Row {
+            const char* name;
+            QRect area;
+            QMargins frame;
+            bool wide;
+            Form form;
+        };
+        const Row rows[] = {
+            {"2560x1440 as designed", {0, 0, 2560, 1440}, none, false, Form::AsDesigned},
+            {"2560x1440 framed, 64-bit", {0, 0, 2560, 1440}, usual, true, Form::AsDesigned},
+            {"1920x1080", {0, 0, 1920, 1080}, none, false, Form::ThreeColumns},
+            {"1920x1080 framed", {0, 0, 1920, 1080}, usual, false, Form::ThreeColumns},
+            {"1920x1080 64-bit", {0, 0, 1920, 1080}, usual, true, Form::ThreeColumns},
+            {"1600x900", {0, 0, 1600, 900}, usual, false, Form::ThreeColumns},
+            {"1600x900 64-bit", {0, 0, 1600, 900}, usual, true, Form::ThreeColumns},
+            {"1366x768", {0, 0, 1366, 768}, none, false, Form::ThreeColumns},
+            {"1366x768 framed", {0, 0, 1366, 768}, usual, false, Form::ThreeColumns},
+            {"1366x768 panel, thick frames", {0, 28, 1366, 740}, thick, false, Form::TwoRows},
+            {"1366x768 64-bit", {0, 0, 1366, 768}, usual, true, Form::TwoRows},
+            {"1280x800", {0, 0, 1280, 800}, usual, false, Form::ThreeColumns},
+            {"1024x768", {0, 0, 1024, 768}, none, false, Form::TwoRows},
+            {"1024x768 framed", {0, 0, 1024, 768}, usual, false, Form::TwoRows},
+            {"2560x1440 at scale 2", {0, 0, 1280, 720}, usual, false, Form::ThreeColumns},
+            {"second screen right of the first", {1920, 0, 1366, 768}, usual, false,
+             Form::ThreeColumns},
+        };
+        for (const Row& r : rows)
+            QTest::newRow(r.name) << r.area << r.frame << r.wide << static_cast<int>(r.form);
+    }
+    void EveryScreen() {
+        QFETCH(QRect, area);
+        QFETCH(QMargins, frame);
+        QFETCH(bool, wide);
+        QFETCH(int, form);
+        fixture::Program p(false);
+        if (wide) p.form().Rv64Box()->click();
+        const windows::WindowSizes sizes = p.app->Sizes();
+        const WindowLayout l = windows::LayOutWindows(area, frame, sizes);
+        QCOMPARE(static_cast<int>(l.form), form);
+        const QList<QRect> all = Frames(l);
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            QVERIFY2(area.contains(all[i]), qPrintable(QString("window %1 outside").arg(i)));
+            for (qsizetype j = i + 1; j < all.size(); ++j)
+                QVERIFY2(!desktop::Overlap(all[i], all[j]),
+                         qPrintable(QString("windows %1 and %2 overlap").arg(i).arg(j)));
+        }
+        // The core window whole; the others no smaller than they may be.
+        QCOMPARE(l.core.size(), desktop::FrameSize(sizes.core, frame));
+        const auto atLeast = [&](const QRect& r, const QSize& smallest) {
+            const QSize s = desktop::FrameSize(smallest, frame);
+            return r.width() >= s.width() && r.height() >= s.height();
+        };
+        QVERIFY(atLeast(l.main, sizes.mainSmallest));
+        QVERIFY(atLeast(l.report, sizes.reportSmallest));
+        QVERIFY(atLeast(l.memory, sizes.memorySmallest));
+        QVERIFY(atLeast(l.watch, sizes.watchSmallest));
+        if (l.form == WindowLayout::Form::AsDesigned) {
+            // The main window at the top, ending where the memory window in the top right
+            // corner begins; core window 0 at the left edge and the report window at the right
+            // edge, just below the main window; the watch window 40 above the bottom.
+            const int right = area.x() + area.width(), bottom = area.y() + area.height();
+            QCOMPARE(l.main.y(), area.y());
+            QCOMPARE(l.main.x() + l.main.width(), l.memory.x());
+            QCOMPARE(l.memory.topRight(), QPoint(right - 1, area.y()));
+            QCOMPARE(l.core.topLeft(), QPoint(area.x(), l.main.y() + l.main.height()));
+            QCOMPARE(l.report.topRight(), QPoint(right - 1, l.main.y() + l.main.height()));
+            QCOMPARE(l.watch.x(), area.x());
+            QCOMPARE(l.watch.y() + l.watch.height(), bottom - windows::kWatchAboveBottom);
+        }
+
+        // On the real windows: all 32 register fields and the PC, 16 rows of memory, no text cut.
+        struct Put {
+            QWidget* window;
+            QRect frame;
+        };
+        const Put puts[] = {{&p.form(), l.main},
+                            {&p.app->coreWindow(), l.core},
+                            {&p.app->reportWindow(), l.report},
+                            {&p.app->memoryWindow(), l.memory},
+                            {&p.app->watchWindow(), l.watch}};
+        for (const Put& put : puts) {
+            desktop::PutWindow(*put.window, put.frame, frame);
+            put.window->show();
+            QCOMPARE(put.window->pos(), put.frame.topLeft());
+            QCOMPARE(put.window->size(), desktop::ClientOf(put.frame, frame).size());
+        }
+        QApplication::processEvents();
+        windows::CoreWindow& core = p.app->coreWindow();
+        for (int reg = 1; reg <= windows::CoreWindow::kPc; ++reg) {
+            QLineEdit* field = core.Field(reg);
+            const QRect inCore(field->mapTo(&core, QPoint(0, 0)), field->size());
+            QVERIFY2(field->isVisible() && core.rect().contains(inCore), qPrintable(field->objectName()));
+        }
+        QVERIFY2(p.app->memoryWindow().VisibleRows() >= windows::MemoryWindow::kRowsAtLeast,
+                 qPrintable(QString::number(p.app->memoryWindow().VisibleRows())));
+        // The system information keeps its six lines in sight.
+        QPlainTextEdit* info = p.form().SystemInfo();
+        QVERIFY(info->document()->size().height() <= info->viewport()->height());
+        for (const Put& put : puts)
+            QVERIFY2(ClippedTexts(*put.window).isEmpty(),
+                     qPrintable(put.window->objectName() + ": " + ClippedTexts(*put.window).join(", ")));
+    }
+
+    // When even two rows do not fit, every window still starts inside the area.
+    void ATinyScreenKeepsEveryWindowInside() {
+        fixture::Program p(false);
+        p.form().Rv64Box()->click();
+        const QRect area(0, 0, 800, 600);
+        const WindowLayout l = windows::LayOutWindows(area, desktop::kUsualFrame, p.app->Sizes());
+        QCOMPARE(l.form, WindowLayout::Form::Squeezed);
+        for (const QRect& r : Frames(l)) QVERIFY(area.contains(r));
+    }
+
+    void DefaultLayoutPutsEveryWindowBack() {
+        fixture::Program p;
+        const QList<QWidget*> windows = {&p.form(), &p.app->coreWindow(), &p.app->reportWindow(),
+                                         &p.app->memoryWindow(), &p.app->watchWindow()};
+        // Once shown, the frame is known: the layout for it.
+        p.Trigger("расположение по умолчанию");
+        const WindowLayout l = windows::LayOutWindows(
+            desktop::AvailableArea(&p.form()), desktop::FrameMargins(p.form()), p.app->Sizes());
+        QCOMPARE(p.form().pos(), l.main.topLeft());
+        QCOMPARE(p.app->watchWindow().pos(), l.watch.topLeft());
+        QList<QRect> start;
+        for (QWidget* w : windows) start << w->geometry();
+        for (QWidget* w : windows) w->move(w->pos() + QPoint(37, 23));
+        p.app->memoryWindow().resize(400, 500);
+        p.app->watchWindow().close();
+        p.app->coreWindow().close();
+        p.Trigger("расположение по умолчанию");
+        for (qsizetype i = 0; i < windows.size(); ++i) {
+            QCOMPARE(windows[i]->geometry(), start[i]);
+            QVERIFY(windows[i]->isVisible());
+        }
+    }
+
+    // Places and sizes, which tool windows are open, and RV64I, from one start to the next; a
+    // place on a screen that is gone is not used.
+    void PlacesToolWindowsAndWidthAreRemembered() {
+        QRect memory;
+        {
+            fixture::Program p;
+            p.app->memoryWindow().move(50, 60);
+            p.app->memoryWindow().resize(330, 470);
+            memory = p.app->memoryWindow().geometry();
+            p.app->watchWindow().close();
+            p.form().Rv64Box()->click();
+            p.app->SaveSettings();
+        }
+        {
+            fixture::Program p(false);
+            p.app->RestoreSettings();
+            p.app->Show();
+            QCOMPARE(p.app->memoryWindow().geometry(), memory);
+            QVERIFY(!p.app->watchWindow().isVisible());
+            QVERIFY(p.app->reportWindow().isVisible());
+            QVERIFY(p.form().Rv64Box()->isChecked());
+            QCOMPARE(p.m->BitMode, 64);
+            QCOMPARE(p.form().WidthLabel()->text(), QString("64-bit mode"));
+            // Its place off every screen now (a monitor unplugged): the layout's place instead.
+            p.app->memoryWindow().move(9000, 60);
+            p.app->SaveSettings();
+        }
+        fixture::Program p(false);
+        p.app->RestoreSettings();
+        p.app->Show();
+        const QWidget& mem = p.app->memoryWindow();
+        QVERIFY(desktop::AvailableArea().contains(
+            QRect(mem.pos(), desktop::FrameSize(mem.size(), desktop::FrameMargins(p.form())))));
+    }
+
+    // A file handed over is loaded as "загрузить..." loads the file it chose: the code text, the
+    // program ready, the settings file of the same name offered; no dialog.
+    void AFileHandedOverIsLoadedAsByLoad() {
+        QTemporaryDir dir;
+        fixture::Program p;
+        const std::string cod = fixture::WriteFile(dir, "моя программа.COD", fixture::kSmall);
+        fixture::WriteFile(dir, "моя программа.wat",
+                           {"0 0 1", "0 6 1", "0 7 0", "0 28 0", "0 29 0", "0 10 0", "0 11 0",
+                            "0 1 0", "===", "256 8", "0 0"});
+        p.app->OpenCodeFile(QString::fromStdString(cod));
+        QCOMPARE(p.form().ProgLines(), fixture::kSmall);
+        QCOMPARE(p.core0().state, CoreState::ReadyToStart);
+        QVERIFY(p.dialogs.openTitles.isEmpty());
+        QCOMPARE(p.messages.shown.size(), size_t{1});
+        QCOMPARE(p.messages.shown[0].text, std::string("Найден файл настроек .wat\nЗагрузить?"));
+        QCOMPARE(p.app->watchWindow().Blocks().A1, 256);
+        // A file that cannot be read: the message, and the program as it was.
+        p.app->OpenCodeFile(dir.filePath("нет такого.COD"));
+        QCOMPARE(p.messages.shown.size(), size_t{2});
+        QVERIFY(p.messages.shown[1].text.find("Файл не прочитан.") == 0);
+        QCOMPARE(p.form().ProgLines(), fixture::kSmall);
+    }
+
+    // During a run the run ends, as for "загрузить...", and the file is loaded without a dialog.
+    void AFileHandedOverDuringARunEndsTheRun() {
+        QTemporaryDir dir;
+        fixture::Program p;
+        p.dialogs.openAnswers = {fixture::WriteFile(dir, "loop.COD", fixture::kEndless)};
+        p.Trigger("загрузить...");
+        const QString small = QString::fromStdString(fixture::WriteFile(dir, "s.COD", fixture::kSmall));
+        p.pump.onCall = [&](long calls) {
+            if (calls == 20) p.app->OpenCodeFile(small);
+        };
+        p.Trigger("с начала");
+        p.pump.onCall = nullptr;
+        QCOMPARE(p.form().ProgLines(), fixture::kSmall);
+        QCOMPARE(p.core0().state, CoreState::ReadyToStart);
+        QCOMPARE(p.core0().PC, int64_t{0});
+        QCOMPARE(p.dialogs.openTitles, QStringList({"загрузить..."}));  // only the first load's
+        p.Trigger("с начала");
+        QCOMPARE(p.core0().state, CoreState::NormalEnd);
+    }
+
+    // While a modal window is open the file waits, and is loaded once it is closed.
+    void AFileHandedOverWaitsForAModalWindow() {
+        QTemporaryDir dir;
+        fixture::Program p;
+        const QString small = QString::fromStdString(fixture::WriteFile(dir, "s.COD", fixture::kSmall));
+        QDialog modal(&p.form());
+        modal.setModal(true);
+        modal.show();
+        QVERIFY(QApplication::activeModalWidget());
+        p.app->OpenCodeFile(small);
+        QTest::qWait(300);
+        QVERIFY(p.form().ProgLines() != fixture::kSmall);
+        modal.close();
+        QTRY_COMPARE_WITH_TIMEOUT(p.form().ProgLines(), fixture::kSmall, 2000);
+        QCOMPARE(p.core0().state, CoreState::ReadyToStart);
+    }
+
+    // The desktop's file dialogs open in the folder last used, remembered between starts, and
+    // in the working folder before any was used.
+    void FileDialogsOpenInTheFolderLastUsed() {
+        QTemporaryDir dir;
+        const std::string file = fixture::WriteFile(dir, "моя программа.COD", fixture::kSmall);
+        QString shown;
+        // Answers the dialog once it is open: `chosen` typed in and taken, or cancelled when
+        // empty.
+        const auto answer = [&shown](const QString& chosen) {
+            auto* timer = new QTimer;
+            QObject::connect(timer, &QTimer::timeout, [timer, &shown, chosen] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                if (!dialog) return;
+                timer->deleteLater();
+                timer->stop();
+                shown = dialog->directory().absolutePath();
+                if (chosen.isEmpty()) {
+                    dialog->reject();
+                    return;
+                }
+                dialog->findChild<QLineEdit*>("fileNameEdit")->setText(chosen);
+                QMetaObject::invokeMethod(dialog, "accept");
+            });
+            timer->start(50);
+        };
+        {
+            windows::QtDialogs dialogs;
+            answer({});
+            QCOMPARE(dialogs.OpenFile("загрузить...", windows::kCodeFilter), std::string());
+            QCOMPARE(shown, QDir::currentPath());
+            answer(QString::fromStdString(file));
+            QCOMPARE(dialogs.OpenFile("загрузить...", windows::kCodeFilter), file);
+        }
+        windows::QtDialogs again;  // as after a new start
+        answer({});
+        again.SaveFile("сохранить .WAT ...", windows::kWatchSaveFilter, "wat");
+        QCOMPARE(shown, dir.path());
+    }
+};
+
+QObject* NewWindowLayoutTest() {
+    return new WindowLayoutTest;
+}
+
+#include "window_layout_test.moc"
