@@ -9,8 +9,18 @@ namespace translation {
 
 namespace {
 
-void SetPseudoOpHeaderRows(PseudoOpTable& table) {
-    table.rows[0] = {"ПСЕВ.ОП.", "ТЕКСТ", "ПРАВИЛО"};
+std::string TextOf(const Assembler& assembler, TextId id) {
+    return std::string(Text(assembler.language, id));
+}
+
+void SetSubstitutionHeaderRow(const Assembler& assembler, SubstitutionTable& table) {
+    table.rows[0] = {TextOf(assembler, TextId::FindHeading),
+                     TextOf(assembler, TextId::ReplaceHeading)};
+}
+
+void SetPseudoOpHeaderRows(const Assembler& assembler, PseudoOpTable& table) {
+    table.rows[0] = {TextOf(assembler, TextId::PseudoOpHeading),
+                     TextOf(assembler, TextId::TextHeading), TextOf(assembler, TextId::RuleHeading)};
     table.rows[1] = {"LI", "RD, const", "F(const)"};
     table.count = 1;
     table.PseudoOpUses[1] = 0;
@@ -20,7 +30,7 @@ void SetPseudoOpHeaderRows(PseudoOpTable& table) {
 bool ReadTableFile(Assembler& assembler, const std::string& path, std::vector<std::string>& lines) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
-        assembler.window->ErrorBox("File not found");
+        assembler.window->ErrorBox(TextOf(assembler, TextId::FileNotFound));
         return false;
     }
     std::string error;
@@ -65,7 +75,7 @@ bool IsValidRule(const std::string& rule) {
 
 void LoadSubstitutionTable(Assembler& assembler, const std::vector<std::string>& lines) {
     SubstitutionTable& table = assembler.substitutionTable;
-    table.rows[0] = {"НАЙТИ", "ЗАМЕНИТЬ"};
+    SetSubstitutionHeaderRow(assembler, table);
     table.count = 0;
     bool overflow = false;
     for (const std::string& line : lines) {
@@ -77,7 +87,7 @@ void LoadSubstitutionTable(Assembler& assembler, const std::vector<std::string>&
         table.rows[table.count] = SubstitutionRowOf(UpperCase(line));
         table.SubstitutionUses[table.count] = 0;
     }
-    if (overflow) assembler.window->MessageBox("VocSize is too small!");
+    if (overflow) assembler.window->MessageBox(TextOf(assembler, TextId::VocSizeTooSmall));
     assembler.window->ShowSubstitutionTable(table);
 }
 
@@ -87,7 +97,7 @@ constexpr std::size_t RefusedLinesNamed = 10;
 
 void LoadPseudoOpTable(Assembler& assembler, const std::vector<std::string>& lines) {
     PseudoOpTable& table = assembler.pseudoOpTable;
-    SetPseudoOpHeaderRows(table);
+    SetPseudoOpHeaderRows(assembler, table);
     bool overflow = false;
     std::vector<std::string> refused;
     std::size_t refusedUnnamed = 0;
@@ -102,8 +112,8 @@ void LoadPseudoOpTable(Assembler& assembler, const std::vector<std::string>& lin
                 ++refusedUnnamed;
                 continue;
             }
-            refused.push_back("pseudo.txt, строка " + std::to_string(i + 1) +
-                              ": после \"@\" должна стоять цифра 1, 2 или 3; строка пропущена");
+            refused.push_back(FillText(Text(assembler.language, TextId::PseudoRuleRefused),
+                                       {std::to_string(i + 1)}));
             continue;
         }
         ++table.count;
@@ -112,17 +122,17 @@ void LoadPseudoOpTable(Assembler& assembler, const std::vector<std::string>& lin
     }
     for (const std::string& message : refused) assembler.window->MessageBox(message);
     if (refusedUnnamed > 0) {
-        assembler.window->MessageBox("pseudo.txt: пропущено еще строк с той же ошибкой: " +
-                                     std::to_string(refusedUnnamed));
+        assembler.window->MessageBox(FillText(Text(assembler.language, TextId::PseudoMoreRefused),
+                                              {std::to_string(refusedUnnamed)}));
     }
-    if (overflow) assembler.window->MessageBox("PseudoSize is too small!");
+    if (overflow) assembler.window->MessageBox(TextOf(assembler, TextId::PseudoSizeTooSmall));
     assembler.window->ShowPseudoOpTable(table);
 }
 
 bool LoadSubstitutionFile(Assembler& assembler, const std::string& path) {
     std::vector<std::string> lines;
     if (!ReadTableFile(assembler, path, lines)) {
-        assembler.substitutionTable.rows[0] = {"НАЙТИ", "ЗАМЕНИТЬ"};
+        SetSubstitutionHeaderRow(assembler, assembler.substitutionTable);
         assembler.substitutionTable.count = 0;
         assembler.window->ShowSubstitutionTable(assembler.substitutionTable);
         return false;
@@ -134,7 +144,7 @@ bool LoadSubstitutionFile(Assembler& assembler, const std::string& path) {
 bool LoadPseudoOpFile(Assembler& assembler, const std::string& path) {
     std::vector<std::string> lines;
     if (!ReadTableFile(assembler, path, lines)) {
-        SetPseudoOpHeaderRows(assembler.pseudoOpTable);
+        SetPseudoOpHeaderRows(assembler, assembler.pseudoOpTable);
         assembler.window->ShowPseudoOpTable(assembler.pseudoOpTable);
         return false;
     }
