@@ -53,6 +53,7 @@ constexpr std::string_view Texts[static_cast<int>(TextId::Count)][2] = {
     {"ПСЕВ.ОП.", "PSEUDO-OP"},
     {"ТЕКСТ", "TEXT"},
     {"ПРАВИЛО", "RULE"},
+    {"Нечего сохранять!", "Nothing to save!"},
 };
 
 }  // namespace

@@ -43,6 +43,7 @@ enum class TextId {
     PseudoOpHeading,      // the pseudo-operation table's headings
     TextHeading,
     RuleHeading,
+    NothingToSave,        // a translation that gave no code to save
     Count
 };
 
