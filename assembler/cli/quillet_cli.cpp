@@ -26,15 +26,15 @@ using translation::Assembler;
 // Russian, as they always were; --lang chooses one language for both.
 struct CliTexts {
     const char* usage;
-    const char* errorBox;    // before the text of an error box
-    const char* warningBox;  // before the text of a warning box
-    const char* answerNo;    // after a question, answered at once
-    const char* tablesNotFound;     // --tables DIR: PATH ...
-    const char* notFoundNoCopy;     // %1 wanted, %2 name
-    const char* noteUsing;          // %1 wanted, %2 the shipped path
-    const char* noSuchFolder;       // --tables DIR: ...
-    const char* cannotRead;         // %1 path
-    const char* preprocessedHeader; // "=== FILE: ..."
+    const char* errorBox;            // before the text of an error box
+    const char* warningBox;          // before the text of a warning box
+    const char* answerNo;            // after a question, answered at once
+    const char* tablesNotFound;      // --tables DIR: PATH ...
+    const char* notFoundNoCopy;      // %1 wanted, %2 name
+    const char* noteUsing;           // %1 wanted, %2 the shipped path
+    const char* noSuchFolder;        // --tables DIR: ...
+    const char* cannotRead;          // %1 path
+    const char* preprocessedHeader;  // "=== FILE: ..."
     const char* pass1Header;
     const char* outcomeUnreadable;
     const char* outcomeErrors;
@@ -42,16 +42,17 @@ struct CliTexts {
     const char* outcomeUnwritable;
     const char* outcomeWritten;  // %1 the code file
     const char* outcomeFailed;
-    const char* needsValue;      // %1 the option
-    const char* unknownOption;   // %1 the option
+    const char* needsValue;     // %1 the option
+    const char* unknownOption;  // %1 the option
     const char* noSource;
     const char* oneSourceOnly;
-    const char* badLanguage;     // %1 the value
+    const char* badLanguage;  // %1 the value
 };
 
 constexpr CliTexts kEnglish = {
     .usage =
-        "usage: quillet-cli [--lang ru|en] [-o FILE.COD] [--tables DIR] [--preprocessed] [--pass1]\n"
+        "usage: quillet-cli [--lang ru|en] [-o FILE.COD] [--tables DIR] [--preprocessed] "
+        "[--pass1]\n"
         "                   FILE.ASM...\n"
         "  Translates each FILE.ASM and writes its code listing to FILE.COD beside it. With\n"
         "  several files, a line \"=== FILE.ASM: ...\" names each file and its outcome before\n"
@@ -131,8 +132,9 @@ constexpr CliTexts kRussian = {
     .needsValue = "%1: нужно значение",
     .unknownOption = "неизвестный параметр %1",
     .noSource = "не задан исходный файл (ФАЙЛ.ASM)",
-    .oneSourceOnly = "-o допускает только один исходный файл; без него каждый файл кода "
-                     "записывается рядом со своим исходным",
+    .oneSourceOnly =
+        "-o допускает только один исходный файл; без него каждый файл кода "
+        "записывается рядом со своим исходным",
     .badLanguage = "--lang принимает ru или en, а не \"%1\"",
 };
 

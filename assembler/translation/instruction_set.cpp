@@ -53,10 +53,10 @@ void LoadInstructionSet(InstructionSetTable& table, const std::vector<std::strin
         if (table.count == InstructionSetTable::Capacity) {
             countLongLines();
             const std::size_t refused = lines.size() - i;
-            messages.push_back(FillText(
-                Text(language, TextId::InstrSetFull),
-                {std::to_string(InstructionSetTable::Capacity), std::to_string(lineNumber),
-                 std::to_string(lines.size()), std::to_string(refused)}));
+            messages.push_back(
+                FillText(Text(language, TextId::InstrSetFull),
+                         {std::to_string(InstructionSetTable::Capacity), std::to_string(lineNumber),
+                          std::to_string(lines.size()), std::to_string(refused)}));
             return;
         }
         InstructionEntry& entry = table.entries[table.count];

@@ -107,9 +107,8 @@ void ReportError(Assembler& assembler, const std::string& piece, const std::stri
     std::string message = MessageText(assembler.language, id);
     std::size_t at = message.find('@');
     if (at != std::string::npos) message.replace(at, 1, "\"" + piece + "\"");
-    assembler.LastErrorText =
-        std::string(Text(assembler.language, TextId::ErrorInLine)) + lineNumber + ":\\" +
-        window.SourceLine(n) + "\\" + message;
+    assembler.LastErrorText = std::string(Text(assembler.language, TextId::ErrorInLine)) +
+                              lineNumber + ":\\" + window.SourceLine(n) + "\\" + message;
 
     std::size_t start = 0;
     while (true) {

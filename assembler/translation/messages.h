@@ -5,8 +5,8 @@
 // LastErrorText) of the Assembler.
 #pragma once
 
-#include <string>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 namespace translation {
@@ -27,23 +27,23 @@ std::string MessageText(Language language, MessageId id);
 // (FillText). The Russian texts are the program's own; a few of them were always English
 // ("File not found", "VocSize is too small!") and stay so in Russian.
 enum class TextId {
-    ErrorInLine,          // "Ошибка в строке " before the line number of an error block
-    NoErrors,             // ends a translation without errors
-    RegisterNamePiece,    // what message 7 says is missing for a register operand
-    FileNotFound,         // a table file that does not exist
-    VocSizeTooSmall,      // change.txt has more lines than the table holds
-    PseudoSizeTooSmall,   // pseudo.txt has more lines than the table holds
-    PseudoRuleRefused,    // %1 line number
-    PseudoMoreRefused,    // %1 how many more lines were refused
-    InstrSetMoreLong,     // %1 how many more lines have too many fields
-    InstrSetFull,         // %1 capacity, %2 first line refused, %3 last line, %4 their count
-    InstrSetLongLine,     // %1 line number, %2 its field count, %3 the most a line holds
-    FindHeading,          // the substitution table's headings
+    ErrorInLine,         // "Ошибка в строке " before the line number of an error block
+    NoErrors,            // ends a translation without errors
+    RegisterNamePiece,   // what message 7 says is missing for a register operand
+    FileNotFound,        // a table file that does not exist
+    VocSizeTooSmall,     // change.txt has more lines than the table holds
+    PseudoSizeTooSmall,  // pseudo.txt has more lines than the table holds
+    PseudoRuleRefused,   // %1 line number
+    PseudoMoreRefused,   // %1 how many more lines were refused
+    InstrSetMoreLong,    // %1 how many more lines have too many fields
+    InstrSetFull,        // %1 capacity, %2 first line refused, %3 last line, %4 their count
+    InstrSetLongLine,    // %1 line number, %2 its field count, %3 the most a line holds
+    FindHeading,         // the substitution table's headings
     ReplaceHeading,
-    PseudoOpHeading,      // the pseudo-operation table's headings
+    PseudoOpHeading,  // the pseudo-operation table's headings
     TextHeading,
     RuleHeading,
-    NothingToSave,        // a translation that gave no code to save
+    NothingToSave,  // a translation that gave no code to save
     Count
 };
 

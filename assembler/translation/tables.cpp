@@ -20,7 +20,8 @@ void SetSubstitutionHeaderRow(const Assembler& assembler, SubstitutionTable& tab
 
 void SetPseudoOpHeaderRows(const Assembler& assembler, PseudoOpTable& table) {
     table.rows[0] = {TextOf(assembler, TextId::PseudoOpHeading),
-                     TextOf(assembler, TextId::TextHeading), TextOf(assembler, TextId::RuleHeading)};
+                     TextOf(assembler, TextId::TextHeading),
+                     TextOf(assembler, TextId::RuleHeading)};
     table.rows[1] = {"LI", "RD, const", "F(const)"};
     table.count = 1;
     table.PseudoOpUses[1] = 0;

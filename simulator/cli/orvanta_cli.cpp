@@ -2,7 +2,8 @@
 // final registers of each (or one JSON object per file, one per line), optionally streaming
 // the execution report, bounded in size; or lists the instructions of code files.
 //
-//   orvanta-cli [--lang ru|en] [--rv64] [--rvc] [--max-cycles N] [--report FILE|-] [--report-limit BYTES]
+//   orvanta-cli [--lang ru|en] [--rv64] [--rvc] [--max-cycles N] [--report FILE|-] [--report-limit
+//   BYTES]
 //               [--json] FILE.COD...
 //   orvanta-cli --disassemble [--rv64] [--abi] FILE.COD...
 //
@@ -41,10 +42,10 @@ struct CliTexts {
     const char* information;
     const char* question;
     const char* message;
-    const char* state;        // "state: NormalEnd"
-    const char* notRun;       // %1 why
-    const char* stoppedAfter; // %1 the cycle limit
-    const char* needsValue;   // %1 the option
+    const char* state;           // "state: NormalEnd"
+    const char* notRun;          // %1 why
+    const char* stoppedAfter;    // %1 the cycle limit
+    const char* needsValue;      // %1 the option
     const char* badReportLimit;  // %1 the value
     const char* badMaxCycles;    // %1 the value
     const char* unknownOption;   // %1 the option
@@ -239,9 +240,9 @@ class ReportOutput {
         Encode(line);
         if (written_ + bytes_.size() > limit_) {
             cut_ = true;
-            Encode(Fill(machineLanguage == Language::English ? kReportCutEnglish
-                                                             : kReportCutRussian,
-                        {std::to_string(limit_)}));
+            Encode(
+                Fill(machineLanguage == Language::English ? kReportCutEnglish : kReportCutRussian,
+                     {std::to_string(limit_)}));
         }
         written_ += bytes_.size();
         if (toFile_) {

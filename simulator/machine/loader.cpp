@@ -18,8 +18,7 @@ std::string ShownLine(std::string_view line, const MachineTexts& texts) {
         const char32_t c = chars[i];
         common::AppendUtf8(shown, c < 0x20 || c == 0x7F ? U'\uFFFD' : c);
     }
-    if (chars.size() > kShown)
-        shown += Fill(texts.lineCut, {std::to_string(chars.size())});
+    if (chars.size() > kShown) shown += Fill(texts.lineCut, {std::to_string(chars.size())});
     return shown;
 }
 
@@ -49,9 +48,9 @@ bool ReadCodeFile(const std::string& path, std::vector<std::string>& lines, std:
             return false;
         }
         if (!IsCodeFileLine(read[n])) {
-            error = Fill(texts.notACodeLine,
-                         {path, std::to_string(n + 1), ShownLine(read[n], texts)}) +
-                    "\n" + std::string(texts.codeFileHint);
+            error =
+                Fill(texts.notACodeLine, {path, std::to_string(n + 1), ShownLine(read[n], texts)}) +
+                "\n" + std::string(texts.codeFileHint);
             return false;
         }
     }
@@ -122,7 +121,8 @@ bool LoadCode(Machine& m, const std::vector<std::string>& prog) {
         }
         for (const uint8_t byte : CodeLineBytes(raw)) {
             if (loadAddress >= RamSize) {
-                ShowError(m, Fill(m.texts->doesNotFit, {std::to_string(RamSize), std::to_string(n + 1)}));
+                ShowError(
+                    m, Fill(m.texts->doesNotFit, {std::to_string(RamSize), std::to_string(n + 1)}));
                 if (m.display) m.display->MemoryChanged();
                 return false;
             }

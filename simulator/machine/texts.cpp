@@ -20,8 +20,9 @@ constexpr MachineTexts kRussian = {
     .stateCaptions = {"нет программы", "готово к старту", "выполняет программу",
                       "нормальное завершение", "аварийное завершение"},
     .noProgram = "Нет программы!",
-    .overflowWarning = "Внимание!\nВ инструкции %1 получено\n"
-                       "некорректное (для режима 32 бита) \"%2\" число:\n(%3",
+    .overflowWarning =
+        "Внимание!\nВ инструкции %1 получено\n"
+        "некорректное (для режима 32 бита) \"%2\" число:\n(%3",
     .wideInstruction = "64-битная инструкция в 32-битном режиме\n%1",
     .noCoresLeft = "Не хватило ядер для программы!",
     .doesNotFit = "Программа не помещается в ОЗУ (%1 байт): загрузка остановлена на строке %2.",
@@ -52,8 +53,9 @@ constexpr MachineTexts kEnglish = {
     .stateCaptions = {"no program", "ready to start", "running the program", "normal end",
                       "abnormal end"},
     .noProgram = "No program!",
-    .overflowWarning = "Warning!\nThe instruction %1 gave\n"
-                       "a \"%2\" number that is invalid in 32-bit mode:\n(%3",
+    .overflowWarning =
+        "Warning!\nThe instruction %1 gave\n"
+        "a \"%2\" number that is invalid in 32-bit mode:\n(%3",
     .wideInstruction = "64-bit instruction in 32-bit mode\n%1",
     .noCoresLeft = "Not enough cores for the program!",
     .doesNotFit = "The program does not fit in RAM (%1 bytes): loading stopped at line %2.",
@@ -74,14 +76,17 @@ const MachineTexts& TextsFor(Language language) {
     return language == Language::English ? kEnglish : kRussian;
 }
 
+// A text added to the catalog must be added to the list too.
+static_assert(sizeof(MachineTexts) == 28 * sizeof(std::string_view));
+
 std::array<std::string_view, 28> TextList(const MachineTexts& t) {
-    return {t.reportTitle,     t.instruction,      t.operand1,         t.operand2,
-            t.result,          t.jumpTo,           t.noJump,           t.coreFault,
-            t.reportDropped,   t.outOfMemory,      t.wrongWidth,       t.invalidCode,
+    return {t.reportTitle,      t.instruction,      t.operand1,         t.operand2,
+            t.result,           t.jumpTo,           t.noJump,           t.coreFault,
+            t.reportDropped,    t.outOfMemory,      t.wrongWidth,       t.invalidCode,
             t.stateCaptions[0], t.stateCaptions[1], t.stateCaptions[2], t.stateCaptions[3],
             t.stateCaptions[4], t.noProgram,        t.overflowWarning,  t.wideInstruction,
-            t.noCoresLeft,     t.doesNotFit,       t.fileTooLarge,     t.tooManyLines,
-            t.lineTooLong,     t.notACodeLine,     t.codeFileHint,     t.lineCut};
+            t.noCoresLeft,      t.doesNotFit,       t.fileTooLarge,     t.tooManyLines,
+            t.lineTooLong,      t.notACodeLine,     t.codeFileHint,     t.lineCut};
 }
 
 std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> values) {

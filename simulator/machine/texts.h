@@ -16,9 +16,9 @@ enum class Language { Russian, English };
 // "%1", "%2"... in a text stand for the values the caller fills in (Fill).
 struct MachineTexts {
     // The execution report.
-    std::string_view reportTitle;    // first line of a new report
-    std::string_view instruction;    // "PC=..., <instruction> ADDI X1, X0, 5"
-    std::string_view operand1;       // "<operand1>: ..."
+    std::string_view reportTitle;  // first line of a new report
+    std::string_view instruction;  // "PC=..., <instruction> ADDI X1, X0, 5"
+    std::string_view operand1;     // "<operand1>: ..."
     std::string_view operand2;
     std::string_view result;         // "<result>=..."
     std::string_view jumpTo;         // "<jump to> 0010"
@@ -41,13 +41,13 @@ struct MachineTexts {
 
     // The loader's messages.
     std::string_view noCoresLeft;
-    std::string_view doesNotFit;     // %1 RAM size, %2 line number
-    std::string_view fileTooLarge;   // %1 path, %2 size, %3 the limit in MB
-    std::string_view tooManyLines;   // %1 path, %2 line count, %3 the limit
-    std::string_view lineTooLong;    // %1 path, %2 line number, %3 the limit
-    std::string_view notACodeLine;   // %1 path, %2 line number, %3 the line as shown
-    std::string_view codeFileHint;   // follows notACodeLine on its own line
-    std::string_view lineCut;        // after a line cut for a message; %1 its character count
+    std::string_view doesNotFit;    // %1 RAM size, %2 line number
+    std::string_view fileTooLarge;  // %1 path, %2 size, %3 the limit in MB
+    std::string_view tooManyLines;  // %1 path, %2 line count, %3 the limit
+    std::string_view lineTooLong;   // %1 path, %2 line number, %3 the limit
+    std::string_view notACodeLine;  // %1 path, %2 line number, %3 the line as shown
+    std::string_view codeFileHint;  // follows notACodeLine on its own line
+    std::string_view lineCut;       // after a line cut for a message; %1 its character count
 };
 
 const MachineTexts& TextsFor(Language language);

@@ -107,9 +107,8 @@ TEST_F(HeadlessLanguage, EnglishSessionHasNoRussianAndWritesTheSameFiles) {
          {"Error in line 1:", "operation \"FOO\" not found", "error: Error in operation mnemonics",
           "no \"register name\" found", "invalid const: \"9Q\"",
           "state: AbnormalEnd: out of memory!", "state: AbnormalEnd: invalid instruction code",
-          "not a code line",
-          "Instruction execution report", "end of the report cut", "unknown option --nonsense",
-          "--lang ru|en"}) {
+          "not a code line", "Instruction execution report", "end of the report cut",
+          "unknown option --nonsense", "--lang ru|en"}) {
         EXPECT_NE(en.printed.find(expected), std::string::npos) << expected << "\n" << en.printed;
     }
     EXPECT_NE(en.report.find("Instruction execution report\r\n"), std::string::npos);

@@ -83,11 +83,11 @@ struct Session {
 TEST(TranslationTexts, AnEnglishTranslationSpeaksOnlyEnglish) {
     Session s(Language::English);
     const std::vector<std::vector<std::string>> programs = {
-        {"foo x1, x2"},                                           // pass 1
-        {"l: nop", "l: nop"},                                     // pass 1
+        {"foo x1, x2"},        // pass 1
+        {"l: nop", "l: nop"},  // pass 1
         {"addi x1, q2, 5", "addi x1, x2, 12z", "beq x1, x2, nowhere", "addi x1, x2",
-         "c.lw x9, 4"},                                           // pass 2
-        {"li t0, 9q"},                                            // preprocessing
+         "c.lw x9, 4"},  // pass 2
+        {"li t0, 9q"},   // preprocessing
     };
     std::vector<std::string> all;
     for (const auto& program : programs) {
@@ -123,8 +123,9 @@ TEST(TranslationTexts, TableReadingMessagesInEnglish) {
     LoadInstructionSet(t.assembler.instructionSetTable, {"A#B#C#D#E#F#G#H#I#J#K"}, messages,
                        Language::English);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0],
-              "Instr_Set.txt, line 1: 11 fields, an instruction line holds at most 9; line skipped");
+    EXPECT_EQ(
+        messages[0],
+        "Instr_Set.txt, line 1: 11 fields, an instruction line holds at most 9; line skipped");
     EXPECT_FALSE(LoadSubstitutionFile(t.assembler, "/nonexistent-folder/change.txt"));
     EXPECT_EQ(t.window.boxes.back(), "error: File not found");
     EXPECT_EQ(t.assembler.substitutionTable.rows[0].find, "FIND");

@@ -1,5 +1,7 @@
 // The machine's catalogs of texts: complete in both languages, and an English machine whose
 // report, faults and messages hold no Russian.
+#include "simulator/machine/texts.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "simulator/machine/loader.h"
-#include "simulator/machine/texts.h"
 #include "test_machine.h"
 
 namespace machine {
@@ -77,16 +78,22 @@ TEST(MachineTexts, FillPutsTheValuesInOnce) {
     } cases[] = {
         {"%1: line %2", {"a.COD", "7"}, "a.COD: line 7"},
         {"%2 before %1", {"x", "y"}, "y before x"},
-        {"%1", {"50%2 off"}, "50%2 off"},   // a value is never read again
+        {"%1", {"50%2 off"}, "50%2 off"},  // a value is never read again
         {"%1 and %3", {"a"}, "a and %3"},  // a missing value leaves its mark
         {"100% sure %", {}, "100% sure %"},
     };
     for (const Case& c : cases) {
         std::string out;
         switch (c.values.size()) {
-            case 0: out = Fill(c.pattern, {}); break;
-            case 1: out = Fill(c.pattern, {c.values[0]}); break;
-            default: out = Fill(c.pattern, {c.values[0], c.values[1]}); break;
+            case 0:
+                out = Fill(c.pattern, {});
+                break;
+            case 1:
+                out = Fill(c.pattern, {c.values[0]});
+                break;
+            default:
+                out = Fill(c.pattern, {c.values[0], c.values[1]});
+                break;
         }
         EXPECT_EQ(out, c.expected) << c.pattern;
     }
@@ -134,7 +141,8 @@ TEST(MachineTexts, AnEnglishMachineSpeaksOnlyEnglish) {
     t.Program({0x00500293});
     StepAll(t.m);
     EXPECT_EQ(t.m.report.Lines().back(), std::string(25, '='));
-    EXPECT_EQ(t.m.report.Lines()[t.m.report.Lines().size() - 5], "PC=0000, инструкция ADDI x5, x0, 5");
+    EXPECT_EQ(t.m.report.Lines()[t.m.report.Lines().size() - 5],
+              "PC=0000, инструкция ADDI x5, x0, 5");
 }
 
 TEST(MachineTexts, EnglishLoaderAndRunMessages) {
@@ -158,16 +166,17 @@ TEST(MachineTexts, EnglishLoaderAndRunMessages) {
         << t.messages.boxes[2];
 
     // A file that is no code file.
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("texts_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const auto dir =
+        std::filesystem::temp_directory_path() /
+        ("texts_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "p.COD").string();
     std::ofstream(path, std::ios::binary) << "00 00 00 13\naddi x1, x0, 1\n";
     std::vector<std::string> lines;
     std::string error;
     EXPECT_FALSE(ReadCodeFile(path, lines, error, TextsFor(Language::English)));
-    EXPECT_EQ(error.rfind(path + ": line 2 is not a code line: \"addi x1, x0, 1\".\nA code file", 0),
-              0u)
+    EXPECT_EQ(
+        error.rfind(path + ": line 2 is not a code line: \"addi x1, x0, 1\".\nA code file", 0), 0u)
         << error;
     EXPECT_FALSE(HasCyrillic(error)) << error;
     error.clear();
