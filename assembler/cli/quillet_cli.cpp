@@ -22,21 +22,129 @@ namespace {
 namespace fs = std::filesystem;
 using translation::Assembler;
 
-constexpr const char* Usage =
-    "usage: quillet-cli [-o FILE.COD] [--tables DIR] [--preprocessed] [--pass1] FILE.ASM...\n"
-    "  Translates each FILE.ASM and writes its code listing to FILE.COD beside it. With\n"
-    "  several files, a line \"=== FILE.ASM: ...\" names each file and its outcome before\n"
-    "  its messages.\n"
-    "  -o FILE.COD      write the code file here instead (one source file only)\n"
-    "  --tables DIR     read change.txt, pseudo.txt and Instr_Set.txt from DIR; each must be\n"
-    "                   there. Without it: change.txt and pseudo.txt from the working\n"
-    "                   directory, Instr_Set.txt from ../info/, and a file missing there from\n"
-    "                   the copy shipped with the program (with a note)\n"
-    "  --preprocessed   print the preprocessed text to standard output, after a header line\n"
-    "  --pass1          print the pass 1 text to standard output, after a header line\n"
-    "  -h, --help       print this text\n"
-    "Exit status (the largest over the files): 0 translated, 1 errors in the program (no\n"
-    "code file written), 2 usage error or a file that cannot be read or written.\n";
+// The command's own texts. With no --lang they are English, and the translation's texts
+// Russian, as they always were; --lang chooses one language for both.
+struct CliTexts {
+    const char* usage;
+    const char* errorBox;            // before the text of an error box
+    const char* warningBox;          // before the text of a warning box
+    const char* answerNo;            // after a question, answered at once
+    const char* tablesNotFound;      // --tables DIR: PATH ...
+    const char* notFoundNoCopy;      // %1 wanted, %2 name
+    const char* noteUsing;           // %1 wanted, %2 the shipped path
+    const char* noSuchFolder;        // --tables DIR: ...
+    const char* cannotRead;          // %1 path
+    const char* preprocessedHeader;  // "=== FILE: ..."
+    const char* pass1Header;
+    const char* outcomeUnreadable;
+    const char* outcomeErrors;
+    const char* outcomeNothing;
+    const char* outcomeUnwritable;
+    const char* outcomeWritten;  // %1 the code file
+    const char* outcomeFailed;
+    const char* needsValue;     // %1 the option
+    const char* unknownOption;  // %1 the option
+    const char* noSource;
+    const char* oneSourceOnly;
+    const char* badLanguage;  // %1 the value
+};
+
+constexpr CliTexts kEnglish = {
+    .usage =
+        "usage: quillet-cli [--lang ru|en] [-o FILE.COD] [--tables DIR] [--preprocessed] "
+        "[--pass1]\n"
+        "                   FILE.ASM...\n"
+        "  Translates each FILE.ASM and writes its code listing to FILE.COD beside it. With\n"
+        "  several files, a line \"=== FILE.ASM: ...\" names each file and its outcome before\n"
+        "  its messages.\n"
+        "  --lang ru|en     the language of every message: Russian or English. Without it the\n"
+        "                   translation's messages are Russian and this command's own English\n"
+        "  -o FILE.COD      write the code file here instead (one source file only)\n"
+        "  --tables DIR     read change.txt, pseudo.txt and Instr_Set.txt from DIR; each must be\n"
+        "                   there. Without it: change.txt and pseudo.txt from the working\n"
+        "                   directory, Instr_Set.txt from ../info/, and a file missing there from\n"
+        "                   the copy shipped with the program (with a note)\n"
+        "  --preprocessed   print the preprocessed text to standard output, after a header line\n"
+        "  --pass1          print the pass 1 text to standard output, after a header line\n"
+        "  -h, --help       print this text\n"
+        "Exit status (the largest over the files): 0 translated, 1 errors in the program (no\n"
+        "code file written), 2 usage error or a file that cannot be read or written.\n",
+    .errorBox = "error: ",
+    .warningBox = "warning: ",
+    .answerNo = " (no)",
+    .tablesNotFound = " not found",
+    .notFoundNoCopy = "%1 not found, and no copy of %2 is shipped beside the program",
+    .noteUsing = "note: %1 not found; using %2",
+    .noSuchFolder = "no such folder",
+    .cannotRead = "cannot read %1",
+    .preprocessedHeader = "preprocessed text",
+    .pass1Header = "pass 1 text",
+    .outcomeUnreadable = "cannot be read",
+    .outcomeErrors = "errors, no code file written",
+    .outcomeNothing = "nothing to save",
+    .outcomeUnwritable = "the code file cannot be written",
+    .outcomeWritten = "%1 written",
+    .outcomeFailed = "failed",
+    .needsValue = "%1 needs a value",
+    .unknownOption = "unknown option %1",
+    .noSource = "no source file given (FILE.ASM)",
+    .oneSourceOnly =
+        "-o takes one source file only; without it each code file is written beside its source",
+    .badLanguage = "--lang takes ru or en, not \"%1\"",
+};
+
+constexpr CliTexts kRussian = {
+    .usage =
+        "вызов: quillet-cli [--lang ru|en] [-o ФАЙЛ.COD] [--tables ПАПКА] [--preprocessed]\n"
+        "                   [--pass1] ФАЙЛ.ASM...\n"
+        "  Переводит каждый ФАЙЛ.ASM и записывает его код в ФАЙЛ.COD рядом с ним. Если файлов\n"
+        "  несколько, перед сообщениями каждого стоит строка \"=== ФАЙЛ.ASM: ...\" с именем\n"
+        "  файла и итогом.\n"
+        "  --lang ru|en     язык всех сообщений: русский или английский. Без него сообщения\n"
+        "                   перевода русские, а собственные сообщения команды английские\n"
+        "  -o ФАЙЛ.COD      записать файл кода сюда (только при одном исходном файле)\n"
+        "  --tables ПАПКА   читать change.txt, pseudo.txt и Instr_Set.txt из ПАПКИ; все три\n"
+        "                   должны там быть. Без него: change.txt и pseudo.txt из рабочей\n"
+        "                   папки, Instr_Set.txt из ../info/, а недостающий там файл из копии,\n"
+        "                   поставляемой с программой (с примечанием)\n"
+        "  --preprocessed   вывести текст после препроцессинга в стандартный вывод, после\n"
+        "                   строки-заголовка\n"
+        "  --pass1          вывести текст прохода 1 в стандартный вывод, после строки-заголовка\n"
+        "  -h, --help       вывести этот текст\n"
+        "Код завершения (наибольший по файлам): 0 переведено, 1 ошибки в программе (файл кода\n"
+        "не записан), 2 ошибка вызова или файл, который нельзя прочитать или записать.\n",
+    .errorBox = "ошибка: ",
+    .warningBox = "внимание: ",
+    .answerNo = " (нет)",
+    .tablesNotFound = " не найден",
+    .notFoundNoCopy = "%1 не найден, и копии %2 рядом с программой нет",
+    .noteUsing = "примечание: %1 не найден; используется %2",
+    .noSuchFolder = "нет такой папки",
+    .cannotRead = "не удается прочитать %1",
+    .preprocessedHeader = "текст после препроцессинга",
+    .pass1Header = "текст прохода 1",
+    .outcomeUnreadable = "не удается прочитать",
+    .outcomeErrors = "ошибки, файл кода не записан",
+    .outcomeNothing = "нечего сохранять",
+    .outcomeUnwritable = "файл кода не удается записать",
+    .outcomeWritten = "записан %1",
+    .outcomeFailed = "сбой",
+    .needsValue = "%1: нужно значение",
+    .unknownOption = "неизвестный параметр %1",
+    .noSource = "не задан исходный файл (ФАЙЛ.ASM)",
+    .oneSourceOnly =
+        "-o допускает только один исходный файл; без него каждый файл кода "
+        "записывается рядом со своим исходным",
+    .badLanguage = "--lang принимает ru или en, а не \"%1\"",
+};
+
+// The command's texts (English unless --lang ru) and the translation's language (Russian
+// unless --lang en).
+const CliTexts* cli = &kEnglish;
+
+std::string Fill(const char* pattern, std::initializer_list<std::string_view> values) {
+    return translation::FillText(pattern, values);
+}
 
 // The window interface of a program without windows: the source lines come from the file;
 // the error list and the message boxes are kept in order, to be printed at the end.
@@ -68,13 +176,15 @@ class HeadlessWindow final : public translation::SourceWindow {
     void ClearLabelGrid() override {}
     void ShowLabelTable(const translation::LabelTable&) override {}
     void MessageBox(const std::string& text) override { output.push_back({true, text}); }
-    void ErrorBox(const std::string& text) override { output.push_back({true, "error: " + text}); }
+    void ErrorBox(const std::string& text) override {
+        output.push_back({true, cli->errorBox + text});
+    }
     void WarningBox(const std::string& text) override {
-        output.push_back({true, "warning: " + text});
+        output.push_back({true, cli->warningBox + text});
     }
     void InformationBox(const std::string& text) override { output.push_back({true, text}); }
     bool ConfirmationBox(const std::string& text) override {
-        output.push_back({true, text + " (no)"});
+        output.push_back({true, text + cli->answerNo});
         return false;
     }
 
@@ -93,10 +203,11 @@ struct Options {
     bool haveTables = false;
     bool preprocessed = false;
     bool pass1 = false;
+    translation::Language language = translation::Language::Russian;
 };
 
 int UsageError(const std::string& message) {
-    std::cerr << "quillet-cli: " << message << '\n' << Usage;
+    std::cerr << "quillet-cli: " << message << '\n' << cli->usage;
     return 2;
 }
 
@@ -109,7 +220,8 @@ bool TablePath(const Options& options, const std::string& name, const std::strin
     if (options.haveTables) {
         path = (fs::path(options.tables) / name).string();
         if (fs::is_regular_file(path, ec)) return true;
-        std::cerr << "quillet-cli: --tables " << options.tables << ": " << path << " not found\n";
+        std::cerr << "quillet-cli: --tables " << options.tables << ": " << path
+                  << cli->tablesNotFound << '\n';
         return false;
     }
     const std::string wanted = (fs::path(usualPlace) / name).string();
@@ -119,12 +231,11 @@ bool TablePath(const Options& options, const std::string& name, const std::strin
     }
     const std::string shipped = common::ShippedDataFolder(common::ExecutableFolder(), name);
     if (shipped.empty()) {
-        std::cerr << "quillet-cli: " << wanted << " not found, and no copy of " << name
-                  << " is shipped beside the program\n";
+        std::cerr << "quillet-cli: " << Fill(cli->notFoundNoCopy, {wanted, name}) << '\n';
         return false;
     }
     path = (fs::path(shipped) / name).string();
-    std::cerr << "quillet-cli: note: " << wanted << " not found; using " << path << '\n';
+    std::cerr << "quillet-cli: " << Fill(cli->noteUsing, {wanted, path}) << '\n';
     return true;
 }
 
@@ -133,7 +244,8 @@ bool LoadTables(Assembler& tables, const Options& options) {
     if (options.haveTables) {
         std::error_code ec;
         if (!fs::is_directory(options.tables, ec)) {
-            std::cerr << "quillet-cli: --tables " << options.tables << ": no such folder\n";
+            std::cerr << "quillet-cli: --tables " << options.tables << ": " << cli->noSuchFolder
+                      << '\n';
             return false;
         }
     }
@@ -145,10 +257,11 @@ bool LoadTables(Assembler& tables, const Options& options) {
     }
     HeadlessWindow window;
     tables.window = &window;
+    tables.language = options.language;
     bool ok = translation::LoadSubstitutionFile(tables, change);
-    if (!ok) std::cerr << "quillet-cli: cannot read " << change << '\n';
+    if (!ok) std::cerr << "quillet-cli: " << Fill(cli->cannotRead, {change}) << '\n';
     if (ok && !translation::LoadPseudoOpFile(tables, pseudo)) {
-        std::cerr << "quillet-cli: cannot read " << pseudo << '\n';
+        std::cerr << "quillet-cli: " << Fill(cli->cannotRead, {pseudo}) << '\n';
         ok = false;
     }
     if (ok) {
@@ -159,7 +272,8 @@ bool LoadTables(Assembler& tables, const Options& options) {
             ok = false;
         } else {
             std::vector<std::string> messages;
-            translation::LoadInstructionSet(tables.instructionSetTable, lines, messages);
+            translation::LoadInstructionSet(tables.instructionSetTable, lines, messages,
+                                            options.language);
             for (const std::string& m : messages) std::cerr << "quillet-cli: " << m << '\n';
         }
     }
@@ -185,30 +299,31 @@ void Translate(const Assembler& tables, const Options& options, const std::strin
     if (!common::ReadTextLines(source, assembler.SourceText, error)) {
         result.messages << "quillet-cli: " << error << '\n';
         result.status = 2;
-        result.outcome = "cannot be read";
+        result.outcome = cli->outcomeUnreadable;
         return;
     }
     window.source = assembler.SourceText;
 
     const bool success = translation::FullCompilation(assembler);
     if (options.preprocessed) {
-        std::cout << "=== " << source << ": preprocessed text\n";
+        std::cout << "=== " << source << ": " << cli->preprocessedHeader << '\n';
         for (const std::string& line : assembler.PreprocessedText) std::cout << line << '\n';
     }
     if (options.pass1) {
-        std::cout << "=== " << source << ": pass 1 text\n";
+        std::cout << "=== " << source << ": " << cli->pass1Header << '\n';
         for (const std::string& line : assembler.Pass1Text) std::cout << line << '\n';
     }
     window.Print(result.messages, !success);
     if (!success) {
         result.status = 1;
-        result.outcome = "errors, no code file written";
+        result.outcome = cli->outcomeErrors;
         return;
     }
     if (assembler.CodeListing.empty()) {
-        result.messages << "Нечего сохранять!\n";
+        result.messages << translation::Text(assembler.language, translation::TextId::NothingToSave)
+                        << '\n';
         result.status = 1;
-        result.outcome = "nothing to save";
+        result.outcome = cli->outcomeNothing;
         return;
     }
 
@@ -217,24 +332,45 @@ void Translate(const Assembler& tables, const Options& options, const std::strin
     if (!common::WriteTextLines(output, assembler.CodeListing, error)) {
         result.messages << "quillet-cli: " << error << '\n';
         result.status = 2;
-        result.outcome = "the code file cannot be written";
+        result.outcome = cli->outcomeUnwritable;
         return;
     }
-    result.outcome = output + " written";
+    result.outcome = Fill(cli->outcomeWritten, {output});
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options;
+    // The language first, so that every message, a usage error's too, speaks it.
+    std::string badLanguage;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) != "--lang") continue;
+        const std::string value = argv[++i];
+        if (value == "en") {
+            cli = &kEnglish;
+            options.language = translation::Language::English;
+        } else if (value == "ru") {
+            cli = &kRussian;
+            options.language = translation::Language::Russian;
+        } else {
+            badLanguage = value;
+        }
+    }
+    if (!badLanguage.empty()) return UsageError(Fill(cli->badLanguage, {badLanguage}));
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
-            std::cout << Usage;
+            std::cout << cli->usage;
             return 0;
         }
+        if (arg == "--lang") {
+            if (i + 1 >= argc) return UsageError(Fill(cli->needsValue, {arg}));
+            ++i;
+            continue;
+        }
         if (arg == "-o" || arg == "--tables") {
-            if (i + 1 >= argc) return UsageError(arg + " needs a value");
+            if (i + 1 >= argc) return UsageError(Fill(cli->needsValue, {arg}));
             if (arg == "-o") {
                 options.output = argv[++i];
             } else {
@@ -246,19 +382,18 @@ int main(int argc, char** argv) {
         } else if (arg == "--pass1") {
             options.pass1 = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
-            return UsageError("unknown option " + arg);
+            return UsageError(Fill(cli->unknownOption, {arg}));
         } else {
             options.sources.push_back(arg);
         }
     }
-    if (options.sources.empty()) return UsageError("no source file given (FILE.ASM)");
+    if (options.sources.empty()) return UsageError(cli->noSource);
     if (!options.output.empty() && options.sources.size() > 1) {
-        return UsageError(
-            "-o takes one source file only; without it each code file is "
-            "written beside its source");
+        return UsageError(cli->oneSourceOnly);
     }
     try {
         Assembler tables;
+        tables.language = options.language;
         if (!LoadTables(tables, options)) return 2;
         int status = 0;
         const bool several = options.sources.size() > 1;
@@ -269,7 +404,7 @@ int main(int argc, char** argv) {
             } catch (const std::exception& e) {
                 result.messages << "quillet-cli: " << e.what() << '\n';
                 result.status = 2;
-                result.outcome = "failed";
+                result.outcome = cli->outcomeFailed;
             }
             std::cout.flush();
             if (several) std::cerr << "=== " << source << ": " << result.outcome << '\n';

@@ -39,13 +39,13 @@ const InstructionEntry& EmptyEntry() {
 }  // namespace
 
 void LoadInstructionSet(InstructionSetTable& table, const std::vector<std::string>& lines,
-                        std::vector<std::string>& messages) {
+                        std::vector<std::string>& messages, Language language) {
     table.count = 0;
     int longLines = 0;
     const auto countLongLines = [&] {
         if (longLines > LongLinesNamed) {
-            messages.push_back("Instr_Set.txt: пропущено еще строк с лишними полями: " +
-                               std::to_string(longLines - LongLinesNamed));
+            messages.push_back(FillText(Text(language, TextId::InstrSetMoreLong),
+                                        {std::to_string(longLines - LongLinesNamed)}));
         }
     };
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -53,10 +53,10 @@ void LoadInstructionSet(InstructionSetTable& table, const std::vector<std::strin
         if (table.count == InstructionSetTable::Capacity) {
             countLongLines();
             const std::size_t refused = lines.size() - i;
-            messages.push_back("Instr_Set.txt: таблица команд вмещает " +
-                               std::to_string(InstructionSetTable::Capacity) + " строк; строки с " +
-                               std::to_string(lineNumber) + " по " + std::to_string(lines.size()) +
-                               " (" + std::to_string(refused) + ") не прочитаны");
+            messages.push_back(
+                FillText(Text(language, TextId::InstrSetFull),
+                         {std::to_string(InstructionSetTable::Capacity), std::to_string(lineNumber),
+                          std::to_string(lines.size()), std::to_string(refused)}));
             return;
         }
         InstructionEntry& entry = table.entries[table.count];
@@ -75,10 +75,9 @@ void LoadInstructionSet(InstructionSetTable& table, const std::vector<std::strin
             // The entry keeps its number (so later entries still match their lines) but stays
             // empty: a mnemonic with an unreadable layout must not be found.
             if (++longLines > LongLinesNamed) continue;
-            messages.push_back("Instr_Set.txt, строка " + std::to_string(lineNumber) + ": " +
-                               std::to_string(fields.size()) + " полей, строка команды " +
-                               "вмещает не более " + std::to_string(FieldsPerLine) +
-                               "; строка пропущена");
+            messages.push_back(FillText(Text(language, TextId::InstrSetLongLine),
+                                        {std::to_string(lineNumber), std::to_string(fields.size()),
+                                         std::to_string(FieldsPerLine)}));
             continue;
         }
         std::array<std::string*, FieldsPerLine> slots = {

@@ -30,7 +30,56 @@ const char* const Messages[2 * MessageCount] = {
     "метка @ уже определена",
 };
 
+// Russian, then English, text after text, in the order of TextId.
+constexpr std::string_view Texts[static_cast<int>(TextId::Count)][2] = {
+    {"Ошибка в строке ", "Error in line "},
+    {"Ошибок нет", "No errors"},
+    {"имя регистра", "register name"},
+    {"File not found", "File not found"},
+    {"VocSize is too small!", "change.txt: the table is full; the lines after it are skipped"},
+    {"PseudoSize is too small!", "pseudo.txt: the table is full; the lines after it are skipped"},
+    {"pseudo.txt, строка %1: после \"@\" должна стоять цифра 1, 2 или 3; строка пропущена",
+     "pseudo.txt, line %1: \"@\" must be followed by the digit 1, 2 or 3; line skipped"},
+    {"pseudo.txt: пропущено еще строк с той же ошибкой: %1",
+     "pseudo.txt: more lines skipped for the same error: %1"},
+    {"Instr_Set.txt: пропущено еще строк с лишними полями: %1",
+     "Instr_Set.txt: more lines skipped for too many fields: %1"},
+    {"Instr_Set.txt: таблица команд вмещает %1 строк; строки с %2 по %3 (%4) не прочитаны",
+     "Instr_Set.txt: the instruction table holds %1 lines; lines %2 to %3 (%4) are not read"},
+    {"Instr_Set.txt, строка %1: %2 полей, строка команды вмещает не более %3; строка пропущена",
+     "Instr_Set.txt, line %1: %2 fields, an instruction line holds at most %3; line skipped"},
+    {"НАЙТИ", "FIND"},
+    {"ЗАМЕНИТЬ", "REPLACE"},
+    {"ПСЕВ.ОП.", "PSEUDO-OP"},
+    {"ТЕКСТ", "TEXT"},
+    {"ПРАВИЛО", "RULE"},
+    {"Нечего сохранять!", "Nothing to save!"},
+};
+
 }  // namespace
+
+std::string_view Text(Language language, TextId id) {
+    const int k = static_cast<int>(id);
+    if (k < 0 || k >= static_cast<int>(TextId::Count)) return {};
+    return Texts[k][language == Language::Russian ? 0 : 1];
+}
+
+std::string FillText(std::string_view pattern, std::initializer_list<std::string_view> values) {
+    std::string out;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' && pattern[i + 1] <= '9') {
+            const auto k = static_cast<std::size_t>(pattern[i + 1] - '1');
+            if (k < values.size()) {
+                out += values.begin()[k];
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
 
 std::string MessageText(Language language, MessageId id) {
     if (id < 1 || id > MessageCount) return {};
@@ -58,8 +107,8 @@ void ReportError(Assembler& assembler, const std::string& piece, const std::stri
     std::string message = MessageText(assembler.language, id);
     std::size_t at = message.find('@');
     if (at != std::string::npos) message.replace(at, 1, "\"" + piece + "\"");
-    assembler.LastErrorText =
-        "Ошибка в строке " + lineNumber + ":\\" + window.SourceLine(n) + "\\" + message;
+    assembler.LastErrorText = std::string(Text(assembler.language, TextId::ErrorInLine)) +
+                              lineNumber + ":\\" + window.SourceLine(n) + "\\" + message;
 
     std::size_t start = 0;
     while (true) {

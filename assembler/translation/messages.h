@@ -1,9 +1,13 @@
 // Error reporting of the translation: the bilingual table of the nine error messages, the
-// language setting and ReportError, which writes an error block into the ErrorList and keeps
-// the error state (ErrorFlag, FirstErrorLine, LastErrorText) of the Assembler.
+// other texts the translation reports (error block heading, table reading messages, table
+// headings) in both languages, the language setting and ReportError, which writes an error
+// block into the ErrorList and keeps the error state (ErrorFlag, FirstErrorLine,
+// LastErrorText) of the Assembler.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace translation {
 
@@ -18,6 +22,36 @@ constexpr MessageId MessageCount = 9;
 
 // The table text of message `id` (1..9) in `language`; empty for any other id.
 std::string MessageText(Language language, MessageId id);
+
+// The other texts of the translation. "%1", "%2"... stand for values the caller fills in
+// (FillText). The Russian texts are the program's own; a few of them were always English
+// ("File not found", "VocSize is too small!") and stay so in Russian.
+enum class TextId {
+    ErrorInLine,         // "Ошибка в строке " before the line number of an error block
+    NoErrors,            // ends a translation without errors
+    RegisterNamePiece,   // what message 7 says is missing for a register operand
+    FileNotFound,        // a table file that does not exist
+    VocSizeTooSmall,     // change.txt has more lines than the table holds
+    PseudoSizeTooSmall,  // pseudo.txt has more lines than the table holds
+    PseudoRuleRefused,   // %1 line number
+    PseudoMoreRefused,   // %1 how many more lines were refused
+    InstrSetMoreLong,    // %1 how many more lines have too many fields
+    InstrSetFull,        // %1 capacity, %2 first line refused, %3 last line, %4 their count
+    InstrSetLongLine,    // %1 line number, %2 its field count, %3 the most a line holds
+    FindHeading,         // the substitution table's headings
+    ReplaceHeading,
+    PseudoOpHeading,  // the pseudo-operation table's headings
+    TextHeading,
+    RuleHeading,
+    NothingToSave,  // a translation that gave no code to save
+    Count
+};
+
+// The text `id` in `language`.
+std::string_view Text(Language language, TextId id);
+
+// `pattern` with "%1".."%9" replaced by the values in order; any other '%' stays.
+std::string FillText(std::string_view pattern, std::initializer_list<std::string_view> values);
 
 // Reports an error about `piece` (may be empty) on the source line whose decimal number is
 // `lineNumber`: sets ErrorFlag and FirstErrorLine, composes LastErrorText, appends its lines

@@ -8,7 +8,6 @@ namespace translation {
 
 namespace {
 
-constexpr const char* RegisterNamePiece = "имя регистра";
 constexpr const char* ConstPiece = "const";
 
 bool StartsWith(const std::string& text, const char* piece) {
@@ -201,7 +200,7 @@ void ReadAddress(Assembler& assembler, std::string& text, RegisterRule baseRule,
     DropTrailingBlank(operand);
     std::size_t open = operand.find('(');
     if (open == std::string::npos) {
-        Report(assembler, RegisterNamePiece, 7);
+        Report(assembler, std::string(Text(assembler.language, TextId::RegisterNamePiece)), 7);
         return;
     }
     std::size_t close = operand.find(')', open + 1);
@@ -233,7 +232,7 @@ int ReadRegister(Assembler& assembler, std::string& text) {
     std::size_t comma = text.find(',');
     std::string token = text.substr(0, comma);
     if (token.empty() || token == " ") {
-        Report(assembler, RegisterNamePiece, 7);
+        Report(assembler, std::string(Text(assembler.language, TextId::RegisterNamePiece)), 7);
         return 0;
     }
     bool valid = false;

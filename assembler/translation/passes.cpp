@@ -13,7 +13,6 @@ namespace translation {
 namespace {
 
 constexpr const char* ErrorMark = "???? ";
-constexpr const char* NoErrors = "Ошибок нет";
 
 // A run of the digits 0..9 as a number; -1 when it is empty, holds anything else or does not
 // fit in 32 bits.
@@ -146,8 +145,9 @@ bool FullCompilation(Assembler& assembler) {
 
     const bool success = assembler.ErrorList.empty();
     if (success) {
-        assembler.ErrorList.push_back(NoErrors);
-        window.AppendErrorLine(NoErrors);
+        const std::string noErrors(Text(assembler.language, TextId::NoErrors));
+        assembler.ErrorList.push_back(noErrors);
+        window.AppendErrorLine(noErrors);
     }
     window.SetErrorIndicator(!success);
     return success;

@@ -9,8 +9,19 @@ namespace translation {
 
 namespace {
 
-void SetPseudoOpHeaderRows(PseudoOpTable& table) {
-    table.rows[0] = {"ПСЕВ.ОП.", "ТЕКСТ", "ПРАВИЛО"};
+std::string TextOf(const Assembler& assembler, TextId id) {
+    return std::string(Text(assembler.language, id));
+}
+
+void SetSubstitutionHeaderRow(const Assembler& assembler, SubstitutionTable& table) {
+    table.rows[0] = {TextOf(assembler, TextId::FindHeading),
+                     TextOf(assembler, TextId::ReplaceHeading)};
+}
+
+void SetPseudoOpHeaderRows(const Assembler& assembler, PseudoOpTable& table) {
+    table.rows[0] = {TextOf(assembler, TextId::PseudoOpHeading),
+                     TextOf(assembler, TextId::TextHeading),
+                     TextOf(assembler, TextId::RuleHeading)};
     table.rows[1] = {"LI", "RD, const", "F(const)"};
     table.count = 1;
     table.PseudoOpUses[1] = 0;
@@ -66,7 +77,7 @@ bool IsValidRule(const std::string& rule) {
 
 void LoadSubstitutionTable(Assembler& assembler, const std::vector<std::string>& lines) {
     SubstitutionTable& table = assembler.substitutionTable;
-    table.rows[0] = {"НАЙТИ", "ЗАМЕНИТЬ"};
+    SetSubstitutionHeaderRow(assembler, table);
     table.count = 0;
     bool overflow = false;
     for (const std::string& line : lines) {
@@ -78,7 +89,7 @@ void LoadSubstitutionTable(Assembler& assembler, const std::vector<std::string>&
         table.rows[table.count] = SubstitutionRowOf(UpperCase(line));
         table.SubstitutionUses[table.count] = 0;
     }
-    if (overflow) assembler.window->MessageBox("VocSize is too small!");
+    if (overflow) assembler.window->MessageBox(TextOf(assembler, TextId::VocSizeTooSmall));
     assembler.window->ShowSubstitutionTable(table);
 }
 
@@ -88,7 +99,7 @@ constexpr std::size_t RefusedLinesNamed = 10;
 
 void LoadPseudoOpTable(Assembler& assembler, const std::vector<std::string>& lines) {
     PseudoOpTable& table = assembler.pseudoOpTable;
-    SetPseudoOpHeaderRows(table);
+    SetPseudoOpHeaderRows(assembler, table);
     bool overflow = false;
     std::vector<std::string> refused;
     std::size_t refusedUnnamed = 0;
@@ -103,8 +114,8 @@ void LoadPseudoOpTable(Assembler& assembler, const std::vector<std::string>& lin
                 ++refusedUnnamed;
                 continue;
             }
-            refused.push_back("pseudo.txt, строка " + std::to_string(i + 1) +
-                              ": после \"@\" должна стоять цифра 1, 2 или 3; строка пропущена");
+            refused.push_back(FillText(Text(assembler.language, TextId::PseudoRuleRefused),
+                                       {std::to_string(i + 1)}));
             continue;
         }
         ++table.count;
@@ -113,10 +124,10 @@ void LoadPseudoOpTable(Assembler& assembler, const std::vector<std::string>& lin
     }
     for (const std::string& message : refused) assembler.window->MessageBox(message);
     if (refusedUnnamed > 0) {
-        assembler.window->MessageBox("pseudo.txt: пропущено еще строк с той же ошибкой: " +
-                                     std::to_string(refusedUnnamed));
+        assembler.window->MessageBox(FillText(Text(assembler.language, TextId::PseudoMoreRefused),
+                                              {std::to_string(refusedUnnamed)}));
     }
-    if (overflow) assembler.window->MessageBox("PseudoSize is too small!");
+    if (overflow) assembler.window->MessageBox(TextOf(assembler, TextId::PseudoSizeTooSmall));
     assembler.window->ShowPseudoOpTable(table);
 }
 
@@ -124,7 +135,7 @@ bool LoadSubstitutionFile(Assembler& assembler, const std::string& path,
                           const std::string& missingText) {
     std::vector<std::string> lines;
     if (!ReadTableFile(assembler, path, lines, missingText)) {
-        assembler.substitutionTable.rows[0] = {"НАЙТИ", "ЗАМЕНИТЬ"};
+        SetSubstitutionHeaderRow(assembler, assembler.substitutionTable);
         assembler.substitutionTable.count = 0;
         assembler.window->ShowSubstitutionTable(assembler.substitutionTable);
         return false;
@@ -137,7 +148,7 @@ bool LoadPseudoOpFile(Assembler& assembler, const std::string& path,
                       const std::string& missingText) {
     std::vector<std::string> lines;
     if (!ReadTableFile(assembler, path, lines, missingText)) {
-        SetPseudoOpHeaderRows(assembler.pseudoOpTable);
+        SetPseudoOpHeaderRows(assembler, assembler.pseudoOpTable);
         assembler.window->ShowPseudoOpTable(assembler.pseudoOpTable);
         return false;
     }

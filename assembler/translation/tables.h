@@ -50,11 +50,11 @@ void LoadPseudoOpTable(Assembler& assembler, const std::vector<std::string>& lin
 // Read the file (change.txt, pseudo.txt) and load it. When the file cannot be read, an error
 // box tells why (`missingText` for a missing file), the table keeps only its header row
 // (the pseudo-operation table its header and LI rows) and the result is false.
-inline constexpr const char* FileNotFound = "File not found";
+inline constexpr const char* FileNotFoundText = "File not found";
 bool LoadSubstitutionFile(Assembler& assembler, const std::string& path,
-                          const std::string& missingText = FileNotFound);
+                          const std::string& missingText = FileNotFoundText);
 bool LoadPseudoOpFile(Assembler& assembler, const std::string& path,
-                      const std::string& missingText = FileNotFound);
+                      const std::string& missingText = FileNotFoundText);
 
 // One line of change.txt, already upper-cased, as a row.
 SubstitutionRow SubstitutionRowOf(const std::string& line);

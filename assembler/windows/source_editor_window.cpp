@@ -280,7 +280,7 @@ void SourceEditorWindow::LoadTables() {
         return common::FindDataFile(usual, name, paths_.shipped);
     };
     const auto missing = [](const char* name, const common::DataFileSearch& search) {
-        return common::NotFoundMessage(translation::FileNotFound, name, search);
+        return common::NotFoundMessage(translation::FileNotFoundText, name, search);
     };
     const common::DataFileSearch change = find(paths_.change, "change.txt");
     if (!translation::LoadSubstitutionFile(assembler_, change.path,

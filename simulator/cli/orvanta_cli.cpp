@@ -2,7 +2,8 @@
 // final registers of each (or one JSON object per file, one per line), optionally streaming
 // the execution report, bounded in size; or lists the instructions of code files.
 //
-//   orvanta-cli [--rv64] [--rvc] [--max-cycles N] [--report FILE|-] [--report-limit BYTES]
+//   orvanta-cli [--lang ru|en] [--rv64] [--rvc] [--max-cycles N] [--report FILE|-] [--report-limit
+//   BYTES]
 //               [--json] FILE.COD...
 //   orvanta-cli --disassemble [--rv64] [--abi] FILE.COD...
 //
@@ -32,36 +33,151 @@ using namespace machine;
 
 constexpr uint64_t kDefaultReportLimit = 64u << 20;
 
-constexpr const char* kUsage =
-    "usage: orvanta-cli [--rv64] [--rvc] [--max-cycles N] [--report FILE|-]\n"
-    "                   [--report-limit BYTES] [--json] FILE.COD...\n"
-    "       orvanta-cli --disassemble [--rv64] [--abi] FILE.COD...\n"
-    "  Loads each code file into a fresh machine, runs it until every core has ended, and\n"
-    "  prints the final state, PC and registers x1 to x31. With several files, a line\n"
-    "  \"=== FILE.COD\" comes before each file's output.\n"
-    "  --rv64           run in 64-bit mode (RV64I); the default is 32-bit mode (RV32I)\n"
-    "  --rvc            run the 16-bit compressed instructions (C.ADDI, C.LW, ...) as the\n"
-    "                   base instructions they stand for; without it they are invalid\n"
-    "  --max-cycles N   stop a run after N execution cycles (default 100000000)\n"
-    "  --report FILE    write the execution report of every run to FILE (Windows-1251,\n"
-    "                   CR LF); \"-\" writes it to standard output\n"
-    "  --report-limit BYTES\n"
-    "                   the report stops at BYTES bytes (default 67108864, 64 MB) and ends\n"
-    "                   with a line saying it was cut; the runs go on to their end\n"
-    "  --json           print one JSON object per file, one per line: file, state, pc,\n"
-    "                   regs (x0 to x31), cycles, error (the fault, the load error or the\n"
-    "                   cycle limit; empty after a normal end); with --report also\n"
-    "                   report_cut (true when the report lacks some of this file's lines)\n"
-    "  --disassemble    run nothing: list each file's instructions as the machine reads\n"
-    "                   them from RAM, one line each: address, bytes, assembly text\n"
-    "  --abi            with --disassemble: ABI register names (ZERO, RA, SP, ...)\n"
-    "  -h, --help       print this text\n"
-    "Exit status (the largest over the files): 0 normal end, 1 abnormal end (a fault),\n"
-    "2 usage error or a file that cannot be read, loaded or written, 3 stopped at the cycle\n"
-    "limit; 4 is added when the report was cut at its size limit (4 to 7).\n";
+// The command's own texts. With no --lang they are English and the machine's texts Russian,
+// as they always were; --lang chooses one language for both.
+struct CliTexts {
+    const char* usage;
+    const char* error;  // kinds of message box
+    const char* warning;
+    const char* information;
+    const char* question;
+    const char* message;
+    const char* state;           // "state: NormalEnd"
+    const char* notRun;          // %1 why
+    const char* stoppedAfter;    // %1 the cycle limit
+    const char* needsValue;      // %1 the option
+    const char* badReportLimit;  // %1 the value
+    const char* badMaxCycles;    // %1 the value
+    const char* unknownOption;   // %1 the option
+    const char* noCodeFile;
+    const char* disassembleAlone;
+    const char* abiAlone;
+    const char* reportLimitAlone;
+    const char* jsonAndReport;
+    const char* reportWasCut;  // %1 the limit in bytes
+    const char* badLanguage;   // %1 the value
+};
+
+constexpr CliTexts kEnglish = {
+    .usage =
+        "usage: orvanta-cli [--lang ru|en] [--rv64] [--rvc] [--max-cycles N] [--report FILE|-]\n"
+        "                   [--report-limit BYTES] [--json] FILE.COD...\n"
+        "       orvanta-cli --disassemble [--rv64] [--abi] FILE.COD...\n"
+        "  Loads each code file into a fresh machine, runs it until every core has ended, and\n"
+        "  prints the final state, PC and registers x1 to x31. With several files, a line\n"
+        "  \"=== FILE.COD\" comes before each file's output.\n"
+        "  --lang ru|en     the language of every message and of the report: Russian or\n"
+        "                   English. Without it the machine's texts (report, faults, load\n"
+        "                   errors) are Russian and this command's own English\n"
+        "  --rv64           run in 64-bit mode (RV64I); the default is 32-bit mode (RV32I)\n"
+        "  --rvc            run the 16-bit compressed instructions (C.ADDI, C.LW, ...) as the\n"
+        "                   base instructions they stand for; without it they are invalid\n"
+        "  --max-cycles N   stop a run after N execution cycles (default 100000000)\n"
+        "  --report FILE    write the execution report of every run to FILE (Windows-1251,\n"
+        "                   CR LF); \"-\" writes it to standard output\n"
+        "  --report-limit BYTES\n"
+        "                   the report stops at BYTES bytes (default 67108864, 64 MB) and ends\n"
+        "                   with a line saying it was cut; the runs go on to their end\n"
+        "  --json           print one JSON object per file, one per line: file, state, pc,\n"
+        "                   regs (x0 to x31), cycles, error (the fault, the load error or the\n"
+        "                   cycle limit; empty after a normal end); with --report also\n"
+        "                   report_cut (true when the report lacks some of this file's lines)\n"
+        "  --disassemble    run nothing: list each file's instructions as the machine reads\n"
+        "                   them from RAM, one line each: address, bytes, assembly text\n"
+        "  --abi            with --disassemble: ABI register names (ZERO, RA, SP, ...)\n"
+        "  -h, --help       print this text\n"
+        "Exit status (the largest over the files): 0 normal end, 1 abnormal end (a fault),\n"
+        "2 usage error or a file that cannot be read, loaded or written, 3 stopped at the cycle\n"
+        "limit; 4 is added when the report was cut at its size limit (4 to 7).\n",
+    .error = "error",
+    .warning = "warning",
+    .information = "information",
+    .question = "question",
+    .message = "message",
+    .state = "state",
+    .notRun = "not run: %1",
+    .stoppedAfter = "stopped after %1 cycles",
+    .needsValue = "%1 needs a value",
+    .badReportLimit = "--report-limit needs a whole number of bytes, not \"%1\"",
+    .badMaxCycles = "--max-cycles needs a positive whole number, not \"%1\"",
+    .unknownOption = "unknown option %1",
+    .noCodeFile = "no code file given (FILE.COD)",
+    .disassembleAlone = "--disassemble runs nothing: not together with --json or --report",
+    .abiAlone = "--abi goes with --disassemble",
+    .reportLimitAlone = "--report-limit goes with --report",
+    .jsonAndReport =
+        "--json and --report - would both write to standard output; give --report a file",
+    .reportWasCut = "the report was cut at %1 bytes (--report-limit)",
+    .badLanguage = "--lang takes ru or en, not \"%1\"",
+};
+
+constexpr CliTexts kRussian = {
+    .usage =
+        "вызов: orvanta-cli [--lang ru|en] [--rv64] [--rvc] [--max-cycles N] [--report ФАЙЛ|-]\n"
+        "                   [--report-limit БАЙТ] [--json] ФАЙЛ.COD...\n"
+        "       orvanta-cli --disassemble [--rv64] [--abi] ФАЙЛ.COD...\n"
+        "  Загружает каждый файл кода в новую машину, выполняет его, пока не завершатся все\n"
+        "  ядра, и выводит итоговое состояние, PC и регистры x1..x31. Если файлов несколько,\n"
+        "  перед выводом каждого стоит строка \"=== ФАЙЛ.COD\".\n"
+        "  --lang ru|en     язык всех сообщений и отчета: русский или английский. Без него\n"
+        "                   тексты машины (отчет, аварии, ошибки загрузки) русские, а\n"
+        "                   собственные сообщения команды английские\n"
+        "  --rv64           режим 64 бита (RV64I); по умолчанию режим 32 бита (RV32I)\n"
+        "  --rvc            выполнять 16-битные сжатые инструкции (C.ADDI, C.LW, ...) как\n"
+        "                   базовые, которые они заменяют; без него они неверны\n"
+        "  --max-cycles N   остановить выполнение после N тактов (по умолчанию 100000000)\n"
+        "  --report ФАЙЛ    записать отчет о выполнении каждой программы в ФАЙЛ (Windows-1251,\n"
+        "                   CR LF); \"-\" выводит его в стандартный вывод\n"
+        "  --report-limit БАЙТ\n"
+        "                   отчет останавливается на БАЙТ байтах (по умолчанию 67108864, 64 МБ)\n"
+        "                   и кончается строкой о том, что он обрезан; выполнение идет до конца\n"
+        "  --json           выводить по одному объекту JSON на файл, по одному в строке: file,\n"
+        "                   state, pc, regs (x0..x31), cycles, error (авария, ошибка загрузки\n"
+        "                   или предел тактов; пусто после нормального завершения); с --report\n"
+        "                   также report_cut (true, если в отчете нет части строк этого файла)\n"
+        "  --disassemble    ничего не выполнять: перечислить инструкции каждого файла так, как\n"
+        "                   машина читает их из ОЗУ, по одной в строке: адрес, байты, текст\n"
+        "  --abi            с --disassemble: имена регистров ABI (ZERO, RA, SP, ...)\n"
+        "  -h, --help       вывести этот текст\n"
+        "Код завершения (наибольший по файлам): 0 нормальное завершение, 1 аварийное\n"
+        "завершение, 2 ошибка вызова или файл, который нельзя прочитать, загрузить или\n"
+        "записать, 3 остановлено на пределе тактов; 4 прибавляется, если отчет обрезан на\n"
+        "пределе размера (от 4 до 7).\n",
+    .error = "ошибка",
+    .warning = "внимание",
+    .information = "сведения",
+    .question = "вопрос",
+    .message = "сообщение",
+    .state = "состояние",
+    .notRun = "не выполнялась: %1",
+    .stoppedAfter = "остановлено после %1 тактов",
+    .needsValue = "%1: нужно значение",
+    .badReportLimit = "--report-limit требует целого числа байтов, а не \"%1\"",
+    .badMaxCycles = "--max-cycles требует целого положительного числа, а не \"%1\"",
+    .unknownOption = "неизвестный параметр %1",
+    .noCodeFile = "не задан файл кода (ФАЙЛ.COD)",
+    .disassembleAlone = "--disassemble ничего не выполняет: не вместе с --json или --report",
+    .abiAlone = "--abi используется только с --disassemble",
+    .reportLimitAlone = "--report-limit используется только с --report",
+    .jsonAndReport =
+        "--json и --report - оба писали бы в стандартный вывод; укажите для --report файл",
+    .reportWasCut = "отчет обрезан на %1 байтах (--report-limit)",
+    .badLanguage = "--lang принимает ru или en, а не \"%1\"",
+};
+
+// The line that ends a cut report, in the machine's language; %1 the limit in bytes.
+constexpr const char* kReportCutRussian =
+    "... конец отчёта обрезан: отчёт достиг предела в %1 байт (--report-limit)";
+constexpr const char* kReportCutEnglish =
+    "... end of the report cut: the report reached its limit of %1 bytes (--report-limit)";
+
+// The command's texts (English unless --lang ru) and the machine's language (Russian unless
+// --lang en).
+const CliTexts* cli = &kEnglish;
+Language machineLanguage = Language::Russian;
 
 int UsageError(const std::string& message) {
-    std::cerr << "orvanta-cli: " << message << '\n' << kUsage;
+    std::cerr << "orvanta-cli: " << message << '\n' << cli->usage;
     return 2;
 }
 
@@ -69,16 +185,16 @@ int UsageError(const std::string& message) {
 class StderrMessages : public MessageBoxes {
   public:
     void Error(std::string_view text) override {
-        Print("error", text);
+        Print(cli->error, text);
         lastError.assign(text);
     }
-    void Warning(std::string_view text) override { Print("warning", text); }
-    void Information(std::string_view text) override { Print("information", text); }
+    void Warning(std::string_view text) override { Print(cli->warning, text); }
+    void Information(std::string_view text) override { Print(cli->information, text); }
     bool Confirm(std::string_view text) override {
-        Print("question", text);
+        Print(cli->question, text);
         return false;
     }
-    void Plain(std::string_view text) override { Print("message", text); }
+    void Plain(std::string_view text) override { Print(cli->message, text); }
     std::string lastError;
 
   private:
@@ -124,8 +240,9 @@ class ReportOutput {
         Encode(line);
         if (written_ + bytes_.size() > limit_) {
             cut_ = true;
-            Encode("... конец отчёта обрезан: отчёт достиг предела в " + std::to_string(limit_) +
-                   " байт (--report-limit)");
+            Encode(
+                Fill(machineLanguage == Language::English ? kReportCutEnglish : kReportCutRussian,
+                     {std::to_string(limit_)}));
         }
         written_ += bytes_.size();
         if (toFile_) {
@@ -235,10 +352,11 @@ void Print(const Options& options, const std::string& file, const Outcome& o) {
     if (options.files.size() > 1) std::cout << "=== " << file << '\n';
     if (!o.run) {
         if (!o.error.empty())
-            std::cout << "state: " << o.state << " (not run: " << o.error << ")\n";
+            std::cout << cli->state << ": " << o.state << " (" << Fill(cli->notRun, {o.error})
+                      << ")\n";
         return;
     }
-    std::cout << "state: " << o.state;
+    std::cout << cli->state << ": " << o.state;
     if (!o.error.empty()) std::cout << (o.status == 3 ? " (" + o.error + ")" : ": " + o.error);
     std::cout << '\n';
     std::cout << "PC  = " << HexBytes(o.width, o.pc) << " = " << o.pc << '\n';
@@ -254,7 +372,7 @@ Outcome RunFile(const Options& options, const std::string& path, ReportOutput* r
     Outcome o;
     std::vector<std::string> prog;
     std::string error;
-    if (!ReadCodeFile(path, prog, error)) {
+    if (!ReadCodeFile(path, prog, error, TextsFor(machineLanguage))) {
         std::cerr << "orvanta-cli: " << error << '\n';
         o.error = error;
         o.reportCut = report && report->Cut();
@@ -267,6 +385,7 @@ Outcome RunFile(const Options& options, const std::string& path, ReportOutput* r
     CycleLimit limit(m, options.maxCycles);
     m.messages = &messages;
     m.events = &limit;
+    SetLanguage(m, machineLanguage);
     SetUpMachine(m);
     ClearRam(m);
     if (options.rv64) SetBitMode(m, 64);
@@ -302,7 +421,7 @@ Outcome RunFile(const Options& options, const std::string& path, ReportOutput* r
         o.error = messages.lastError;
         o.status = 2;
     } else if (limit.hit) {
-        o.error = "stopped after " + std::to_string(options.maxCycles) + " cycles";
+        o.error = Fill(cli->stoppedAfter, {std::to_string(options.maxCycles)});
         o.status = 3;
     } else if (core.state == CoreState::NormalEnd) {
         o.status = 0;
@@ -319,7 +438,7 @@ int DisassembleFile(const Options& options, const std::string& path) {
     if (options.files.size() > 1) std::cout << "=== " << path << '\n';
     std::vector<std::string> prog;
     std::string error;
-    if (!ReadCodeFile(path, prog, error)) {
+    if (!ReadCodeFile(path, prog, error, TextsFor(machineLanguage))) {
         std::cout.flush();
         std::cerr << "orvanta-cli: " << error << '\n';
         return 2;
@@ -328,6 +447,7 @@ int DisassembleFile(const Options& options, const std::string& path) {
     auto machine = std::make_unique<Machine>();
     StderrMessages messages;
     machine->messages = &messages;
+    SetLanguage(*machine, machineLanguage);
     std::cout.flush();
     if (!LoadCode(*machine, prog)) return 2;
     std::vector<uint8_t> bytes;
@@ -360,12 +480,30 @@ int DisassembleFile(const Options& options, const std::string& path) {
 
 int main(int argc, char** argv) {
     Options options;
+    // The language first, so that every message, a usage error's too, speaks it.
+    std::string badLanguage;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string_view(argv[i]) != "--lang") continue;
+        const std::string_view value = argv[++i];
+        if (value == "en") {
+            cli = &kEnglish;
+            machineLanguage = Language::English;
+        } else if (value == "ru") {
+            cli = &kRussian;
+            machineLanguage = Language::Russian;
+        } else {
+            badLanguage = value;
+        }
+    }
+    if (!badLanguage.empty()) return UsageError(Fill(cli->badLanguage, {badLanguage}));
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        const bool takesValue =
-            arg == "--max-cycles" || arg == "--report" || arg == "--report-limit";
-        if (takesValue && i + 1 >= argc) return UsageError(std::string(arg) + " needs a value");
-        if (arg == "--rv64") {
+        const bool takesValue = arg == "--max-cycles" || arg == "--report" ||
+                                arg == "--report-limit" || arg == "--lang";
+        if (takesValue && i + 1 >= argc) return UsageError(Fill(cli->needsValue, {arg}));
+        if (arg == "--lang") {
+            ++i;  // read above
+        } else if (arg == "--rv64") {
             options.rv64 = true;
         } else if (arg == "--rvc") {
             options.rvc = true;
@@ -378,8 +516,7 @@ int main(int argc, char** argv) {
             uint64_t value = 0;
             auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), value);
             if (ec != std::errc() || end != n.data() + n.size()) {
-                return UsageError("--report-limit needs a whole number of bytes, not \"" +
-                                  std::string(n) + "\"");
+                return UsageError(Fill(cli->badReportLimit, {n}));
             }
             options.reportLimit = value;
             options.haveReportLimit = true;
@@ -390,29 +527,28 @@ int main(int argc, char** argv) {
             uint64_t value = 0;
             auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), value);
             if (ec != std::errc() || end != n.data() + n.size() || value == 0) {
-                return UsageError("--max-cycles needs a positive whole number, not \"" +
-                                  std::string(n) + "\"");
+                return UsageError(Fill(cli->badMaxCycles, {n}));
             }
             options.maxCycles = value;
         } else if (arg == "--report") {
             options.reportPath = argv[++i];
             options.haveReport = true;
         } else if (arg == "-h" || arg == "--help") {
-            std::cout << kUsage;
+            std::cout << cli->usage;
             return 0;
         } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
-            return UsageError("unknown option " + std::string(arg));
+            return UsageError(Fill(cli->unknownOption, {arg}));
         } else {
             options.files.emplace_back(arg);
         }
     }
-    if (options.files.empty()) return UsageError("no code file given (FILE.COD)");
+    if (options.files.empty()) return UsageError(cli->noCodeFile);
     if (options.disassemble && (options.json || options.haveReport)) {
-        return UsageError("--disassemble runs nothing: not together with --json or --report");
+        return UsageError(cli->disassembleAlone);
     }
-    if (options.abi && !options.disassemble) return UsageError("--abi goes with --disassemble");
+    if (options.abi && !options.disassemble) return UsageError(cli->abiAlone);
     if (options.haveReportLimit && !options.haveReport) {
-        return UsageError("--report-limit goes with --report");
+        return UsageError(cli->reportLimitAlone);
     }
     if (options.disassemble) {
         int status = 0;
@@ -422,9 +558,7 @@ int main(int argc, char** argv) {
     }
     const bool reportToStdout = options.haveReport && options.reportPath == "-";
     if (options.json && reportToStdout) {
-        return UsageError(
-            "--json and --report - would both write to standard output; "
-            "give --report a file");
+        return UsageError(cli->jsonAndReport);
     }
 
     std::unique_ptr<ReportOutput> report;
@@ -451,8 +585,8 @@ int main(int argc, char** argv) {
         status = std::max(status, 2);
     }
     if (report && report->Cut()) {
-        std::cerr << "orvanta-cli: the report was cut at " << options.reportLimit
-                  << " bytes (--report-limit)\n";
+        std::cerr << "orvanta-cli: "
+                  << Fill(cli->reportWasCut, {std::to_string(options.reportLimit)}) << '\n';
         status += 4;
     }
     return status;

@@ -52,7 +52,7 @@ uint32_t WordAt(const Machine& m, int64_t pc) {
 int64_t FetchRead(Machine& m, int64_t address, int size) {
     if (address != static_cast<int32_t>(address)) {
         if (size == 0) return 0;
-        m.ErrorText = kOutOfMemory;
+        m.ErrorText = m.texts->outOfMemory;
         EndAbnormally(m);
         return 0;
     }
@@ -120,14 +120,12 @@ int32_t DataAddress(int64_t operand1, int64_t operand2) {
     std::string hex = HexBytes(8, result);
     hex[hex.find('.')] = ')';
     const bool negative = (static_cast<uint64_t>(result) >> 31) & 1;
-    ShowWarning(m, std::string("Внимание!\n") + "В инструкции " + std::string(mnemonic) +
-                       " получено\n" + "некорректное (для режима 32 бита) \"" +
-                       (negative ? "-" : "+") + "\" число:\n" + "(" + hex);
+    ShowWarning(m, Fill(m.texts->overflowWarning, {mnemonic, negative ? "-" : "+", hex}));
 }
 
 [[gnu::noinline, gnu::cold]] void RefuseWidth(Machine& m, const DecodedSlot& s) {
-    ShowError(m, "64-битная инструкция в 32-битном режиме\n" + s.decoded->Text);
-    m.ErrorText = kWrongWidth;
+    ShowError(m, Fill(m.texts->wideInstruction, {s.decoded->Text}));
+    m.ErrorText = m.texts->wrongWidth;
 }
 
 }  // namespace
@@ -237,7 +235,7 @@ void ExecuteOn(Machine& m, const int core) {
     // Refused for its width, an invalid word, or a fetch that faulted.
     if (s.refused || s.op == Op::Invalid || !m.ErrorText.empty()) [[unlikely]] {
         if (s.refused) RefuseWidth(m, s);
-        if (m.ErrorText.empty()) m.ErrorText = kInvalidCode;
+        if (m.ErrorText.empty()) m.ErrorText = m.texts->invalidCode;
         EndAbnormally(m);
         SetPC(m, core, nextPc);
         return;

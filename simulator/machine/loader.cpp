@@ -9,19 +9,8 @@
 namespace machine {
 namespace {
 
-std::string DoesNotFit(size_t lineNumber) {
-    return "Программа не помещается в ОЗУ (" + std::to_string(RamSize) +
-           " байт): загрузка остановлена на строке " + std::to_string(lineNumber) + ".";
-}
-
-// Where code files come from, for a file that is not one.
-constexpr const char* kCodeFileHint =
-    "В файле кода (.COD) бывают только строки байтов (например 00 31 81 B3 # Line 5; PC=8), "
-    "комментарии (#...) и пустые строки. Такой файл пишет ассемблер: переведите в нём "
-    "программу (.ASM) и сохраните код (\"сохранить .COD...\", Ctrl+S).";
-
 // A line as a message shows it: control characters made visible, a long line cut.
-std::string ShownLine(std::string_view line) {
+std::string ShownLine(std::string_view line, const MachineTexts& texts) {
     constexpr size_t kShown = 60;
     const std::u32string chars = common::ToChars(line);
     std::string shown;
@@ -29,40 +18,39 @@ std::string ShownLine(std::string_view line) {
         const char32_t c = chars[i];
         common::AppendUtf8(shown, c < 0x20 || c == 0x7F ? U'\uFFFD' : c);
     }
-    if (chars.size() > kShown)
-        shown += "… (символов в строке: " + std::to_string(chars.size()) + ")";
+    if (chars.size() > kShown) shown += Fill(texts.lineCut, {std::to_string(chars.size())});
     return shown;
 }
 
 }  // namespace
 
-bool ReadCodeFile(const std::string& path, std::vector<std::string>& lines, std::string& error) {
+bool ReadCodeFile(const std::string& path, std::vector<std::string>& lines, std::string& error,
+                  const MachineTexts& texts) {
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     if (!ec && size > MaxCodeFileBytes) {
-        error = path + ": файл слишком велик (байт: " + std::to_string(size) +
-                "); файл кода может занимать не больше " + std::to_string(MaxCodeFileBytes >> 20) +
-                " МБ.";
+        error = Fill(texts.fileTooLarge,
+                     {path, std::to_string(size), std::to_string(MaxCodeFileBytes >> 20)});
         return false;
     }
     std::vector<std::string> read;
     if (!common::ReadTextLines(path, read, error)) return false;
     if (read.size() > MaxCodeLines) {
-        error = path + ": слишком много строк (" + std::to_string(read.size()) +
-                "); файл кода может содержать не больше " + std::to_string(MaxCodeLines) +
-                " строк.";
+        error = Fill(texts.tooManyLines,
+                     {path, std::to_string(read.size()), std::to_string(MaxCodeLines)});
         return false;
     }
     for (size_t n = 0; n < read.size(); ++n) {
         // A character takes at least one byte: only a line that long in bytes needs counting.
         if (read[n].size() > MaxCodeLineChars && common::CharCount(read[n]) > MaxCodeLineChars) {
-            error = path + ": строка " + std::to_string(n + 1) + " длиннее " +
-                    std::to_string(MaxCodeLineChars) + " символов.";
+            error = Fill(texts.lineTooLong,
+                         {path, std::to_string(n + 1), std::to_string(MaxCodeLineChars)});
             return false;
         }
         if (!IsCodeFileLine(read[n])) {
-            error = path + ": строка " + std::to_string(n + 1) + " не является строкой кода: \"" +
-                    ShownLine(read[n]) + "\".\n" + kCodeFileHint;
+            error =
+                Fill(texts.notACodeLine, {path, std::to_string(n + 1), ShownLine(read[n], texts)}) +
+                "\n" + std::string(texts.codeFileHint);
             return false;
         }
     }
@@ -124,7 +112,7 @@ bool LoadCode(Machine& m, const std::vector<std::string>& prog) {
         const std::string& raw = prog[n];
         if (raw == "#++") {
             if (loadingCore == CoreCount - 1) {
-                ShowError(m, kNoCoresLeft);
+                ShowError(m, m.texts->noCoresLeft);
                 return false;
             }
             ++loadingCore;
@@ -133,7 +121,8 @@ bool LoadCode(Machine& m, const std::vector<std::string>& prog) {
         }
         for (const uint8_t byte : CodeLineBytes(raw)) {
             if (loadAddress >= RamSize) {
-                ShowError(m, DoesNotFit(n + 1));
+                ShowError(
+                    m, Fill(m.texts->doesNotFit, {std::to_string(RamSize), std::to_string(n + 1)}));
                 if (m.display) m.display->MemoryChanged();
                 return false;
             }

@@ -22,8 +22,10 @@ inline constexpr size_t MaxCodeLineChars = 65536;
 // Reads a code file into lines. False, with a message naming the file in `error` and
 // `lines` untouched, when it cannot be read, is larger than the limits above, or holds a line
 // that is no line of a code file (IsCodeFileLine): then the message names the line's number and
-// shows its text, and says where code files come from.
-bool ReadCodeFile(const std::string& path, std::vector<std::string>& lines, std::string& error);
+// shows its text, and says where code files come from. The messages are in the language of
+// `texts`.
+bool ReadCodeFile(const std::string& path, std::vector<std::string>& lines, std::string& error,
+                  const MachineTexts& texts = TextsFor(Language::Russian));
 
 // A line a code file may hold: empty; a comment ("#" first, "#++" included); or byte tokens of two
 // characters each (any but a blank; the loader reads them by HexDigitValue), single blanks between
@@ -44,7 +46,5 @@ std::vector<uint8_t> CodeLineBytes(std::string_view line);
 // when the load stopped early (no core left for a "#++", or the program does not fit in
 // RAM); the reason has then been shown in an error box.
 bool LoadCode(Machine& m, const std::vector<std::string>& prog);
-
-inline constexpr const char* kNoCoresLeft = "Не хватило ядер для программы!";
 
 }  // namespace machine

@@ -3,19 +3,20 @@
 namespace machine {
 
 StateLook StateLookOf(CoreState state) {
-    switch (state) {
-        case CoreState::NoProgram:
-            return {0xC0C0C0, "нет программы"};
-        case CoreState::ReadyToStart:
-            return {0xFFFF00, "готово к старту"};
-        case CoreState::Running:
-            return {0x008000, "выполняет программу"};
-        case CoreState::NormalEnd:
-            return {0x00FFFF, "нормальное завершение"};
-        case CoreState::AbnormalEnd:
-            return {0x800000, "аварийное завершение"};
-    }
-    return {0, ""};
+    return StateLookOf(state, TextsFor(Language::Russian));
+}
+
+StateLook StateLookOf(CoreState state, const MachineTexts& texts) {
+    static constexpr uint32_t kColours[] = {0xC0C0C0, 0xFFFF00, 0x008000, 0x00FFFF, 0x800000};
+    const auto k = static_cast<size_t>(state);
+    if (k >= texts.stateCaptions.size()) return {0, ""};
+    // The catalog's texts are literals: each ends with a zero.
+    return {kColours[k], texts.stateCaptions[k].data()};
+}
+
+void SetLanguage(Machine& m, Language language) {
+    m.texts = &TextsFor(language);
+    m.report.SetTexts(*m.texts);
 }
 
 const char* StateName(CoreState state) {
@@ -61,7 +62,7 @@ int64_t ReadMem(Machine& m, int32_t address, int size, ReadKind kind) {
     // The highest address first, so an access that reaches past RAM reads nothing.
     for (int64_t a = int64_t{address} + size - 1; a >= address; --a) {
         if (!InRam(a)) {
-            m.ErrorText = kOutOfMemory;
+            m.ErrorText = m.texts->outOfMemory;
             EndAbnormally(m);
             return 0;
         }
@@ -78,7 +79,7 @@ void WriteMem(Machine& m, int32_t address, int size, int64_t value) {
     auto v = static_cast<uint64_t>(value);
     for (int64_t a = address; a < int64_t{address} + size; ++a) {
         if (!InRam(a)) {
-            m.ErrorText = kOutOfMemory;
+            m.ErrorText = m.texts->outOfMemory;
             EndAbnormally(m);
             return;
         }

@@ -13,6 +13,7 @@
 #include "simulator/machine/hooks.h"
 #include "simulator/machine/report.h"
 #include "simulator/machine/run_loop.h"
+#include "simulator/machine/texts.h"
 
 namespace machine {
 
@@ -34,13 +35,15 @@ struct StateLook {
     uint32_t rgb;
     const char* caption;
 };
-// Colour of the state circle and its caption in the core state help window.
+// Colour of the state circle and its caption in the core state help window (Russian, or
+// the captions of `texts`).
 StateLook StateLookOf(CoreState state);
+StateLook StateLookOf(CoreState state, const MachineTexts& texts);
 const char* StateName(CoreState state);  // "NoProgram", "ReadyToStart", ...
 
 enum class ReadKind { Signed, Unsigned };
 
-// Fault texts of ErrorText.
+// Fault texts of ErrorText in Russian, the default language (texts.h holds every language's).
 inline constexpr std::string_view kOutOfMemory = "out of memory!";
 inline constexpr std::string_view kWrongWidth = "неверная разрядность инструкции";
 inline constexpr std::string_view kInvalidCode = "неверный код инструкции";
@@ -167,6 +170,8 @@ struct Machine {
     }();
     ExecutionRecord record;
     ExecutionReport report;
+    // The texts of the chosen language (SetLanguage); Russian unless a front end chooses.
+    const MachineTexts* texts = &TextsFor(Language::Russian);
 
     // Seams; null means nobody is watching.
     MachineDisplay* display = nullptr;
@@ -208,6 +213,8 @@ void SetStart(Machine& m, int core, int64_t address);
 void EndNormally(Machine& m);
 void EndAbnormally(Machine& m);
 void SetBitMode(Machine& m, int width);
+// Chooses the language of the machine's texts: report, faults, messages and state captions.
+void SetLanguage(Machine& m, Language language);
 
 // Message boxes through the seam (nothing happens without one).
 void ShowError(Machine& m, std::string_view text);

@@ -101,7 +101,7 @@ void ReportInstruction(Machine& m, char separator) {
         if (m.cores[static_cast<size_t>(core)].state != CoreState::Running) continue;
         ExecuteOn(m, core);
         if (m.AbnormalFlag) {
-            m.report.AppendLine("##### ядро " + std::to_string(core) + ": " +
+            m.report.AppendLine(Fill(m.texts->coreFault, {std::to_string(core)}) +
                                 std::string(m.ErrorText));
             ReportChanged(m);
         }
@@ -118,7 +118,7 @@ void StepAll(Machine& m) {
 
 void RunProgram(Machine& m) {
     if (NoProgramLoaded(m)) {
-        ShowWarning(m, kNoProgram);
+        ShowWarning(m, m.texts->noProgram);
         return;
     }
     for (;;) {
@@ -143,7 +143,7 @@ void SetUpMachine(Machine& m) {
         SetPC(m, core, 0);
     }
     m.report.Clear();
-    m.report.AppendLine(kReportTitle);
+    m.report.AppendLine(std::string(m.texts->reportTitle));
     ReportChanged(m);
     ClearProgram(m);
 }

@@ -9,27 +9,32 @@
 
 namespace machine {
 
-std::vector<std::string> InstructionLines(const ReportRecord& r, const DecodedInstruction& d) {
+std::vector<std::string> InstructionLines(const ReportRecord& r, const DecodedInstruction& d,
+                                          const MachineTexts& t) {
     std::vector<std::string> lines;
     const std::string& text = r.Decodable ? d.Text : "???";
-    lines.push_back("PC=" + HexMin(r.Pc, 4) + ", инструкция " + text);
+    std::string first = "PC=" + HexMin(r.Pc, 4) + ", ";
+    first += t.instruction;
+    lines.push_back(first + " " + text);
     if (text == "???") return lines;
     const int w = r.CellSize;
     if (d.Format != "U") {
-        std::string line =
-            "операнд1: " + HexBytes(w, r.Operand1) + " = " + std::to_string(r.Operand1);
+        std::string line = std::string(t.operand1) + ": " + HexBytes(w, r.Operand1) + " = " +
+                           std::to_string(r.Operand1);
         if (d.Format == "J") line += " (PC)";
         lines.push_back(std::move(line));
     }
-    lines.push_back("операнд2: " + HexBytes(w, r.Operand2) + " = " + std::to_string(r.Operand2));
+    lines.push_back(std::string(t.operand2) + ": " + HexBytes(w, r.Operand2) + " = " +
+                    std::to_string(r.Operand2));
     if (!r.Jump) {
-        lines.push_back("результат=" + HexBytes(w, r.Result) + " = " + std::to_string(r.Result));
+        lines.push_back(std::string(t.result) + "=" + HexBytes(w, r.Result) + " = " +
+                        std::to_string(r.Result));
     } else if (r.Result == 0 && r.NextPc != r.Pc) {
         // Result 0 is the offset of a branch not taken; a taken branch with the offset 0
         // stays at its own address and reads as a jump there.
-        lines.push_back("переход не происходит");
+        lines.emplace_back(t.noJump);
     } else {
-        std::string line = "переход на адрес " + HexMin(r.NextPc, 4);
+        std::string line = std::string(t.jumpTo) + " " + HexMin(r.NextPc, 4);
         if (d.Format == "B") line += " (PC+" + HexBytes(w, r.Result) + ")";
         lines.push_back(std::move(line));
     }
@@ -69,7 +74,7 @@ std::vector<std::string> ExecutionReport::RecordLines(const ReportRecord& record
     static const DecodedInstruction kNone;
     const DecodedInstruction& decoded =
         record.Decodable ? Decoded(record.Word, record.DecodeMode) : kNone;
-    std::vector<std::string> lines = InstructionLines(record, decoded);
+    std::vector<std::string> lines = InstructionLines(record, decoded, *texts_);
     lines.emplace_back(common::CharCount(lines.back()), record.Separator);
     return lines;
 }
@@ -135,7 +140,7 @@ void ExecutionReport::DropOlderHalf() {
     const size_t records = pending_.size() / 2;
     const size_t notice = dropped_ > 0 ? 1 : 0;  // the line saying what went before
     dropped_ += lines_.size() - notice + pendingEnd_[records - 1];
-    lines_.assign(1, "... начало отчёта удалено (строк: " + std::to_string(dropped_) + ")");
+    lines_.assign(1, Fill(texts_->reportDropped, {std::to_string(dropped_)}));
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(records));
     pendingEnd_.clear();
 }

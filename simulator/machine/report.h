@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "simulator/machine/decode.h"
+#include "simulator/machine/texts.h"
 
 namespace machine {
 
@@ -64,6 +65,10 @@ class ExecutionReport {
     void SetSink(Sink sink);
     bool HasSink() const { return static_cast<bool>(sink_); }
 
+    // The language of the lines rendered from now on (Russian until set).
+    void SetTexts(const MachineTexts& texts) { texts_ = &texts; }
+    const MachineTexts& Texts() const { return *texts_; }
+
   private:
     void ClearKept();
     void DropOlderHalf();
@@ -89,11 +94,14 @@ class ExecutionReport {
     Sink sink_;
     size_t dropped_ = 0;                     // lines dropped from the start since the last clear
     std::vector<DecodedText> decodedTexts_;  // 64 entries once a text is first needed
+    const MachineTexts* texts_ = &TextsFor(Language::Russian);
 };
 
 // The lines ReportInstruction writes for one record (without the separator), given the
-// decoding of its word (any record for a word that is not decodable).
+// decoding of its word (any record for a word that is not decodable), in the language of
+// `texts`.
 std::vector<std::string> InstructionLines(const ReportRecord& record,
-                                          const DecodedInstruction& decoded);
+                                          const DecodedInstruction& decoded,
+                                          const MachineTexts& texts = TextsFor(Language::Russian));
 
 }  // namespace machine

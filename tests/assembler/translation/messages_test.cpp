@@ -96,7 +96,8 @@ TEST_F(ReportErrorTest, EnglishTexts) {
     t.SetSource({"add x1, x2, y"});
     ReportError(a, "Y", "1", 4);
     EXPECT_EQ(a.ErrorList[2], "invalid register name \"Y\"");
-    EXPECT_EQ(a.ErrorList[0], "Ошибка в строке 1:");
+    // The block's heading follows the language too.
+    EXPECT_EQ(a.ErrorList[0], "Error in line 1:");
 }
 
 TEST_F(ReportErrorTest, LineNumberThatNamesNoLine) {
