@@ -1,11 +1,13 @@
 #include "simulator/machine/run_loop.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
 #include "simulator/machine/compressed.h"
 #include "simulator/machine/decode.h"
 #include "simulator/machine/do_op.h"
+#include "simulator/machine/history.h"
 #include "simulator/machine/machine.h"
 #include "simulator/machine/processor.h"
 
@@ -163,6 +165,7 @@ enum class Exit {
     Done,      // the cycles allowed have run
     Miss,      // no handler for the PC yet (or the PC is odd or outside RAM)
     Ordinary,  // the instruction at the PC needs the ordinary cycle
+    Break,     // a breakpoint at the PC: the run stops before its instruction
 };
 
 // The PC and the working values of the last instruction run, carried in and out of a stretch.
@@ -182,7 +185,8 @@ struct Stretch {
 // Everything the loop needs lives in locals; nothing outside changes but the registers,
 // RAM (stores) and the values in `st` at the end.
 // kNote: also note what a display must be told (the registers written, a store).
-template <bool kNote>
+// kBreaks: stop before an instruction at a breakpoint (only instantiated when one is set).
+template <bool kNote, bool kBreaks>
 [[gnu::hot, gnu::noinline]] Exit RunHandlers(Machine& m, Stretch& st) {
     uint32_t written = 0;
     bool stored = false;
@@ -198,6 +202,12 @@ template <bool kNote>
         if (left == 0) {
             exit = Exit::Done;
             break;
+        }
+        if constexpr (kBreaks) {
+            if (m.breakpoints.Has(pc)) {
+                exit = Exit::Break;
+                break;
+            }
         }
         // An odd PC turns into a huge index: one compare checks the address and its alignment.
         const uint64_t index = std::rotr(pc, 1);
@@ -473,11 +483,23 @@ bool Active(CoreState s) {
     return s == CoreState::ReadyToStart || s == CoreState::Running;
 }
 
+Exit RunStretch(Machine& m, Stretch& st, bool breaks) {
+    if (m.display) {
+        return breaks ? RunHandlers<true, true>(m, st) : RunHandlers<true, false>(m, st);
+    }
+    return breaks ? RunHandlers<false, true>(m, st) : RunHandlers<false, false>(m, st);
+}
+
 }  // namespace
 
 uint64_t RunCycles(Machine& m, const uint64_t allowed) {
     uint64_t cycles = allowed;
+    const bool breaks = m.breakpoints.Any();
     while (cycles > 0 && Active(m.cores[0].state)) {
+        if (breaks && m.breakpoints.Has(static_cast<uint64_t>(m.cores[0].PC))) {
+            m.AtBreakpoint = true;
+            break;
+        }
         if (!Unwatched(m)) {
             StepAll(m);
             --cycles;
@@ -487,6 +509,12 @@ uint64_t RunCycles(Machine& m, const uint64_t allowed) {
             m.fastSlots.fill(FastSlot{});
             m.fastSlotsMode = SlotsKey(m);
         }
+        // A stretch ends where the history takes its next copy of the machine.
+        uint64_t limit = cycles;
+        if (m.history) [[unlikely]] {
+            m.history->BeforeCycle(m);
+            limit = std::min(limit, m.history->CyclesBeforeCheckpoint(m));
+        }
         // What every cycle does before its instruction.
         if (m.ClearFlag) m.report.Clear();
         m.CurrentCore = 0;
@@ -495,11 +523,18 @@ uint64_t RunCycles(Machine& m, const uint64_t allowed) {
 
         Stretch st;
         st.pc = static_cast<uint64_t>(m.cores[0].PC);
-        st.left = cycles;
-        const Exit exit = m.display ? RunHandlers<true>(m, st) : RunHandlers<false>(m, st);
-        cycles = st.left;
+        st.left = limit;
+        const Exit exit = RunStretch(m, st, breaks);
+        const uint64_t ran = limit - st.left;
+        cycles -= ran;
+        if (m.history) [[unlikely]]
+            m.history->CyclesRan(ran);
         FinishStretch(m, st);
-        if (exit == Exit::Done) break;
+        if (exit == Exit::Break) {
+            m.AtBreakpoint = true;
+            break;
+        }
+        if (exit == Exit::Done) continue;
         if (exit == Exit::Miss && FillAt(m, st.pc)) continue;
         StepAll(m);
         --cycles;
