@@ -89,6 +89,16 @@ void History::Put(Machine& m, const Checkpoint& c) const {
     }
 }
 
+size_t History::Bytes() const {
+    size_t bytes = sizeof(History);
+    for (const Checkpoint& c : checkpoints_) {
+        bytes += sizeof(Checkpoint);
+        for (const std::string& line : c.reportLines)
+            bytes += sizeof(std::string) + line.capacity();
+    }
+    return bytes;
+}
+
 bool History::StepBack(Machine& m) {
     if (!Base(m)) return false;
     const uint64_t target = cycles_ - 1;

@@ -44,6 +44,9 @@ class History {
     void BeforeCycle(const Machine& m);
     void CyclesRan(uint64_t n) { cycles_ += n; }
 
+    // The memory the copies take.
+    size_t Bytes() const;
+
     // Undoes the last cycle and tells the display what changed; false when nothing to undo.
     bool StepBack(Machine& m);
 

@@ -46,7 +46,8 @@ class MainWindowTest : public QObject {
                               "сохранить .WAT ..."}));
         QCOMPARE(fixture::MenuTexts(p.form(), "Запуск"),
                  QStringList(
-                     {"с начала", "продолжить", "1 инструкция", "", "остановить", "", "сброс PC",
+                     {"с начала", "продолжить", "1 инструкция", "шаг назад", "",
+                      "точка останова", "убрать все точки", "", "остановить", "", "сброс PC",
                       "сброс машины"}));
         QCOMPARE(fixture::MenuTexts(p.form(), "Окна"),
                  QStringList(

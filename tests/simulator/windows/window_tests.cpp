@@ -13,6 +13,7 @@ QObject* NewWatchWindowTest();
 QObject* NewReportWindowTest();
 QObject* NewRtfTest();
 QObject* NewFaultsTest();
+QObject* NewDebuggerTest();
 
 int main(int argc, char** argv) {
     // Remembered choices go to a folder of the test's own, never the user's settings.
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
         {"ReportWindowTest", NewReportWindowTest},
         {"RtfTest", NewRtfTest},
         {"FaultsTest", NewFaultsTest},
+        {"DebuggerTest", NewDebuggerTest},
     };
     const char* only = argc > 1 && argv[1][0] != '-' ? argv[1] : nullptr;
     QStringList args;
