@@ -12,5 +12,6 @@ work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 cp "$source_dir/data/regs_rus.rtf" "$source_dir/examples/sum.COD" "$work/" || exit 1
 cd "$work" || exit 1
+export XDG_CONFIG_HOME="$work"  # remembered choices stay in the working folder
 rm -f "$shot"
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1000x24" "$check" sum.COD "$shot"
