@@ -10,6 +10,7 @@ void Breakpoints::Set(int64_t address, bool on) {
     if (((word & bit) != 0) == on) return;
     word ^= bit;
     count_ += on ? 1 : -1;
+    ++version_;
 }
 
 bool Breakpoints::Toggle(int64_t address) {
@@ -21,6 +22,7 @@ bool Breakpoints::Toggle(int64_t address) {
 void Breakpoints::Clear() {
     bits_.fill(0);
     count_ = 0;
+    ++version_;
 }
 
 std::vector<int64_t> Breakpoints::Addresses() const {

@@ -187,6 +187,7 @@ struct Machine {
     // The fast loop's handlers, one slot per even RAM address.
     std::array<FastSlot, RamSize / 2> fastSlots{};
     int fastSlotsMode = 0;  // the BitMode they were worked out for, plus 1 with Rvc; 0: none yet
+    uint32_t fastSlotsBreakpoints = 0;  // the breakpoints' Version they were worked out for
 
     // Decode once, execute many: one slot per even RAM address, the texts beside them.
     std::array<DecodedSlot, RamSize / 2> decodeCache{};

@@ -165,7 +165,6 @@ enum class Exit {
     Done,      // the cycles allowed have run
     Miss,      // no handler for the PC yet (or the PC is odd or outside RAM)
     Ordinary,  // the instruction at the PC needs the ordinary cycle
-    Break,     // a breakpoint at the PC: the run stops before its instruction
 };
 
 // The PC and the working values of the last instruction run, carried in and out of a stretch.
@@ -185,8 +184,7 @@ struct Stretch {
 // Everything the loop needs lives in locals; nothing outside changes but the registers,
 // RAM (stores) and the values in `st` at the end.
 // kNote: also note what a display must be told (the registers written, a store).
-// kBreaks: stop before an instruction at a breakpoint (only instantiated when one is set).
-template <bool kNote, bool kBreaks>
+template <bool kNote>
 [[gnu::hot, gnu::noinline]] Exit RunHandlers(Machine& m, Stretch& st) {
     uint32_t written = 0;
     bool stored = false;
@@ -202,12 +200,6 @@ template <bool kNote, bool kBreaks>
         if (left == 0) {
             exit = Exit::Done;
             break;
-        }
-        if constexpr (kBreaks) {
-            if (m.breakpoints.Has(pc)) {
-                exit = Exit::Break;
-                break;
-            }
         }
         // An odd PC turns into a huge index: one compare checks the address and its alignment.
         const uint64_t index = std::rotr(pc, 1);
@@ -469,6 +461,8 @@ bool FillAt(Machine& m, uint64_t pc) {
     const uint32_t word = WordAt(m, pc);
     if (!Is32BitWord(word) && !(m.Rvc && IsCompressedWord(word))) return false;
     FillFastSlot(m.fastSlots[pc / 2], DecodedAt(m, pc, word));
+    // At a breakpoint the stretch ends: the run stops there, or the ordinary cycle runs it.
+    if (m.breakpoints.Has(pc)) m.fastSlots[pc / 2].handler = Handler::Ordinary;
     return true;
 }
 
@@ -483,18 +477,12 @@ bool Active(CoreState s) {
     return s == CoreState::ReadyToStart || s == CoreState::Running;
 }
 
-Exit RunStretch(Machine& m, Stretch& st, bool breaks) {
-    if (m.display) {
-        return breaks ? RunHandlers<true, true>(m, st) : RunHandlers<true, false>(m, st);
-    }
-    return breaks ? RunHandlers<false, true>(m, st) : RunHandlers<false, false>(m, st);
-}
-
 }  // namespace
 
 uint64_t RunCycles(Machine& m, const uint64_t allowed) {
     uint64_t cycles = allowed;
     const bool breaks = m.breakpoints.Any();
+    m.AtBreakpoint = false;
     while (cycles > 0 && Active(m.cores[0].state)) {
         if (breaks && m.breakpoints.Has(static_cast<uint64_t>(m.cores[0].PC))) {
             m.AtBreakpoint = true;
@@ -505,9 +493,12 @@ uint64_t RunCycles(Machine& m, const uint64_t allowed) {
             --cycles;
             continue;
         }
-        if (m.fastSlotsMode != SlotsKey(m)) {  // the width or Rvc switched: decode again
+        if (m.fastSlotsMode != SlotsKey(m) ||
+            m.fastSlotsBreakpoints != m.breakpoints.Version()) {
+            // The width, Rvc or the breakpoints changed: decode again.
             m.fastSlots.fill(FastSlot{});
             m.fastSlotsMode = SlotsKey(m);
+            m.fastSlotsBreakpoints = m.breakpoints.Version();
         }
         // A stretch ends where the history takes its next copy of the machine.
         uint64_t limit = cycles;
@@ -524,18 +515,18 @@ uint64_t RunCycles(Machine& m, const uint64_t allowed) {
         Stretch st;
         st.pc = static_cast<uint64_t>(m.cores[0].PC);
         st.left = limit;
-        const Exit exit = RunStretch(m, st, breaks);
+        const Exit exit = m.display ? RunHandlers<true>(m, st) : RunHandlers<false>(m, st);
         const uint64_t ran = limit - st.left;
         cycles -= ran;
         if (m.history) [[unlikely]]
             m.history->CyclesRan(ran);
         FinishStretch(m, st);
-        if (exit == Exit::Break) {
+        if (exit == Exit::Done) continue;
+        if (exit == Exit::Miss && FillAt(m, st.pc)) continue;
+        if (breaks && m.breakpoints.Has(st.pc)) {
             m.AtBreakpoint = true;
             break;
         }
-        if (exit == Exit::Done) continue;
-        if (exit == Exit::Miss && FillAt(m, st.pc)) continue;
         StepAll(m);
         --cycles;
     }

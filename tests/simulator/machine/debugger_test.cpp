@@ -261,6 +261,27 @@ TEST(Breakpoints, ARunStopsBeforeTheInstructionAndGoesOnFromIt) {
     }
 }
 
+// Set and removed between runs, after the fast loop has worked out the loop's words.
+TEST(Breakpoints, TakeEffectWhenSetOrRemovedBetweenRuns) {
+    TestMachine t;
+    t.m.display = nullptr;
+    t.m.ReportFlag[0] = false;
+    PlaceCountingLoop(t);
+    ASSERT_EQ(RunCycles(t.m, 300), 300u);
+    t.m.breakpoints.Set(8, true);
+    RunProgram(t.m);
+    EXPECT_TRUE(t.m.AtBreakpoint);
+    EXPECT_EQ(t.core().PC, 8);
+    EXPECT_EQ(t.x(5), 101);
+    t.m.breakpoints.Set(8, false);
+    EXPECT_EQ(RunCycles(t.m, 300), 300u);
+    EXPECT_FALSE(t.m.AtBreakpoint);
+    EXPECT_EQ(t.x(5), 201);
+    t.m.breakpoints.Set(0, true);
+    t.m.breakpoints.Clear();
+    EXPECT_EQ(RunCycles(t.m, 30), 30u);
+}
+
 TEST(Breakpoints, OnTheFirstInstructionTheCoreStaysReadyToStart) {
     TestMachine t;
     t.Program({0x00100293u, 0x00000073u});  // ADDI x5, x0, 1; ECALL
