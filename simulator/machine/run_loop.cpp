@@ -493,8 +493,7 @@ uint64_t RunCycles(Machine& m, const uint64_t allowed) {
             --cycles;
             continue;
         }
-        if (m.fastSlotsMode != SlotsKey(m) ||
-            m.fastSlotsBreakpoints != m.breakpoints.Version()) {
+        if (m.fastSlotsMode != SlotsKey(m) || m.fastSlotsBreakpoints != m.breakpoints.Version()) {
             // The width, Rvc or the breakpoints changed: decode again.
             m.fastSlots.fill(FastSlot{});
             m.fastSlotsMode = SlotsKey(m);

@@ -596,11 +596,9 @@ void MainWindow::WatchedRun(bool passBreakpoint) {
         // Event passes (through the run's pump) in short slices until the next cycle is due.
         due += 1000 / speed;
         for (;;) {
-            if (m_.events) {
-                PassEvents();
-            } else {
-                QCoreApplication::processEvents();
-            }
+            // The pump hears of every pass (it may end the run); the events pass every time.
+            if (m_.events) PassEvents();
+            QCoreApplication::processEvents();
             const qint64 left = due - clock.elapsed();
             if (left <= 0 || closed_ || !machine::AnyCoreActive(m_) || Speed() != speed) break;
             QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, 5)));
