@@ -120,7 +120,14 @@ bool History::StepBack(Machine& m) {
     m.Rvc = c.switches.rvc;
     m.ClearFlag = c.switches.clear;
     m.ReportFlag = c.switches.report;
-    for (uint64_t i = c.cycle; i < target; ++i) StepAll(m);
+    const uint64_t from = c.cycle;
+    for (uint64_t i = from; i < target; ++i) {
+        if (i > from && (i - from) % kReplayCheckpointCycles == 0) {
+            cycles_ = i;
+            Take(m);
+        }
+        StepAll(m);
+    }
     m.BitMode = now.bitMode;
     m.Rvc = now.rvc;
     m.ClearFlag = now.clear;

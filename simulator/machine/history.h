@@ -4,7 +4,7 @@
 // switch the cycles depend on changed (width, compressed code, the report's flags); a step back
 // puts the newest copy before the cycle to undo back and runs the cycles after it again,
 // quietly, with the ordinary cycle. A run at full speed pays only for a copy every few
-// thousand cycles.
+// ten thousand cycles.
 //
 // A machine takes part when its `history` points at one (the windows attach theirs; the
 // headless runner has none). Whatever changes the machine outside the execution cycles (a
@@ -23,11 +23,14 @@ namespace machine {
 
 class History {
   public:
-    static constexpr uint64_t kCheckpointCycles = 4096;
+    static constexpr uint64_t kCheckpointCycles = 65536;
+    // A step back that runs many cycles again keeps a copy every so many of them, so that the
+    // steps back after it run few.
+    static constexpr uint64_t kReplayCheckpointCycles = 1024;
     // At least so many of the last cycles can be undone.
     static constexpr uint64_t kKeptCycles = 10000;
     // A limit on the copies kept when the switches change every few cycles.
-    static constexpr size_t kMaxCheckpoints = 64;
+    static constexpr size_t kMaxCheckpoints = 160;
 
     // Forgets everything: the cycles run so far can no longer be undone.
     void Restart();
