@@ -1,7 +1,8 @@
 // The program's windows on a real (virtual) display: loads the code file named first,
 // runs it, takes a screenshot of the whole screen into the file named second, and checks
 // that every window rendered: its region of the screenshot is not blank, and the texts it
-// must show are there. Exit status 0 when all is well.
+// must show are there; then a breakpoint's red mark and a run watched at 10 instructions per
+// second, with screenshots beside the first. Exit status 0 when all is well.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
