@@ -13,6 +13,7 @@
 #include <string>
 
 #include "simulator/machine/hex.h"
+#include "simulator/machine/history.h"
 #include "simulator/machine/loader.h"
 #include "simulator/machine/machine.h"
 #include "simulator/machine/processor.h"
@@ -33,10 +34,19 @@ const std::vector<std::string> kCompressedLoop = {
     "00 34 14 37", "03 05", "14 7D", "FC 75", "00 00 00 73",
 };
 
+// What a debugging session adds to a run: breakpoints that are never hit, a history.
+struct Debugging {
+    int breakpoints = 0;
+    bool history = false;
+};
+
 void RunLoop(benchmark::State& state, bool reportOn, int width = 32,
-             const std::vector<std::string>& program = kLoop, bool rvc = false) {
+             const std::vector<std::string>& program = kLoop, bool rvc = false,
+             Debugging debugging = {}) {
+    size_t historyBytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        auto history = std::make_unique<History>();
         Machine m;
         SetUpMachine(m);
         if (width == 64) SetBitMode(m, 64);
@@ -45,8 +55,12 @@ void RunLoop(benchmark::State& state, bool reportOn, int width = 32,
         ClearProgram(m);
         LoadCode(m, program);
         ResetPC(m);
+        // Past the end of the code: never reached.
+        for (int k = 0; k < debugging.breakpoints; ++k) m.breakpoints.Set(40 + 40 * k, true);
+        if (debugging.history) m.history = history.get();
         state.ResumeTiming();
         RunProgram(m);
+        historyBytes = history->Bytes();
         if (m.cores[0].state != CoreState::NormalEnd || m.cores[0].x[6] != 3411968) {
             state.SkipWithError("the loop did not end as expected");
         }
@@ -55,6 +69,7 @@ void RunLoop(benchmark::State& state, bool reportOn, int width = 32,
     }
     state.counters["instructions_per_second"] = benchmark::Counter(
         static_cast<double>(kInstructions), benchmark::Counter::kIsIterationInvariantRate);
+    if (debugging.history) state.counters["history_bytes"] = static_cast<double>(historyBytes);
 }
 
 void BM_RunReportOff(benchmark::State& state) {
@@ -74,6 +89,20 @@ BENCHMARK(BM_RunReportOff)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RunReportOffRv64)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RunDefaultFlags)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RunReportOffRvc)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The fast loop with three breakpoints that are never hit, and with the history for step back.
+void BM_RunReportOffThreeBreakpoints(benchmark::State& state) {
+    RunLoop(state, false, 32, kLoop, false, {3, false});
+}
+void BM_RunReportOffHistory(benchmark::State& state) {
+    RunLoop(state, false, 32, kLoop, false, {0, true});
+}
+void BM_RunDefaultFlagsHistory(benchmark::State& state) {
+    RunLoop(state, true, 32, kLoop, false, {0, true});
+}
+BENCHMARK(BM_RunReportOffThreeBreakpoints)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RunReportOffHistory)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RunDefaultFlagsHistory)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The same run, one instruction per StepAll: the ordinary cycle the windows' single step uses.
 void BM_StepAllReportOff(benchmark::State& state) {

@@ -8,6 +8,8 @@
 //   BM_LoadLargestCodeFile "загрузить..." of the largest code file Orvanta accepts (65536 lines,
 //                        4 MB, 1024 instructions and comment lines): the time, and the longest
 //                        stretch without an event pass, seen by a timer that fires at every pass.
+//   BM_WatchedRunAt100   a run at "скорость" 100 for a second, stopped by "остановить": the
+//                        instructions it ran and the longest stretch without an event pass.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QScrollBar>
 #include <QTimer>
 #include <atomic>
@@ -210,13 +213,53 @@ void BM_LoadLargestCodeFile(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLargestCodeFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+void BM_WatchedRunAt100(benchmark::State& state) {
+    Program p;
+    p.Load(kEndless);
+    QComboBox* speed = p.app->mainWindow().SpeedBox();
+    speed->setCurrentIndex(speed->findText("100"));
+    QAction* run = p.app->mainWindow().Find("с начала");
+    QAction* stop = p.app->mainWindow().Find("остановить");
+    Clock::time_point last;
+    Clock::duration longest{};
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        const Clock::time_point now = Clock::now();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    int64_t instructions = 0;
+    for (auto _ : state) {
+        QTimer::singleShot(1000, stop, [stop] { stop->trigger(); });
+        timer.start(0);
+        last = Clock::now();
+        run->trigger();
+        timer.stop();
+        // x6 counts the rounds of three instructions.
+        instructions += 3 * p.m->cores[0].x[6];
+        machine::SetValue(*p.m, 0, 6, 0);
+        if (p.m->cores[0].state != machine::CoreState::AbnormalEnd)
+            state.SkipWithError("the run did not stop");
+    }
+    speed->setCurrentIndex(speed->findText(windows::kFullSpeed));
+    state.counters["instructions_per_run"] =
+        static_cast<double>(instructions) / static_cast<double>(state.iterations());
+    state.counters["longest_gap_ms"] = std::chrono::duration<double, std::milli>(longest).count();
+}
+BENCHMARK(BM_WatchedRunAt100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The speed chosen goes to settings of the benchmark's own, not the user's.
+    char settings[] = "/tmp/orvanta_bench_settings_XXXXXX";
+    if (mkdtemp(settings)) qputenv("XDG_CONFIG_HOME", settings);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(settings, ignored);
     return 0;
 }

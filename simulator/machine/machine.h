@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "simulator/machine/breakpoints.h"
 #include "simulator/machine/decode.h"
 #include "simulator/machine/hooks.h"
 #include "simulator/machine/report.h"
@@ -17,7 +18,10 @@
 
 namespace machine {
 
+class History;
+
 constexpr int RamSize = 4096;
+static_assert(RamSize == kBreakpointBytes);
 constexpr int CoreCount = 1;
 constexpr int MaxCores = 5;
 constexpr int LargestWidth = 64;
@@ -177,10 +181,18 @@ struct Machine {
     MachineDisplay* display = nullptr;
     MessageBoxes* messages = nullptr;
     EventPump* events = nullptr;
+    // The history for step back; null: none is kept (history.h).
+    History* history = nullptr;
+
+    // A run stops before the instruction at a breakpoint; AtBreakpoint says the last run
+    // stopped so (the core stays ReadyToStart or Running).
+    Breakpoints breakpoints;
+    bool AtBreakpoint = false;
 
     // The fast loop's handlers, one slot per even RAM address.
     std::array<FastSlot, RamSize / 2> fastSlots{};
     int fastSlotsMode = 0;  // the BitMode they were worked out for, plus 1 with Rvc; 0: none yet
+    uint32_t fastSlotsBreakpoints = 0;  // the breakpoints' Version they were worked out for
 
     // Decode once, execute many: one slot per even RAM address, the texts beside them.
     std::array<DecodedSlot, RamSize / 2> decodeCache{};

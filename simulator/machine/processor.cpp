@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "simulator/machine/do_op.h"
+#include "simulator/machine/history.h"
 #include "simulator/machine/run_loop.h"
 
 namespace machine {
@@ -113,14 +114,30 @@ void ReportInstruction(Machine& m, char separator) {
 }
 
 void StepAll(Machine& m) {
+    if (m.history && AnyCoreActive(m)) [[unlikely]] {
+        m.history->BeforeCycle(m);
+        Cycle(m);
+        m.history->CyclesRan(1);
+        return;
+    }
     Cycle(m);
 }
 
-void RunProgram(Machine& m) {
+bool AtBreakpointNow(const Machine& m) {
+    for (const Core& c : m.cores) {
+        if (Active(c.state) && m.breakpoints.Has(static_cast<uint64_t>(c.PC))) return true;
+    }
+    return false;
+}
+
+void RunProgram(Machine& m, bool passBreakpoint) {
+    m.AtBreakpoint = false;
     if (NoProgramLoaded(m)) {
         ShowWarning(m, m.texts->noProgram);
         return;
     }
+    // The breakpoint the run starts on (after a stop there) lets its instruction run.
+    if (passBreakpoint && AtBreakpointNow(m)) StepAll(m);
     for (;;) {
         const bool any = AnyCoreActive(m);
         uint64_t ran = 0;
@@ -133,7 +150,7 @@ void RunProgram(Machine& m) {
             m.events->CyclesRan(ran);
             m.events->ProcessEvents();
         }
-        if (!any) break;
+        if (!any || m.AtBreakpoint) break;
     }
 }
 

@@ -42,6 +42,7 @@ std::vector<std::string> InstructionLines(const ReportRecord& r, const DecodedIn
 }
 
 void ExecutionReport::ClearKept() {
+    ++drops_;
     dropped_ = 0;
     lines_.clear();
     pending_.clear();
@@ -137,12 +138,34 @@ void ExecutionReport::AppendInstruction(const ReportRecord& record) {
 
 void ExecutionReport::DropOlderHalf() {
     IndexPending();
+    ++drops_;
     const size_t records = pending_.size() / 2;
     const size_t notice = dropped_ > 0 ? 1 : 0;  // the line saying what went before
     dropped_ += lines_.size() - notice + pendingEnd_[records - 1];
     lines_.assign(1, Fill(texts_->reportDropped, {std::to_string(dropped_)}));
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(records));
     pendingEnd_.clear();
+}
+
+void ExecutionReport::Truncate(size_t size) {
+    if (size >= Size()) return;
+    if (size <= lines_.size()) {
+        lines_.resize(size);
+        pending_.clear();
+        pendingEnd_.clear();
+        return;
+    }
+    // Records whose lines end exactly at `size` stay records; otherwise render and cut.
+    const size_t rest = size - lines_.size();
+    const auto it = std::lower_bound(pendingEnd_.begin(), pendingEnd_.end(), rest);
+    if (it != pendingEnd_.end() && *it == rest) {
+        const auto keep = static_cast<size_t>(it - pendingEnd_.begin()) + 1;
+        pending_.resize(keep);
+        pendingEnd_.resize(keep);
+        return;
+    }
+    Flush();
+    lines_.resize(size);
 }
 
 const std::vector<std::string>& ExecutionReport::Lines() {

@@ -60,6 +60,12 @@ class ExecutionReport {
     size_t Size();
     std::string LineAt(size_t i);
 
+    // How many times lines were dropped (a clear, the older half): Truncate restores an
+    // earlier length only while this stays the same.
+    uint64_t Drops() const { return drops_; }
+    // Cuts the report back to its first `size` lines (Size() counts them).
+    void Truncate(size_t size);
+
     // Sends every line to `sink` from now on (the lines kept so far first); nothing is kept.
     // An empty sink returns to keeping lines.
     void SetSink(Sink sink);
@@ -92,6 +98,7 @@ class ExecutionReport {
     std::vector<ReportRecord> pending_;
     std::vector<size_t> pendingEnd_;  // lines of pending_[0..i] together, for i < size()
     Sink sink_;
+    uint64_t drops_ = 0;
     size_t dropped_ = 0;                     // lines dropped from the start since the last clear
     std::vector<DecodedText> decodedTexts_;  // 64 entries once a text is first needed
     const MachineTexts* texts_ = &TextsFor(Language::Russian);

@@ -1,11 +1,13 @@
 #include "simulator/machine/run_loop.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
 #include "simulator/machine/compressed.h"
 #include "simulator/machine/decode.h"
 #include "simulator/machine/do_op.h"
+#include "simulator/machine/history.h"
 #include "simulator/machine/machine.h"
 #include "simulator/machine/processor.h"
 
@@ -459,6 +461,8 @@ bool FillAt(Machine& m, uint64_t pc) {
     const uint32_t word = WordAt(m, pc);
     if (!Is32BitWord(word) && !(m.Rvc && IsCompressedWord(word))) return false;
     FillFastSlot(m.fastSlots[pc / 2], DecodedAt(m, pc, word));
+    // At a breakpoint the stretch ends: the run stops there, or the ordinary cycle runs it.
+    if (m.breakpoints.Has(pc)) m.fastSlots[pc / 2].handler = Handler::Ordinary;
     return true;
 }
 
@@ -477,15 +481,29 @@ bool Active(CoreState s) {
 
 uint64_t RunCycles(Machine& m, const uint64_t allowed) {
     uint64_t cycles = allowed;
+    const bool breaks = m.breakpoints.Any();
+    m.AtBreakpoint = false;
     while (cycles > 0 && Active(m.cores[0].state)) {
+        if (breaks && m.breakpoints.Has(static_cast<uint64_t>(m.cores[0].PC))) {
+            m.AtBreakpoint = true;
+            break;
+        }
         if (!Unwatched(m)) {
             StepAll(m);
             --cycles;
             continue;
         }
-        if (m.fastSlotsMode != SlotsKey(m)) {  // the width or Rvc switched: decode again
+        if (m.fastSlotsMode != SlotsKey(m) || m.fastSlotsBreakpoints != m.breakpoints.Version()) {
+            // The width, Rvc or the breakpoints changed: decode again.
             m.fastSlots.fill(FastSlot{});
             m.fastSlotsMode = SlotsKey(m);
+            m.fastSlotsBreakpoints = m.breakpoints.Version();
+        }
+        // A stretch ends where the history takes its next copy of the machine.
+        uint64_t limit = cycles;
+        if (m.history) [[unlikely]] {
+            m.history->BeforeCycle(m);
+            limit = std::min(limit, m.history->CyclesBeforeCheckpoint(m));
         }
         // What every cycle does before its instruction.
         if (m.ClearFlag) m.report.Clear();
@@ -495,12 +513,19 @@ uint64_t RunCycles(Machine& m, const uint64_t allowed) {
 
         Stretch st;
         st.pc = static_cast<uint64_t>(m.cores[0].PC);
-        st.left = cycles;
+        st.left = limit;
         const Exit exit = m.display ? RunHandlers<true>(m, st) : RunHandlers<false>(m, st);
-        cycles = st.left;
+        const uint64_t ran = limit - st.left;
+        cycles -= ran;
+        if (m.history) [[unlikely]]
+            m.history->CyclesRan(ran);
         FinishStretch(m, st);
-        if (exit == Exit::Done) break;
+        if (exit == Exit::Done) continue;
         if (exit == Exit::Miss && FillAt(m, st.pc)) continue;
+        if (breaks && m.breakpoints.Has(st.pc)) {
+            m.AtBreakpoint = true;
+            break;
+        }
         StepAll(m);
         --cycles;
     }

@@ -81,8 +81,9 @@ struct alignas(32) FastSlot {
     uint8_t shiftMask = 63;
 };
 
-// Runs up to `cycles` execution cycles, fewer when no core is left to run, and returns how
-// many ran. Uses the fast loop wherever it may, the ordinary cycle everywhere else.
+// Runs up to `cycles` execution cycles, fewer when no core is left to run or when the next
+// instruction is at a breakpoint (AtBreakpoint is then set), and returns how many ran. Uses the
+// fast loop wherever it may, the ordinary cycle everywhere else.
 uint64_t RunCycles(Machine& m, uint64_t cycles);
 
 }  // namespace machine

@@ -1,6 +1,7 @@
 #include "simulator/windows/code_text.h"
 
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -16,6 +17,28 @@ namespace {
 constexpr int kColumnChars = 34;
 // The instruction's part of the column, before the source line.
 constexpr int kInstructionChars = 24;
+
+// The breakpoint margin: painted and clicked through its code text.
+class BreakpointMargin : public QWidget {
+  public:
+    explicit BreakpointMargin(CodeText* text) : QWidget(text), text_(text) {
+        setAccessibleName("точки останова");
+        setToolTip("щелчок: точка останова на строке (F2)");
+        setCursor(Qt::PointingHandCursor);
+    }
+    QSize sizeHint() const override { return {text_->MarginWidth(), 0}; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override { text_->PaintMargin(event); }
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton) return;
+        const int line = text_->LineAt(static_cast<int>(event->position().y()));
+        if (line >= 0) emit text_->MarginClicked(line);
+    }
+
+  private:
+    CodeText* text_;
+};
 
 }  // namespace
 
@@ -35,7 +58,67 @@ QString SourceFileBeside(const QString& codeFile) {
     return {};
 }
 
-CodeText::CodeText(const machine::Machine& m, QWidget* parent) : QPlainTextEdit(parent), m_(m) {}
+CodeText::CodeText(const machine::Machine& m, QWidget* parent) : QPlainTextEdit(parent), m_(m) {
+    margin_ = new BreakpointMargin(this);
+    setViewportMargins(MarginWidth(), 0, 0, 0);
+    connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect& rect, int dy) {
+        if (dy != 0) {
+            margin_->scroll(0, dy);
+        } else {
+            margin_->update(0, rect.y(), margin_->width(), rect.height());
+        }
+    });
+}
+
+int CodeText::MarginWidth() const {
+    return fontMetrics().height() + 6;
+}
+
+void CodeText::resizeEvent(QResizeEvent* event) {
+    QPlainTextEdit::resizeEvent(event);
+    setViewportMargins(MarginWidth(), 0, 0, 0);
+    const QRect inside = contentsRect();
+    margin_->setGeometry(inside.left(), inside.top(), MarginWidth(), inside.height());
+}
+
+void CodeText::SetLineAddress(std::function<int64_t(int line)> address) {
+    lineAddress_ = std::move(address);
+    margin_->update();
+}
+
+bool CodeText::HasBreakpointMark(int line) const {
+    if (!lineAddress_ || !m_.breakpoints.Any()) return false;
+    const int64_t address = lineAddress_(line);
+    return address >= 0 && m_.breakpoints.Has(static_cast<uint64_t>(address));
+}
+
+int CodeText::LineAt(int viewportY) const {
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        const QRectF box = blockBoundingGeometry(block).translated(contentOffset());
+        if (box.top() > viewport()->height()) break;
+        if (block.isVisible() && viewportY >= box.top() && viewportY < box.bottom())
+            return block.blockNumber();
+    }
+    return -1;
+}
+
+void CodeText::PaintMargin(QPaintEvent* event) {
+    QPainter p(margin_);
+    p.fillRect(event->rect(), QColor(0xEE, 0xEE, 0xEE));
+    if (!m_.breakpoints.Any()) return;
+    p.setRenderHint(QPainter::Antialiasing);
+    const int size = fontMetrics().height() - 4;
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        const QRectF box = blockBoundingGeometry(block).translated(contentOffset());
+        if (box.top() > viewport()->height()) break;
+        if (!block.isVisible() || !HasBreakpointMark(block.blockNumber())) continue;
+        const int line = fontMetrics().height();
+        const int top = static_cast<int>(box.top()) + (line - size) / 2;
+        p.setPen(QColor(0x80, 0, 0));
+        p.setBrush(QColor(0xE0, 0x10, 0x10));
+        p.drawEllipse(3, top, size, size);
+    }
+}
 
 void CodeText::SetRegisterNames(machine::RegisterNames names) {
     names_ = names;

@@ -3,9 +3,12 @@
 // current width) and, when the code file's source lies beside it, the source line that the
 // line's "# Line N" comment names. The column is painted, not part of the text: "код ==> ОЗУ"
 // never reads it, and it follows the text as it is edited or scrolled.
+// A margin on the left shows the breakpoints (a red mark on the line of a breakpoint's address);
+// a click in it asks for the breakpoint on that line to be toggled.
 #pragma once
 
 #include <QPlainTextEdit>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,10 +32,27 @@ class CodeText : public QPlainTextEdit {
     QString Instruction(int line) const;
     QString SourceLine(int line) const;
 
+    // The RAM address a line (from 0) loads to, or -1; the margin marks a line whose address
+    // holds a breakpoint.
+    void SetLineAddress(std::function<int64_t(int line)> address);
+    bool HasBreakpointMark(int line) const;
+    // The line (from 0) at a point of the viewport, or -1.
+    int LineAt(int viewportY) const;
+    QWidget* Margin() const { return margin_; }
+    int MarginWidth() const;
+    void PaintMargin(QPaintEvent* event);
+
+  signals:
+    // A click in the margin beside the line (from 0).
+    void MarginClicked(int line);
+
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
+    QWidget* margin_ = nullptr;
+    std::function<int64_t(int line)> lineAddress_;
     const machine::Machine& m_;
     machine::RegisterNames names_ = machine::RegisterNames::Numbers;
     std::vector<std::string> source_;

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "simulator/machine/history.h"
 #include "simulator/machine/hex.h"
 #include "simulator/windows/look.h"
 #include "simulator/windows/seams.h"
@@ -235,6 +236,8 @@ void CoreWindow::TakeBitMode() {
 void CoreWindow::Input() {
     // A field that is not a value keeps its text and is marked, so that the window never
     // shows as held what the machine does not hold; the fields are named in one message.
+    // The values entered are not undone by "шаг назад": the history starts again here.
+    if (m_.history) m_.history->Restart();
     QStringList refused;
     for (int reg = 1; reg <= 31; ++reg) {
         const machine::ParsedHex parsed =

@@ -4,7 +4,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -123,10 +126,20 @@ MainWindow::MainWindow(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& di
     run_->setToolTip("запустить программу в ОЗУ");
     connect(load_, &QPushButton::clicked, this, &MainWindow::LoadCodeFile);
     connect(run_, &QPushButton::clicked, this, &MainWindow::RunFromStart);
+    speed_ = new QComboBox(central);
+    speed_->setAccessibleName("скорость");
+    speed_->setToolTip("скорость выполнения: инструкций в секунду, или макс.");
+    for (int speed : kWatchedSpeeds) speed_->addItem(QString::number(speed));
+    speed_->addItem(kFullSpeed);
+    const int chosen = speed_->findText(QSettings().value("run/speed", kFullSpeed).toString());
+    speed_->setCurrentIndex(chosen >= 0 ? chosen : speed_->count() - 1);
+    connect(speed_, &QComboBox::currentTextChanged, this,
+            [](const QString& text) { QSettings().setValue("run/speed", text); });
     buttons->addWidget(load_);
     buttons->addWidget(run_);
     // Beside the width switch, in the room under the buttons: the window grows neither way.
     buttons->addWidget(rvc_);
+    buttons->addWidget(speed_);
     buttons->addStretch();
     upper->addLayout(buttons);
     top->addLayout(upper);
@@ -143,6 +156,9 @@ MainWindow::MainWindow(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& di
     setCentralWidget(central);
     connect(prog_->document(), &QTextDocument::contentsChanged, this,
             [this] { lineStartsValid_ = false; });
+    prog_->SetLineAddress([this](int line) { return LineAddress(line); });
+    connect(prog_, &CodeText::MarginClicked, this, &MainWindow::ToggleBreakpointAt);
+    m_.history = &history_;
 
     QMenu* file = menuBar()->addMenu("Файл");
     AddAction(file, "загрузить...", Qt::Key_F4, &MainWindow::LoadCodeFile);
@@ -152,9 +168,17 @@ MainWindow::MainWindow(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& di
     AddAction(file, "загрузить .WAT ...", Qt::Key_F5, &MainWindow::LoadWatchFile);
     AddAction(file, "сохранить .WAT ...", {}, &MainWindow::SaveWatchFile);
     QMenu* run = menuBar()->addMenu("Запуск");
+    connect(run, &QMenu::aboutToShow, this, &MainWindow::UpdateStepBack);
     AddAction(run, "с начала", Qt::Key_F9, &MainWindow::RunFromStart);
     AddAction(run, "продолжить", QKeySequence(Qt::SHIFT | Qt::Key_F9), &MainWindow::Continue);
     AddAction(run, "1 инструкция", Qt::Key_F7, &MainWindow::StepOne);
+    AddAction(run, "шаг назад", QKeySequence(Qt::SHIFT | Qt::Key_F7), &MainWindow::StepBack)
+        ->setToolTip("отменить последнюю выполненную инструкцию");
+    run->addSeparator();
+    AddAction(run, "точка останова", Qt::Key_F2, &MainWindow::ToggleBreakpoint)
+        ->setToolTip("поставить или убрать точку останова на строке с курсором");
+    AddAction(run, "убрать все точки", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F2),
+              &MainWindow::ClearBreakpoints);
     run->addSeparator();
     AddAction(run, "остановить", QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::Stop);
     run->addSeparator();
@@ -224,9 +248,14 @@ MainWindow::MainWindow(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& di
     });
     addAction(menuKey);
 
+    UpdateStepBack();
     resize(kMainWindowSize);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(x(), screen->availableGeometry().top());
+}
+
+MainWindow::~MainWindow() {
+    if (m_.history == &history_) m_.history = nullptr;
 }
 
 QAction* MainWindow::AddAction(QMenu* menu, const QString& text, const QKeySequence& key,
@@ -305,6 +334,31 @@ void MainWindow::EndCommand() {
     for (size_t i = 0; i < tools_.cores.size() && i < before_.size(); ++i)
         tools_.cores[i]->MarkChanges(before_[i]);
     HighlightPcLine();
+    UpdateStepBack();
+}
+
+void MainWindow::UpdateStepBack() {
+    if (QAction* back = Find("шаг назад")) back->setEnabled(history_.CanStepBack(m_));
+}
+
+void MainWindow::NewHistory() {
+    history_.Restart();
+    UpdateStepBack();
+}
+
+int64_t MainWindow::LineAddress(int line) {
+    if (!lineStartsValid_) {
+        lineStarts_ = LineAddresses(ProgLines(), &codeEnd_);
+        lineStartsValid_ = true;
+    }
+    if (line < 0 || static_cast<size_t>(line) >= lineStarts_.size()) return -1;
+    return lineStarts_[static_cast<size_t>(line)];
+}
+
+int MainWindow::Speed() const {
+    const int index = speed_->currentIndex();
+    if (index < 0 || index >= static_cast<int>(std::size(kWatchedSpeeds))) return 0;
+    return kWatchedSpeeds[index];
 }
 
 void MainWindow::HighlightPcLine() {
@@ -399,6 +453,9 @@ void MainWindow::LoadCodeFrom(const std::string& path) {
     machine::ClearProgram(m_);
     machine::LoadCode(m_, lines);
     machine::ResetPC(m_);
+    // Breakpoints belong to the program: another file starts without them.
+    m_.breakpoints.Clear();
+    history_.Restart();
     // The line addresses straight from the lines, without reading the memo back.
     lineStarts_ = LineAddresses(lines, &codeEnd_);
     lineStartsValid_ = true;
@@ -492,6 +549,7 @@ void MainWindow::ReadSettings(const std::string& path) {
 void MainWindow::CopyCodeToRam() {
     if (loading_ || closed_) return;
     machine::LoadCode(m_, ProgLines());
+    NewHistory();
     display_.Flush();
     HighlightPcLine();
 }
@@ -518,22 +576,28 @@ void MainWindow::RunFromStart() {
     if (running_) {
         // During a run: start again from the start address, in the run already going.
         machine::ResetPC(m_);
+        history_.Restart();
         return;
     }
     BeginCommand();
     machine::ResetPC(m_);
+    history_.Restart();
     Run();
 }
 
 void MainWindow::Continue() {
     if (running_ || loading_ || closed_) return;  // already running, or busy
     BeginCommand();
-    Run();
+    Run(true);
 }
 
-void MainWindow::Run() {
+void MainWindow::Run(bool passBreakpoint) {
     running_ = true;
-    machine::RunProgram(m_);
+    if (Speed() > 0) {
+        WatchedRun(passBreakpoint);
+    } else {
+        machine::RunProgram(m_, passBreakpoint);
+    }
     running_ = false;
     if (tools_.watchWindow) tools_.watchWindow->RefreshWatch();
     EndCommand();
@@ -549,6 +613,45 @@ void MainWindow::Run() {
         } else {
             LoadCodeFrom(file);
         }
+    }
+}
+
+void MainWindow::WatchedRun(bool passBreakpoint) {
+    m_.AtBreakpoint = false;
+    if (machine::NoProgramLoaded(m_)) {
+        machine::ShowWarning(m_, machine::kNoProgram);
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    qint64 due = 0;  // when the next cycle runs, in ms of the clock
+    while (!closed_ && machine::AnyCoreActive(m_)) {
+        const int speed = Speed();
+        if (speed == 0) {  // switched to full speed meanwhile: the rest runs so
+            machine::RunProgram(m_, passBreakpoint);
+            return;
+        }
+        if (!passBreakpoint && machine::AtBreakpointNow(m_)) {
+            m_.AtBreakpoint = true;
+            return;
+        }
+        passBreakpoint = false;
+        // One cycle, shown as a step shows it.
+        BeginCommand();
+        machine::StepAll(m_);
+        if (tools_.watchWindow) tools_.watchWindow->RefreshWatch();
+        EndCommand();
+        // Event passes (through the run's pump) in short slices until the next cycle is due.
+        due += 1000 / speed;
+        for (;;) {
+            // The pump hears of every pass (it may end the run); the events pass every time.
+            if (m_.events) PassEvents();
+            QCoreApplication::processEvents();
+            const qint64 left = due - clock.elapsed();
+            if (left <= 0 || closed_ || !machine::AnyCoreActive(m_) || Speed() != speed) break;
+            QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, 5)));
+        }
+        if (clock.elapsed() > due + 1000) due = clock.elapsed();  // no burst after a long box
     }
 }
 
@@ -581,14 +684,41 @@ void MainWindow::Stop() {
     machine::StopCores(m_);
     if (tools_.watchWindow) tools_.watchWindow->RefreshWatch();
     display_.Flush();
+    UpdateStepBack();
 }
 
 void MainWindow::ResetProgramCounter() {
     if (loading_ || closed_) return;
     BeginCommand();
     machine::ResetPC(m_);
+    history_.Restart();
     if (tools_.watchWindow) tools_.watchWindow->RefreshWatch();
     EndCommand();
+}
+
+void MainWindow::StepBack() {
+    if (running_ || loading_ || closed_) return;
+    BeginCommand();
+    history_.StepBack(m_);
+    if (tools_.watchWindow) tools_.watchWindow->RefreshWatch();
+    EndCommand();
+}
+
+void MainWindow::ToggleBreakpoint() {
+    ToggleBreakpointAt(prog_->textCursor().blockNumber());
+}
+
+void MainWindow::ToggleBreakpointAt(int line) {
+    if (loading_ || closed_) return;
+    const int64_t address = LineAddress(line);
+    if (address < 0) return;  // a line without an instruction
+    m_.breakpoints.Toggle(address);
+    prog_->Margin()->update();
+}
+
+void MainWindow::ClearBreakpoints() {
+    m_.breakpoints.Clear();
+    prog_->Margin()->update();
 }
 
 void MainWindow::ResetMachine() {
@@ -605,6 +735,7 @@ void MainWindow::ResetMachine() {
     m_.ErrorText = {};
     machine::LoadCode(m_, ProgLines());
     machine::ResetPC(m_);
+    history_.Restart();
     if (tools_.watchWindow) tools_.watchWindow->RefreshWatch();
     EndCommand();
 }
@@ -623,6 +754,7 @@ void MainWindow::SwitchWidth(bool to64) {
     const int width = to64 ? 64 : 32;
     widthLabel_->setText(QString::number(width) + "-bit mode");
     machine::SetBitMode(m_, width);
+    NewHistory();
     display_.Flush();
 }
 

@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "simulator/machine/history.h"
 #include "simulator/machine/machine.h"
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -49,11 +51,17 @@ inline constexpr size_t kFillSliceChars = 64u << 10;
 // the address after the last byte loaded.
 std::vector<int64_t> LineAddresses(const std::vector<std::string>& prog, int64_t* end = nullptr);
 
+// The speeds of a run a student can watch, in instructions per second, and the run at full
+// speed ("макс.", the last choice).
+inline constexpr int kWatchedSpeeds[] = {1, 2, 5, 10, 25, 100};
+inline constexpr const char* kFullSpeed = "макс.";
+
 class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
     MainWindow(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& display,
            QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     struct Tools {
         std::vector<CoreWindow*> cores;
@@ -85,6 +93,14 @@ class MainWindow : public QMainWindow {
     void Continue();
     void StepOne();
     void Stop();
+    // "шаг назад": undoes the last execution cycle (the history keeps the last 10,000 or more).
+    void StepBack();
+    // "точка останова": toggles the breakpoint on the code text's line under the cursor.
+    void ToggleBreakpoint();
+    // The same for line n (from 0), when it holds an instruction; a click in the margin.
+    void ToggleBreakpointAt(int line);
+    // "убрать все точки".
+    void ClearBreakpoints();
     void ResetProgramCounter();
     // "сброс машины": every register and all of RAM zero, the report emptied, and the code
     // text loaded again, as for a clean start. Values kept across loads and runs are gone.
@@ -110,6 +126,14 @@ class MainWindow : public QMainWindow {
     QLabel* WidthLabel() const { return widthLabel_; }
     QPushButton* LoadButton() const { return load_; }
     QPushButton* RunButton() const { return run_; }
+    // The speed of a run: instructions per second, or "макс." (a remembered choice).
+    QComboBox* SpeedBox() const { return speed_; }
+    // Instructions per second of the chosen speed; 0 for full speed.
+    int Speed() const;
+    const machine::History& RunHistory() const { return history_; }
+    // Whatever changed the machine outside the execution cycles: the cycles before it can no
+    // longer be undone.
+    void NewHistory();
     std::vector<std::string> ProgLines() const;
     // The code text line (from 0) highlighted, or -1: the line of the instruction at core 0's
     // PC, or of the instruction that ended the program (ECALL or a fault).
@@ -128,8 +152,17 @@ class MainWindow : public QMainWindow {
     void BeginCommand();
     void EndCommand();
     void HighlightPcLine();
-    // RunProgram, then the refresh of the watch window and the marks.
-    void Run();
+    // RunProgram (or a watched run at the chosen speed), then the refresh of the watch window
+    // and the marks. passBreakpoint: a breakpoint at the PC does not stop the run at once.
+    void Run(bool passBreakpoint = false);
+    // A run at a speed a student can follow: one cycle, shown as a step is, then event passes
+    // until the next is due. Returns when no core is left to run, at a breakpoint, when the
+    // speed is set to full (the rest runs at full speed) or when the window closes.
+    void WatchedRun(bool passBreakpoint);
+    // "шаг назад" is enabled while there is a cycle to undo.
+    void UpdateStepBack();
+    // The address line n (from 0) of the code text loads to, or -1.
+    int64_t LineAddress(int line);
     // Ends a run in progress: Running cores as "остановить" ends them, and a core that waits
     // for its first cycle is not started.
     void EndRun();
@@ -148,6 +181,7 @@ class MainWindow : public QMainWindow {
     void LoadCodeFrom(const std::string& path);
 
     machine::Machine& m_;
+    machine::History history_;
     Dialogs& dialogs_;
     WindowsDisplay& display_;
     Tools tools_;
@@ -173,6 +207,7 @@ class MainWindow : public QMainWindow {
     QLabel* widthLabel_ = nullptr;
     QPushButton* load_ = nullptr;
     QPushButton* run_ = nullptr;
+    QComboBox* speed_ = nullptr;
     QMenu* windows_ = nullptr;
 };
 

@@ -1,10 +1,12 @@
 // The program's windows on a real (virtual) display: loads the code file named first,
 // runs it, takes a screenshot of the whole screen into the file named second, and checks
 // that every window rendered: its region of the screenshot is not blank, and the texts it
-// must show are there. Exit status 0 when all is well.
+// must show are there; then a breakpoint's red mark and a run watched at 10 instructions per
+// second, with screenshots beside the first. Exit status 0 when all is well.
 #include <QApplication>
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,11 +15,14 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QSet>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTimer>
 #include <cstdio>
 #include <iostream>
 
 #include "simulator/machine/machine.h"
+#include "simulator/windows/code_text.h"
 #include "simulator/windows/core_window.h"
 #include "simulator/windows/main_window.h"
 #include "simulator/windows/memory_window.h"
@@ -214,5 +219,44 @@ int main(int argc, char** argv) {
     Expect(orvanta.coreWindow().Field(5)->text() == "00 00 00 00. 00 00 00 0A",
            "64-bit: x5 = 10 after two steps");
     Expect(Rendered(shot64, orvanta.coreWindow().frameGeometry()), "64-bit: core window rendered");
+
+    // Debugging: a breakpoint on the BNE (line 4 of the code), a run at 10 instructions per
+    // second watched half-way (a screenshot during the run), then stopped at the breakpoint.
+    windows::MainWindow& form = orvanta.mainWindow();
+    form.Rv64Box()->click();
+    form.Prog()->setTextCursor(QTextCursor(form.Prog()->document()->findBlockByNumber(4)));
+    form.Find("точка останова")->trigger();
+    QComboBox* speed = form.SpeedBox();
+    speed->setCurrentIndex(speed->findText("10"));
+    QString watched = QString::fromLocal8Bit(argv[2]);
+    watched.replace(".png", "_watched.png");
+    int lineDuringRun = -1;
+    bool watchedSaved = false;
+    QTimer::singleShot(250, &form, [&] {
+        lineDuringRun = form.HighlightedLine();
+        PaintAll();
+        watchedSaved = QGuiApplication::primaryScreen()->grabWindow(0).toImage().save(watched);
+    });
+    form.Find("с начала")->trigger();
+    Expect(watchedSaved, QString("screenshot during a watched run saved: %1").arg(watched));
+    Expect(lineDuringRun >= 0 && lineDuringRun < 4,
+           QString("watched run: line %1 highlighted during the run").arg(lineDuringRun));
+    Expect(m.cores[0].PC == 16 && m.cores[0].state == machine::CoreState::Running,
+           "watched run: stopped before the BNE, the core still running");
+    Wait(300);
+    PaintAll();
+    QString debug = QString::fromLocal8Bit(argv[2]);
+    debug.replace(".png", "_breakpoint.png");
+    const QImage shotDebug = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    Expect(shotDebug.save(debug), QString("screenshot saved: %1").arg(debug));
+    // The red mark in the margin, beside line 4.
+    windows::CodeText* code = form.Code();
+    const QRect line4 = code->cursorRect(QTextCursor(code->document()->findBlockByNumber(4)));
+    const QPoint markAt = code->Margin()->mapToGlobal(QPoint(code->MarginWidth() / 2, line4.center().y()));
+    // The screenshot counts device pixels: twice the window's at scale 2.
+    const QPoint onScreen = markAt - QGuiApplication::primaryScreen()->geometry().topLeft();
+    const QColor mark = shotDebug.pixelColor(onScreen * QGuiApplication::primaryScreen()->devicePixelRatio());
+    Expect(mark.red() > 180 && mark.green() < 80 && mark.blue() < 80,
+           QString("a red breakpoint mark beside line 4 (%1)").arg(mark.name()));
     return failures == 0 ? 0 : 1;
 }

@@ -18,7 +18,8 @@ cd "$work" || exit 1
 status=0
 run() {  # run SIZE SCALE SHOT
   rm -f "$3"
-  env QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$2" xvfb-run -a -s "-screen 0 ${1}x24" \
+  # Remembered choices in the working folder, a fresh one each run.
+  env QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$2" XDG_CONFIG_HOME="$work/config_${1}_$2" xvfb-run -a -s "-screen 0 ${1}x24" \
     "$check" sum.COD "$3" || status=1
 }
 run 1600x1000 1 "$shot"

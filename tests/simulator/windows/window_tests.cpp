@@ -16,6 +16,7 @@ QObject* NewReportWindowTest();
 QObject* NewRtfTest();
 QObject* NewFaultsTest();
 QObject* NewWindowLayoutTest();
+QObject* NewDebuggerTest();
 
 int main(int argc, char** argv) {
     // Remembered choices go to a folder of the test's own, never the user's settings.
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
         {"RtfTest", NewRtfTest},
         {"FaultsTest", NewFaultsTest},
         {"WindowLayoutTest", NewWindowLayoutTest},
+        {"DebuggerTest", NewDebuggerTest},
     };
     const char* only = argc > 1 && argv[1][0] != '-' ? argv[1] : nullptr;
     QStringList args;

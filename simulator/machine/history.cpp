@@ -1,0 +1,154 @@
+#include "simulator/machine/history.h"
+
+#include "simulator/machine/processor.h"
+
+namespace machine {
+namespace {
+
+// A report that is cleared before every cycle holds a few lines: it is copied whole.
+constexpr size_t kCopiedReportLines = 2048;
+
+}  // namespace
+
+void History::Restart() {
+    checkpoints_.clear();
+    cycles_ = 0;
+}
+
+History::Switches History::SwitchesOf(const Machine& m) {
+    Switches s;
+    s.bitMode = m.BitMode;
+    s.rvc = m.Rvc;
+    s.clear = m.ClearFlag;
+    s.report = m.ReportFlag;
+    return s;
+}
+
+const History::Checkpoint* History::Base(const Machine& m) const {
+    if (cycles_ == 0) return nullptr;
+    for (auto it = checkpoints_.rbegin(); it != checkpoints_.rend(); ++it) {
+        if (it->cycle >= cycles_) continue;
+        if (!it->reportCopied && it->reportDrops != m.report.Drops()) return nullptr;
+        return &*it;
+    }
+    return nullptr;
+}
+
+bool History::CanStepBack(const Machine& m) const {
+    return Base(m) != nullptr;
+}
+
+uint64_t History::CyclesBeforeCheckpoint(const Machine& m) const {
+    if (checkpoints_.empty() || !(checkpoints_.back().switches == SwitchesOf(m))) return 0;
+    const uint64_t since = cycles_ - checkpoints_.back().cycle;
+    return since >= kCheckpointCycles ? 0 : kCheckpointCycles - since;
+}
+
+void History::BeforeCycle(const Machine& m) {
+    if (CyclesBeforeCheckpoint(m) == 0) Take(m);
+}
+
+void History::Take(const Machine& m) {
+    if (!checkpoints_.empty() && checkpoints_.back().cycle == cycles_) checkpoints_.pop_back();
+    Checkpoint& c = checkpoints_.emplace_back();
+    c.cycle = cycles_;
+    c.switches = SwitchesOf(m);
+    c.cores = m.cores;
+    c.ram = m.RAM;
+    c.errorText = m.ErrorText;
+    c.abnormal = m.AbnormalFlag;
+    c.currentCore = m.CurrentCore;
+    c.record = m.record;
+    // The report is not changed by reading it, only rendered.
+    ExecutionReport& report = const_cast<ExecutionReport&>(m.report);
+    c.reportSize = report.Size();
+    c.reportDrops = report.Drops();
+    c.reportCopied = c.reportSize <= kCopiedReportLines;
+    if (c.reportCopied) {
+        for (size_t i = 0; i < c.reportSize; ++i) c.reportLines.push_back(report.LineAt(i));
+    }
+    // Older copies go once the one after them is old enough to reach the cycles kept.
+    while (checkpoints_.size() > 1 && (checkpoints_[1].cycle + kKeptCycles <= cycles_ ||
+                                       checkpoints_.size() > kMaxCheckpoints)) {
+        checkpoints_.pop_front();
+    }
+}
+
+void History::Put(Machine& m, const Checkpoint& c) const {
+    m.cores = c.cores;
+    m.RAM = c.ram;
+    m.ErrorText = c.errorText;
+    m.AbnormalFlag = c.abnormal;
+    m.CurrentCore = c.currentCore;
+    m.record = c.record;
+    if (c.reportCopied) {
+        m.report.Clear();
+        for (const std::string& line : c.reportLines) m.report.AppendLine(line);
+    } else {
+        m.report.Truncate(c.reportSize);
+    }
+}
+
+size_t History::Bytes() const {
+    size_t bytes = sizeof(History);
+    for (const Checkpoint& c : checkpoints_) {
+        bytes += sizeof(Checkpoint);
+        for (const std::string& line : c.reportLines)
+            bytes += sizeof(std::string) + line.capacity();
+    }
+    return bytes;
+}
+
+bool History::StepBack(Machine& m) {
+    if (!Base(m)) return false;
+    const uint64_t target = cycles_ - 1;
+    while (checkpoints_.back().cycle > target) checkpoints_.pop_back();
+    const Checkpoint& c = checkpoints_.back();
+
+    // Run the cycles after the copy again with nobody watching, under the switches they ran with.
+    MachineDisplay* const display = m.display;
+    MessageBoxes* const messages = m.messages;
+    EventPump* const events = m.events;
+    History* const history = m.history;
+    const Switches now = SwitchesOf(m);
+    m.display = nullptr;
+    m.messages = nullptr;
+    m.events = nullptr;
+    m.history = nullptr;
+    Put(m, c);
+    m.BitMode = c.switches.bitMode;
+    m.Rvc = c.switches.rvc;
+    m.ClearFlag = c.switches.clear;
+    m.ReportFlag = c.switches.report;
+    const uint64_t from = c.cycle;
+    for (uint64_t i = from; i < target; ++i) {
+        if (i > from && (i - from) % kReplayCheckpointCycles == 0) {
+            cycles_ = i;
+            Take(m);
+        }
+        StepAll(m);
+    }
+    m.BitMode = now.bitMode;
+    m.Rvc = now.rvc;
+    m.ClearFlag = now.clear;
+    m.ReportFlag = now.report;
+    m.display = display;
+    m.messages = messages;
+    m.events = events;
+    m.history = history;
+    cycles_ = target;
+
+    if (m.display) {
+        for (int core = 0; core < CoreCount; ++core) {
+            const Core& k = m.cores[static_cast<size_t>(core)];
+            for (int reg = 1; reg < 32; ++reg) m.display->RegisterChanged(core, reg, k.x[reg]);
+            m.display->PcChanged(core, k.PC);
+            m.display->StateChanged(core, k.state);
+        }
+        m.display->MemoryChanged();
+        m.display->ReportChanged();
+    }
+    return true;
+}
+
+}  // namespace machine

@@ -1,0 +1,90 @@
+// Step back: the history of the execution cycles run since it was last started, so that
+// the last cycles can be undone one at a time. The history keeps a copy of the machine (RAM,
+// registers, PC, state, error text, the report) every kCheckpointCycles cycles and whenever a
+// switch the cycles depend on changed (width, compressed code, the report's flags); a step back
+// puts the newest copy before the cycle to undo back and runs the cycles after it again,
+// quietly, with the ordinary cycle. A run at full speed pays only for a copy every few
+// ten thousand cycles.
+//
+// A machine takes part when its `history` points at one (the windows attach theirs; the
+// headless runner has none). Whatever changes the machine outside the execution cycles (a
+// load, the width switch, "Input" in a core window) must call Restart.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "simulator/machine/machine.h"
+
+namespace machine {
+
+class History {
+  public:
+    static constexpr uint64_t kCheckpointCycles = 65536;
+    // A step back that runs many cycles again keeps a copy every so many of them, so that the
+    // steps back after it run few.
+    static constexpr uint64_t kReplayCheckpointCycles = 1024;
+    // At least so many of the last cycles can be undone.
+    static constexpr uint64_t kKeptCycles = 10000;
+    // A limit on the copies kept when the switches change every few cycles.
+    static constexpr size_t kMaxCheckpoints = 160;
+
+    // Forgets everything: the cycles run so far can no longer be undone.
+    void Restart();
+    // The cycles run since the history started.
+    uint64_t Cycles() const { return cycles_; }
+    // False as well when the report the last cycle started from is gone: a long report that
+    // was not copied and has been cleared since (the report's "очищать" switched on).
+    bool CanStepBack(const Machine& m) const;
+    // How many cycles may run before the next copy is due.
+    uint64_t CyclesBeforeCheckpoint(const Machine& m) const;
+
+    // Called by the run control around the cycles: before a cycle (takes a copy when one is
+    // due) and after `n` cycles ran.
+    void BeforeCycle(const Machine& m);
+    void CyclesRan(uint64_t n) { cycles_ += n; }
+
+    // The memory the copies take.
+    size_t Bytes() const;
+
+    // Undoes the last cycle and tells the display what changed; false when nothing to undo.
+    bool StepBack(Machine& m);
+
+  private:
+    struct Switches {
+        int bitMode = 32;
+        bool rvc = false;
+        bool clear = true;
+        std::array<bool, CoreCount> report{};
+        bool operator==(const Switches&) const = default;
+    };
+    struct Checkpoint {
+        uint64_t cycle = 0;
+        Switches switches;
+        std::array<Core, CoreCount> cores{};
+        std::array<uint8_t, RamSize> ram{};
+        std::string_view errorText;
+        bool abnormal = false;
+        int currentCore = 0;
+        ExecutionRecord record;
+        // The report: its lines when it is short, otherwise its length (it only grows while
+        // it is not cleared before each cycle, so cutting it back restores it until it is cleared).
+        bool reportCopied = false;
+        std::vector<std::string> reportLines;
+        size_t reportSize = 0;
+        uint64_t reportDrops = 0;
+    };
+    // The copy to start from to undo the last cycle, or null.
+    const Checkpoint* Base(const Machine& m) const;
+    static Switches SwitchesOf(const Machine& m);
+    void Take(const Machine& m);
+    void Put(Machine& m, const Checkpoint& c) const;
+
+    std::deque<Checkpoint> checkpoints_;
+    uint64_t cycles_ = 0;
+};
+
+}  // namespace machine

@@ -1,0 +1,328 @@
+// The main window as a debugger: breakpoints on the code text's lines, a run at a speed a
+// student can watch, and step back, driven through the menu, the margin and the speed box.
+#include <QAccessible>
+#include <QComboBox>
+#include <QSettings>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include "fixture.h"
+#include "simulator/machine/processor.h"
+#include "simulator/windows/code_text.h"
+
+using machine::CoreState;
+
+namespace {
+
+// A comment line, then ADDI x6, x6, 1 (line 1, address 0); SW x6, 0x40(x0) (line 2, address 4);
+// JAL x0, -8 (line 3, address 8): never ends.
+const std::vector<std::string> kLoop = {"# loop", fixture::kEndless[0], fixture::kEndless[1],
+                                        fixture::kEndless[2]};
+
+void PutCursorOn(windows::MainWindow& w, int line) {
+    w.Prog()->setTextCursor(QTextCursor(w.Prog()->document()->findBlockByNumber(line)));
+}
+
+// A left click in the breakpoint margin beside the line.
+void ClickMargin(windows::MainWindow& w, int line) {
+    windows::CodeText* code = w.Code();
+    const QRect at = code->cursorRect(QTextCursor(code->document()->findBlockByNumber(line)));
+    QTest::mouseClick(code->Margin(), Qt::LeftButton, {}, QPoint(5, at.center().y()));
+}
+
+int64_t Word40(fixture::Program& p) {
+    return machine::ReadMem(*p.m, 0x40, 4, machine::ReadKind::Signed);
+}
+
+void SetSpeed(fixture::Program& p, const QString& text) {
+    QComboBox* box = p.form().SpeedBox();
+    box->setCurrentIndex(box->findText(text));
+}
+
+}  // namespace
+
+class DebuggerTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void TheMenuAndTheKeysOfTheNewCommands() {
+        fixture::Program p;
+        QCOMPARE(fixture::MenuTexts(p.form(), "Запуск"),
+                 QStringList({"с начала", "продолжить", "1 инструкция", "шаг назад", "",
+                              "точка останова", "убрать все точки", "", "остановить", "",
+                              "сброс PC", "сброс машины"}));
+        QCOMPARE(p.form().Find("шаг назад")->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F7));
+        QCOMPARE(p.form().Find("точка останова")->shortcut(), QKeySequence(Qt::Key_F2));
+        QCOMPARE(p.form().Find("убрать все точки")->shortcut(),
+                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F2));
+        QVERIFY(!p.form().Find("шаг назад")->isEnabled());  // nothing to undo yet
+    }
+
+    // F2 and the margin toggle a breakpoint on a line with an instruction only; a run stops
+    // before it with the core still running, and "продолжить" and F7 go on from there.
+    void BreakpointsStopARunBeforeTheirInstruction() {
+        QTemporaryDir dir;
+        fixture::Program p;
+        p.dialogs.openAnswers = {fixture::WriteFile(dir, "loop.COD", kLoop)};
+        p.Trigger("загрузить...");
+        windows::CodeText* code = p.form().Code();
+        PutCursorOn(p.form(), 0);
+        p.Trigger("точка останова");  // the comment: nothing
+        QVERIFY(!p.m->breakpoints.Any());
+        PutCursorOn(p.form(), 2);
+        p.Trigger("точка останова");
+        QVERIFY(p.m->breakpoints.Has(4));
+        QVERIFY(code->HasBreakpointMark(2));
+        QVERIFY(!code->HasBreakpointMark(1));
+        ClickMargin(p.form(), 3);  // on, then off again by a second click
+        QVERIFY(p.m->breakpoints.Has(8));
+        ClickMargin(p.form(), 3);
+        QVERIFY(!p.m->breakpoints.Has(8));
+        QCOMPARE(p.m->breakpoints.Count(), 1);
+
+        p.Trigger("с начала");
+        QCOMPARE(p.core0().state, CoreState::Running);
+        QCOMPARE(p.core0().PC, int64_t{4});
+        QCOMPARE(p.form().HighlightedLine(), 2);
+        QCOMPARE(p.core0().x[6], int64_t{1});
+        QCOMPARE(Word40(p), int64_t{0});  // the SW has not run
+        QCOMPARE(p.app->coreWindow().Field(6)->text(), QString("00 00 00 01"));
+        QVERIFY(p.app->coreWindow().Marked(6));
+        p.Trigger("продолжить");  // round once more, stopping at the same breakpoint
+        QCOMPARE(p.core0().PC, int64_t{4});
+        QCOMPARE(p.core0().x[6], int64_t{2});
+        QCOMPARE(Word40(p), int64_t{1});
+        QCOMPARE(p.app->memoryWindow().Model().ContentsText(0x40 / 4), QString("00 00 00 01 "));
+        p.Trigger("1 инструкция");
+        QCOMPARE(p.core0().PC, int64_t{8});
+        QCOMPARE(Word40(p), int64_t{2});
+        QCOMPARE(p.form().HighlightedLine(), 3);
+
+        // They stay with the program through "сброс PC", the width, "код ==> ОЗУ" and
+        // "сброс машины", and go with another file.
+        p.Trigger("сброс PC");
+        p.form().Rv64Box()->setChecked(true);
+        p.Trigger("код ==> ОЗУ");
+        p.Trigger("сброс машины");
+        QVERIFY(p.m->breakpoints.Has(4));
+        QVERIFY(code->HasBreakpointMark(2));
+        p.Trigger("с начала");
+        QCOMPARE(p.core0().PC, int64_t{4});
+        QCOMPARE(p.core0().state, CoreState::Running);
+        p.Trigger("убрать все точки");
+        QVERIFY(!p.m->breakpoints.Any());
+        QVERIFY(!code->HasBreakpointMark(2));
+        p.Trigger("точка останова");  // the cursor is still on line 2
+        QVERIFY(p.m->breakpoints.Has(4));
+        p.dialogs.openAnswers = {fixture::WriteFile(dir, "small.COD", fixture::kSmall)};
+        p.Trigger("загрузить...");
+        QVERIFY(!p.m->breakpoints.Any());
+        p.Trigger("с начала");  // no breakpoint: the program ends
+        QCOMPARE(p.core0().state, CoreState::NormalEnd);
+        p.form().Rv64Box()->setChecked(false);
+    }
+
+    // Every step undone in turn: the machine, the report and the windows as before it; at the
+    // start the command is disabled.
+    void StepBackUndoesEachCycleAndWhatTheWindowsShow() {
+        QTemporaryDir dir;
+        fixture::Program p;
+        p.dialogs.openAnswers = {fixture::WriteFile(dir, "small.COD", fixture::kSmall)};
+        p.Trigger("загрузить...");
+        QAction* back = p.form().Find("шаг назад");
+        QVERIFY(!back->isEnabled());
+        std::vector<std::vector<std::string>> reports{p.Report()};
+        for (int i = 0; i < 3; ++i) {
+            p.Trigger("1 инструкция");
+            reports.push_back(p.Report());
+            QVERIFY(back->isEnabled());
+        }
+        QCOMPARE(p.core0().state, CoreState::NormalEnd);
+        p.Trigger("шаг назад");  // the ECALL
+        QCOMPARE(p.core0().state, CoreState::Running);
+        QCOMPARE(p.core0().PC, int64_t{8});
+        QCOMPARE(p.form().HighlightedLine(), 2);
+        QCOMPARE(p.Report(), reports[2]);
+        p.Trigger("шаг назад");  // the SW
+        QCOMPARE(p.m->RAM[0x100], uint8_t{0});
+        QCOMPARE(p.app->memoryWindow().Model().ContentsText(0x100 / 4), QString("00 00 00 00 "));
+        QCOMPARE(p.Report(), reports[1]);
+        p.Trigger("шаг назад");  // the ADDI
+        QCOMPARE(p.core0().x[6], int64_t{0});
+        QCOMPARE(p.app->coreWindow().Field(6)->text(), QString("00 00 00 00"));
+        QVERIFY(p.app->coreWindow().Marked(6));
+        QCOMPARE(p.app->watchWindow().Registers()->item(1, 3)->text(), QString("00 00 00 00"));
+        QCOMPARE(p.core0().state, CoreState::ReadyToStart);
+        QCOMPARE(p.Report(), reports[0]);
+        QVERIFY(!back->isEnabled());
+        p.Trigger("шаг назад");  // disabled: nothing happens
+        QCOMPARE(p.core0().state, CoreState::ReadyToStart);
+
+        // A fault is undone too: its error text and the report's "#####" line go.
+        p.Trigger("с начала");
+        QCOMPARE(p.core0().state, CoreState::NormalEnd);
+        p.Trigger("шаг назад");
+        QCOMPARE(p.core0().state, CoreState::Running);
+        QCOMPARE(p.core0().x[6], int64_t{5});
+    }
+
+    void CommandsThatChangeTheMachineStartANewHistory() {
+        QTemporaryDir dir;
+        fixture::Program p;
+        p.dialogs.openAnswers = {fixture::WriteFile(dir, "small.COD", fixture::kSmall)};
+        p.Trigger("загрузить...");
+        QAction* back = p.form().Find("шаг назад");
+        const std::vector<std::function<void()>> commands = {
+            [&] { p.Trigger("сброс PC"); },
+            [&] { p.form().Rv64Box()->setChecked(!p.form().Rv64Box()->isChecked()); },
+            [&] { p.Trigger("код ==> ОЗУ"); },
+            [&] { p.Trigger("сброс машины"); },
+            [&] { p.app->coreWindow().Input(); },
+            [&] {
+                p.dialogs.openAnswers = {fixture::WriteFile(dir, "small.COD", fixture::kSmall)};
+                p.Trigger("загрузить...");
+            },
+        };
+        for (size_t i = 0; i < commands.size(); ++i) {
+            p.Trigger("сброс PC");
+            p.Trigger("1 инструкция");
+            QVERIFY(back->isEnabled());
+            commands[i]();
+            emit fixture::MenuOf(p.form(), "Запуск")->aboutToShow();
+            QVERIFY2(!back->isEnabled(), std::to_string(i).c_str());
+            const int64_t pc = p.core0().PC;
+            p.Trigger("шаг назад");
+            QCOMPARE(p.core0().PC, pc);
+        }
+        p.form().Rv64Box()->setChecked(false);
+    }
+
+    // A run at full speed stopped by "остановить": the last cycles are undone one by one,
+    // each leaving x6 and the stored word as the loop had them.
+    void StepBackAfterARunAtFullSpeed() {
+        QTemporaryDir dir;
+        fixture::Program p;
+        p.dialogs.openAnswers = {fixture::WriteFile(dir, "loop.COD", kLoop)};
+        p.Trigger("загрузить...");
+        p.pump.calls = 0;
+        p.pump.onCall = [&](long calls) {
+            if (calls == 2000) p.form().Stop();
+        };
+        p.Trigger("с начала");
+        p.pump.onCall = nullptr;
+        QCOMPARE(p.core0().state, CoreState::AbnormalEnd);
+        for (int i = 0; i < 300; ++i) {
+            p.Trigger("шаг назад");
+            QCOMPARE(p.core0().state, CoreState::Running);
+            const int64_t x6 = p.core0().x[6];
+            switch (p.core0().PC) {
+                case 0:  // before the ADDI: the SW of the round before stored x6
+                case 8:
+                    QCOMPARE(Word40(p), x6);
+                    break;
+                case 4:
+                    QCOMPARE(Word40(p), x6 - 1);
+                    break;
+                default:
+                    QFAIL("PC outside the loop");
+            }
+        }
+        QVERIFY(p.form().Find("шаг назад")->isEnabled());
+    }
+
+    // The speed box: its choices, "макс." by default, remembered between starts.
+    void TheSpeedChoiceIsRemembered() {
+        {
+            fixture::Program p;
+            QComboBox* box = p.form().SpeedBox();
+            QCOMPARE(box->accessibleName(), QString("скорость"));
+            QStringList items;
+            for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+            QCOMPARE(items, QStringList({"1", "2", "5", "10", "25", "100", "макс."}));
+            QCOMPARE(box->currentText(), QString("макс."));
+            QCOMPARE(p.form().Speed(), 0);
+            SetSpeed(p, "25");
+            QCOMPARE(p.form().Speed(), 25);
+        }
+        fixture::Program again;
+        QCOMPARE(again.form().SpeedBox()->currentText(), QString("25"));
+        SetSpeed(again, "макс.");
+    }
+
+    // At a watchable speed every cycle shows as a step does; breakpoints, "остановить",
+    // "продолжить" and closing work as during any run.
+    void AWatchedRunShowsEveryInstruction() {
+        QTemporaryDir dir;
+        fixture::Program p;
+        p.dialogs.openAnswers = {fixture::WriteFile(dir, "small.COD", fixture::kSmall)};
+        p.Trigger("загрузить...");
+        SetSpeed(p, "100");
+        // What the windows show at the event passes of the run.
+        QStringList seen;
+        p.pump.onCall = [&](long) {
+            const QString line = QString::number(p.form().HighlightedLine());
+            const QString x6 = p.app->coreWindow().Field(6)->text();
+            const QString entry = line + " " + x6;
+            if (seen.isEmpty() || seen.last() != entry) seen << entry;
+        };
+        p.Trigger("с начала");
+        QCOMPARE(p.core0().state, CoreState::NormalEnd);
+        QCOMPARE(seen, QStringList({"1 00 00 00 05", "2 00 00 00 05"}));
+        QCOMPARE(p.app->memoryWindow().Model().ContentsText(0x100 / 4), QString("00 00 00 05 "));
+
+        // A breakpoint stops it; "продолжить" goes round once more; "остановить" ends it.
+        p.dialogs.openAnswers = {fixture::WriteFile(dir, "loop.COD", kLoop)};
+        p.Trigger("загрузить...");
+        PutCursorOn(p.form(), 2);
+        p.Trigger("точка останова");
+        p.pump.onCall = nullptr;
+        p.Trigger("с начала");
+        QCOMPARE(p.core0().state, CoreState::Running);
+        QCOMPARE(p.core0().PC, int64_t{4});
+        const int64_t first = p.core0().x[6];  // x6 goes on from what the last program left
+        p.Trigger("продолжить");
+        QCOMPARE(p.core0().x[6], first + 1);
+        QCOMPARE(p.core0().PC, int64_t{4});
+        p.Trigger("убрать все точки");
+        p.pump.calls = 0;
+        p.pump.onCall = [&](long calls) {
+            if (calls == 60) p.form().Stop();
+        };
+        p.Trigger("продолжить");
+        QCOMPARE(p.core0().state, CoreState::AbnormalEnd);
+        const int64_t stoppedAt = p.core0().x[6];
+        QVERIFY(stoppedAt > first + 2);
+        // Each cycle of the watched run can be undone.
+        p.pump.onCall = nullptr;
+        p.Trigger("шаг назад");
+        QCOMPARE(p.core0().state, CoreState::Running);
+
+        // Switched to full speed during the run: the rest runs at full speed (here up to the
+        // pump's stop).
+        p.Trigger("сброс PC");
+        p.pump.calls = 0;
+        p.pump.onCall = [&](long calls) {
+            if (calls == 3) SetSpeed(p, "макс.");
+            if (calls == 10) p.form().Stop();
+        };
+        p.Trigger("продолжить");
+        QCOMPARE(p.core0().state, CoreState::AbnormalEnd);
+
+        // Closing the main window ends a watched run.
+        SetSpeed(p, "1");
+        p.Trigger("сброс PC");
+        p.pump.calls = 0;
+        p.pump.onCall = [&](long calls) {
+            if (calls == 2) p.form().close();
+        };
+        p.Trigger("продолжить");
+        QCOMPARE(p.core0().state, CoreState::AbnormalEnd);
+        p.pump.onCall = nullptr;
+        SetSpeed(p, "макс.");
+    }
+};
+
+QObject* NewDebuggerTest() {
+    return new DebuggerTest;
+}
+
+#include "debugger_test.moc"
