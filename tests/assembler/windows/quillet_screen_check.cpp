@@ -30,6 +30,7 @@
 #include "assembler/windows/typing_check.h"
 #include "common/textfile.h"
 
+#include "tests/support/clipped_texts.h"
 #include "tests/support/user_folders.h"
 
 namespace {
@@ -80,20 +81,6 @@ QString Lines(Editor* editor) {
     return editor->toPlainText();
 }
 
-// The texts of a window that are cut: a label, button or group title smaller than it needs.
-QStringList Clipped(QWidget& window) {
-    QStringList clipped;
-    for (QWidget* w : window.findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(&window)) continue;
-        if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w) &&
-            !qobject_cast<QGroupBox*>(w))
-            continue;
-        const QSize least = w->minimumSizeHint();
-        if (w->width() < least.width() || w->height() < least.height())
-            clipped << w->objectName() + ":" + w->metaObject()->className();
-    }
-    return clipped;
-}
 
 }  // namespace
 
@@ -169,7 +156,7 @@ int main(int argc, char** argv) {
     for (QWidget* window :
          std::initializer_list<QWidget*>{q.sourceWindow.get(), q.preprocessingWindow, q.codeWindow, q.constructorWindow}) {
         Check(screen.contains(window->frameGeometry()), window->objectName() + " inside the screen");
-        Check(Clipped(*window).isEmpty(), window->objectName() + ": no text cut " + Clipped(*window).join(" "));
+        Check(ClippedTexts(*window).isEmpty(), window->objectName() + ": no text cut " + ClippedTexts(*window).join(" "));
     }
     // The indicator's pixels are green on the screen too.
     const QPoint centre =

@@ -31,6 +31,7 @@
 #include "simulator/windows/report_view.h"
 #include "simulator/windows/watch_window.h"
 
+#include "tests/support/clipped_texts.h"
 #include "tests/support/user_folders.h"
 
 namespace {
@@ -107,20 +108,6 @@ bool Rendered(const QImage& shot, const QRect& region) {
     return counts.size() >= 4 && most < total * 97 / 100;
 }
 
-// The texts of a window that are cut: a label, button or group title smaller than it needs.
-QStringList Clipped(QWidget& window) {
-    QStringList clipped;
-    for (QWidget* w : window.findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(&window)) continue;
-        if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w) &&
-            !qobject_cast<QGroupBox*>(w))
-            continue;
-        const QSize least = w->minimumSizeHint();
-        if (w->width() < least.width() || w->height() < least.height())
-            clipped << w->objectName() + ":" + w->metaObject()->className();
-    }
-    return clipped;
-}
 
 }  // namespace
 
@@ -155,7 +142,7 @@ int main(int argc, char** argv) {
             Expect(!w->frameGeometry().intersects(started[j]->frameGeometry()),
                    w->objectName() + " clear of " + started[j]->objectName());
         }
-        Expect(Clipped(*w).isEmpty(), w->objectName() + ": no text cut " + Clipped(*w).join(" "));
+        Expect(ClippedTexts(*w).isEmpty(), w->objectName() + ": no text cut " + ClippedTexts(*w).join(" "));
     }
     for (int reg = 1; reg <= windows::CoreWindow::kPc; ++reg) {
         QLineEdit* field = orvanta.coreWindow().Field(reg);

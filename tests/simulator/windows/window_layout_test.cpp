@@ -12,6 +12,7 @@
 #include "desktop/placement.h"
 #include "desktop/remembered.h"
 #include "fixture.h"
+#include "tests/support/clipped_texts.h"
 #include "simulator/windows/window_layout.h"
 
 using machine::CoreState;
@@ -23,25 +24,6 @@ QList<QRect> Frames(const WindowLayout& l) {
     return {l.main, l.core, l.report, l.memory, l.watch};
 }
 
-// Every label, button and group title of the window shows its whole text.
-QStringList ClippedTexts(QWidget& window) {
-    QStringList clipped;
-    for (QWidget* w : window.findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(&window)) continue;
-        if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w) &&
-            !qobject_cast<QGroupBox*>(w))
-            continue;
-        const QSize least = w->minimumSizeHint();
-        if (w->width() < least.width() || w->height() < least.height())
-            clipped << QString("%1 %2x%3 < %4x%5")
-                           .arg(w->objectName())
-                           .arg(w->width())
-                           .arg(w->height())
-                           .arg(least.width())
-                           .arg(least.height());
-    }
-    return clipped;
-}
 
 }  // namespace
 
