@@ -1,12 +1,17 @@
 #include "desktop/command_line.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace desktop {
 
 QString Usage(const FileKind& kind) {
-    return QString("usage: %1 [FILE.%2]\n"
-                   "Starts %1 and opens the file (%3, *.%2 or *.%4).\n")
+    return QString(
+               "usage: %1 [--lang ru|en] [FILE.%2]\n"
+               "Starts %1 and opens the file (%3, *.%2 or *.%4).\n"
+               "  --lang CODE   the language of the windows for this start (ru, en or that of\n"
+               "                any other catalog built in); without it, the one chosen in\n"
+               "                the menu \"Язык / Language\", else Russian\n")
         .arg(kind.program, kind.extension, kind.description, kind.extension.toLower());
 }
 
@@ -20,22 +25,29 @@ CommandLine ReadCommandLine(const QStringList& arguments, const FileKind& kind) 
             options = false;
         } else if (options && (arg == "--help" || arg == "-h")) {
             line.help = true;
+        } else if (options && arg == "--lang" && i + 1 < arguments.size()) {
+            ++i;  // the language was chosen before the windows were made (language.h)
+        } else if (options && arg.startsWith("--lang=")) {
+            continue;
         } else if (options && arg.startsWith('-') && arg != "-") {
-            line.message = QString("%1: неизвестный параметр \"%2\".").arg(kind.program, arg);
+            line.message =
+                QCoreApplication::translate("desktop", "%1: неизвестный параметр \"%2\".")
+                    .arg(kind.program, arg);
             break;
         } else {
             files << arg;
         }
     }
     if (line.message.isEmpty() && files.size() > 1) {
-        line.message = QString("%1: открывается один файл, а дано %2: %3.")
-                           .arg(kind.program)
-                           .arg(files.size())
-                           .arg(files.join(", "));
+        line.message =
+            QCoreApplication::translate("desktop", "%1: открывается один файл, а дано %2: %3.")
+                .arg(kind.program)
+                .arg(files.size())
+                .arg(files.join(", "));
     } else if (line.message.isEmpty() && files.size() == 1) {
         const QFileInfo info(files[0]);
         if (info.suffix().compare(kind.extension, Qt::CaseInsensitive) != 0) {
-            line.message = QString("%1: \"%2\" - не %3 (.%4).")
+            line.message = QCoreApplication::translate("desktop", "%1: \"%2\" - не %3 (.%4).")
                                .arg(kind.program, files[0], kind.description, kind.extension);
         } else {
             line.file = info.absoluteFilePath();
@@ -43,7 +55,8 @@ CommandLine ReadCommandLine(const QStringList& arguments, const FileKind& kind) 
     }
     if (!line.message.isEmpty()) {
         line.file.clear();
-        line.message += QString("\nПрограмма запущена без файла.\nЗапуск: %1 [ФАЙЛ.%2]")
+        line.message += QCoreApplication::translate(
+                            "desktop", "\nПрограмма запущена без файла.\nЗапуск: %1 [ФАЙЛ.%2]")
                             .arg(kind.program, kind.extension);
     }
     return line;

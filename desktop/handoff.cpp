@@ -1,5 +1,10 @@
 #include "desktop/handoff.h"
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,9 +18,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace desktop {
 
@@ -46,17 +48,25 @@ QString HandoffFolder(QString* why) {
         if (why) *why = reason;
         return QString();
     };
-    if (runtime.isEmpty()) return fail("нет папки времени выполнения пользователя (XDG_RUNTIME_DIR)");
+    if (runtime.isEmpty())
+        return fail(QCoreApplication::translate(
+            "desktop", "нет папки времени выполнения пользователя (XDG_RUNTIME_DIR)"));
     const QString folder = QDir(runtime).filePath(kFolderName);
     const QByteArray name = QFile::encodeName(folder);
     if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
         return fail(folder + ": " + SystemReason());
     struct stat st {};
     if (::lstat(name.constData(), &st) != 0) return fail(folder + ": " + SystemReason());
-    if (!S_ISDIR(st.st_mode)) return fail(folder + ": не папка");
-    if (st.st_uid != ::geteuid()) return fail(folder + ": папка другого пользователя");
+    if (!S_ISDIR(st.st_mode))
+        return fail(folder + QCoreApplication::translate("desktop", ": не папка"));
+    if (st.st_uid != ::geteuid())
+        return fail(folder +
+                    QCoreApplication::translate("desktop", ": папка другого пользователя"));
     if ((st.st_mode & 077) != 0 && ::chmod(name.constData(), 0700) != 0)
-        return fail(folder + ": открыта другим, и закрыть её нельзя: " + SystemReason());
+        return fail(
+            folder +
+            QCoreApplication::translate("desktop", ": открыта другим, и закрыть её нельзя: ") +
+            SystemReason());
     return folder;
 }
 
@@ -83,29 +93,31 @@ QString FileOfRequest(const QByteArray& line, QString& reason) {
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(line, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        reason = "не запрос: ожидалась одна строка {\"request\":\"load\",\"file\":\"...\"}";
+        reason = QCoreApplication::translate(
+            "desktop", "не запрос: ожидалась одна строка {\"request\":\"load\",\"file\":\"...\"}");
         return {};
     }
     const QJsonObject request = document.object();
     if (request.size() != 2 || request.value("request") != QJsonValue("load") ||
         !request.value("file").isString()) {
-        reason = "неизвестный запрос: ожидались только \"request\":\"load\" и \"file\"";
+        reason = QCoreApplication::translate(
+            "desktop", "неизвестный запрос: ожидались только \"request\":\"load\" и \"file\"");
         return {};
     }
     const QString file = request.value("file").toString();
     if (file.isEmpty() || file.contains(QChar(0)) || !QDir::isAbsolutePath(file)) {
-        reason = "файл должен быть назван полным путём";
+        reason = QCoreApplication::translate("desktop", "файл должен быть назван полным путём");
         return {};
     }
     const QFileInfo info(file);
     if (info.suffix().compare("COD", Qt::CaseInsensitive) != 0) {
-        reason = file + ": не файл с кодом (.COD)";
+        reason = file + QCoreApplication::translate("desktop", ": не файл с кодом (.COD)");
     } else if (!info.exists()) {
-        reason = file + ": нет такого файла";
+        reason = file + QCoreApplication::translate("desktop", ": нет такого файла");
     } else if (!info.isFile()) {
-        reason = file + ": не обычный файл";
+        reason = file + QCoreApplication::translate("desktop", ": не обычный файл");
     } else if (!info.isReadable()) {
-        reason = file + ": файл не читается";
+        reason = file + QCoreApplication::translate("desktop", ": файл не читается");
     } else {
         return info.absoluteFilePath();
     }
@@ -155,10 +167,12 @@ void HandoffServer::Accept() {
             continue;
         }
         pending_.insert(connection, {});
-        connect(connection, &QLocalSocket::readyRead, this, [this, connection] { Read(connection); });
+        connect(connection, &QLocalSocket::readyRead, this,
+                [this, connection] { Read(connection); });
         QTimer::singleShot(kRequestMilliseconds, connection, [this, connection] {
             if (pending_.contains(connection))
-                Answer(connection, RefusedAnswer("запрос не пришёл целиком"));
+                Answer(connection, RefusedAnswer(QCoreApplication::translate(
+                                       "desktop", "запрос не пришёл целиком")));
         });
         Read(connection);
     }
@@ -172,7 +186,9 @@ void HandoffServer::Read(QLocalSocket* connection) {
     const qsizetype end = buffer.indexOf('\n');
     if (end < 0) {
         if (buffer.size() > kMaxRequestBytes) {
-            Answer(connection, RefusedAnswer(QString("запрос длиннее %1 байт").arg(kMaxRequestBytes)));
+            Answer(connection,
+                   RefusedAnswer(QCoreApplication::translate("desktop", "запрос длиннее %1 байт")
+                                     .arg(kMaxRequestBytes)));
         }
         return;
     }
@@ -183,7 +199,8 @@ void HandoffServer::Read(QLocalSocket* connection) {
         return;
     }
     Answer(connection, LoadingAnswer());
-    QMetaObject::invokeMethod(this, [this, file] { emit loadRequested(file); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, file] { emit loadRequested(file); }, Qt::QueuedConnection);
 }
 
 void HandoffServer::Answer(QLocalSocket* connection, const QByteArray& answer) {
@@ -216,7 +233,7 @@ SendResult SendLoadRequest(const QString& socketPath, const QString& file, int m
     const QString result = reply.value("result").toString();
     if (result == "loading") return {Status::Loading, {}};
     if (result == "refused") return {Status::Refused, reply.value("reason").toString()};
-    return {Status::NoAnswer, "непонятный ответ"};
+    return {Status::NoAnswer, QCoreApplication::translate("desktop", "непонятный ответ")};
 }
 
 }  // namespace desktop

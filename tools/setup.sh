@@ -11,8 +11,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 what=${1:-demo}
 
-# librsvg2-bin renders the programs' icons; dpkg-dev computes the package's dependencies.
+# qt6-l10n-tools builds the catalogs of the windows' texts and qt6-translations-l10n gives Qt's own
+# dialogs their languages; librsvg2-bin renders the programs' icons; dpkg-dev computes the
+# package's dependencies.
 packages=(cmake g++ ninja-build ccache libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
+  qt6-l10n-tools qt6-translations-l10n
   librsvg2-bin dpkg-dev)
 if [ "$what" = test ]; then
   # The package check validates the menu entries and file types and runs lintian.

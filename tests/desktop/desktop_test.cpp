@@ -10,6 +10,7 @@
 
 #include "desktop/command_line.h"
 #include "desktop/handoff.h"
+#include "desktop/language.h"
 #include "desktop/placement.h"
 #include "desktop/remembered.h"
 #include "tests/support/user_folders.h"
@@ -170,6 +171,8 @@ class DesktopTest : public QObject {
         QTest::newRow("blanks and Cyrillic") << QStringList{"мои работы/сумма 1.Asm"}
                                              << "мои работы/сумма 1.Asm" << "";
         QTest::newRow("after --") << QStringList{"--", "-x.ASM"} << "-x.ASM" << "";
+        QTest::newRow("a language") << QStringList{"--lang", "en", "sum.ASM"} << "sum.ASM" << "";
+        QTest::newRow("a language, =") << QStringList{"sum.ASM", "--lang=ru"} << "sum.ASM" << "";
         QTest::newRow("two files") << QStringList{"a.ASM", "b.ASM"} << ""
                                    << "открывается один файл, а дано 2: a.ASM, b.ASM";
         QTest::newRow("unknown option") << QStringList{"--frobnicate", "a.ASM"} << ""
@@ -192,7 +195,30 @@ class DesktopTest : public QObject {
         }
         QVERIFY(!line.help);
         QVERIFY(ReadCommandLine({"quillet", "--help"}, kind).help);
-        QVERIFY(Usage(kind).startsWith("usage: quillet [FILE.ASM]"));
+        QVERIFY(Usage(kind).startsWith("usage: quillet [--lang ru|en] [FILE.ASM]"));
+    }
+
+    // The language asked for on the command line wins over the remembered one; one the program
+    // has no catalog of leaves the remembered one and says so.
+    void languageOfAStart() {
+        QCOMPARE(RequestedLanguage({"quillet", "a.ASM"}), QString());
+        QCOMPARE(RequestedLanguage({"quillet", "--lang", "en", "a.ASM"}), kEnglish);
+        QCOMPARE(RequestedLanguage({"quillet", "--lang=de"}), QString("de"));
+        QCOMPARE(RequestedLanguage({"quillet", "--", "--lang", "en"}), QString());
+
+        QCOMPARE(RecallLanguage(), kRussian);
+        QVERIFY(StartInLanguage({"quillet"}, "quillet").isEmpty());
+        QCOMPARE(InstalledLanguage(), kRussian);
+        // This test has no catalog built in: only the texts of the code.
+        QCOMPARE(AvailableLanguages("quillet"), QStringList{kRussian});
+        const QString message = StartInLanguage({"quillet", "--lang", "xx"}, "quillet");
+        QVERIFY2(message.contains("--lang") && message.contains("\"xx\""), qPrintable(message));
+        QCOMPARE(InstalledLanguage(), kRussian);
+        QVERIFY(!InstallLanguage("quillet", "xx"));
+
+        QCOMPARE(LanguageName(kRussian), QString("Русский"));
+        QCOMPARE(LanguageName(kEnglish), QString("English"));
+        QCOMPARE(LanguageName("de"), QString("Deutsch"));
     }
 
     // A request is taken only when it is one well-formed JSON object naming a readable code file
