@@ -29,6 +29,7 @@ for f in /usr/bin/quillet /usr/bin/orvanta /usr/bin/quillet-cli /usr/bin/orvanta
          /usr/share/mime/packages/riscv-toolset.xml \
          /usr/share/riscv-toolset/data/Instr_Set.txt /usr/share/riscv-toolset/data/change.txt \
          /usr/share/riscv-toolset/data/pseudo.txt /usr/share/riscv-toolset/data/regs_rus.rtf \
+         /usr/share/riscv-toolset/data/regs_eng.rtf \
          /usr/share/doc/riscv-toolset/copyright /usr/share/doc/riscv-toolset/changelog.gz; do
   expect_file "$f"
 done
