@@ -133,7 +133,7 @@ run 4 "$root/usr/bin/orvanta" sum.ASM
 grep -q '"sum.ASM" - не файл с кодом' "$tmp/stderr" && ok "orvanta refuses a source file" ||
   fail "orvanta with sum.ASM: $(cat "$tmp/stderr")"
 run 4 "$root/usr/bin/orvanta" --help
-[ $? -eq 0 ] && grep -q "^usage: orvanta \[FILE.COD\]" "$tmp/stdout" && ok "orvanta --help" ||
+[ $? -eq 0 ] && grep -q "^usage: orvanta \[--lang ru|en\] \[FILE.COD\]" "$tmp/stdout" && ok "orvanta --help" ||
   fail "orvanta --help"
 
 [ "$failures" -eq 0 ] && echo "package checked: $deb" || echo "$failures failures"
