@@ -29,6 +29,7 @@ for f in /usr/bin/quillet /usr/bin/orvanta /usr/bin/quillet-cli /usr/bin/orvanta
          /usr/share/mime/packages/riscv-toolset.xml \
          /usr/share/riscv-toolset/data/Instr_Set.txt /usr/share/riscv-toolset/data/change.txt \
          /usr/share/riscv-toolset/data/pseudo.txt /usr/share/riscv-toolset/data/regs_rus.rtf \
+         /usr/share/riscv-toolset/data/regs_eng.rtf \
          /usr/share/doc/riscv-toolset/copyright /usr/share/doc/riscv-toolset/changelog.gz; do
   expect_file "$f"
 done
@@ -132,7 +133,7 @@ run 4 "$root/usr/bin/orvanta" sum.ASM
 grep -q '"sum.ASM" - не файл с кодом' "$tmp/stderr" && ok "orvanta refuses a source file" ||
   fail "orvanta with sum.ASM: $(cat "$tmp/stderr")"
 run 4 "$root/usr/bin/orvanta" --help
-[ $? -eq 0 ] && grep -q "^usage: orvanta \[FILE.COD\]" "$tmp/stdout" && ok "orvanta --help" ||
+[ $? -eq 0 ] && grep -q "^usage: orvanta \[--lang ru|en\] \[FILE.COD\]" "$tmp/stdout" && ok "orvanta --help" ||
   fail "orvanta --help"
 
 [ "$failures" -eq 0 ] && echo "package checked: $deb" || echo "$failures failures"

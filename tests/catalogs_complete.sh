@@ -7,6 +7,7 @@ set -eu
 lupdate=$1 lrelease=$2 folders=$(echo "$3" | tr ';' ' ')
 shift 3
 [ $# -gt 0 ] || { echo "no catalog given"; exit 1; }
+root=$(cd "$(dirname "$0")/.." && pwd)  # the includes name headers from here
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
@@ -14,7 +15,8 @@ for catalog in "$@"; do
     copy="$work/$(basename "$catalog")"
     cp "$catalog" "$copy"
     # shellcheck disable=SC2086
-    "$lupdate" -silent -no-obsolete -locations none -extensions cpp,h $folders -ts "$copy"
+    "$lupdate" -silent -no-obsolete -locations none -extensions cpp,h -I "$root" $folders \
+        -ts "$copy"
     summary=$("$lrelease" "$copy" -qm "$work/out.qm" 2>&1)
     unfinished=$(echo "$summary" | sed -n 's/.* \([0-9][0-9]*\) unfinished.*/\1/p' | head -1)
     # Messages with no translation at all are not "unfinished" to lrelease but "ignored".

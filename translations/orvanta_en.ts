@@ -84,4 +84,664 @@ Usage: %1 [FILE.%2]</translation>
         <translation>an answer that makes no sense</translation>
     </message>
 </context>
+<context>
+    <name>windows::AddressDialog</name>
+    <message>
+        <source>SelectAddr</source>
+        <translation>SelectAddr</translation>
+    </message>
+    <message>
+        <source> Блок 1 </source>
+        <translation> Block 1 </translation>
+    </message>
+    <message>
+        <source> Блок 2</source>
+        <translation> Block 2</translation>
+    </message>
+    <message>
+        <source>Начальный</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>адрес</source>
+        <translation>address</translation>
+    </message>
+    <message>
+        <source>Кол-во</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>ячеек</source>
+        <translation>of cells</translation>
+    </message>
+    <message>
+        <source>: начальный адрес</source>
+        <translation>: start address</translation>
+    </message>
+    <message>
+        <source>: кол-во ячеек</source>
+        <translation>: number of cells</translation>
+    </message>
+    <message>
+        <source>Выберите 8 ячеек по 4 байта</source>
+        <translation>Choose 8 cells of 4 bytes</translation>
+    </message>
+    <message>
+        <source>Выберите 8 ячеек по 8 байтов</source>
+        <translation>Choose 8 cells of 8 bytes</translation>
+    </message>
+    <message>
+        <source>Адреса ОЗУ: 0&lt;= A &lt;%1h</source>
+        <translation>RAM addresses: 0&lt;= A &lt;%1h</translation>
+    </message>
+</context>
+<context>
+    <name>windows::CodeText</name>
+    <message>
+        <source>точки останова</source>
+        <translation>breakpoints</translation>
+    </message>
+    <message>
+        <source>щелчок: точка останова на строке (F2)</source>
+        <translation>click: breakpoint on the line (F2)</translation>
+    </message>
+</context>
+<context>
+    <name>windows::CoreHelpWindow</name>
+    <message>
+        <source>help</source>
+        <translation>help</translation>
+    </message>
+    <message>
+        <source>Флажок позволяет разрешить
+(или запретить) добавления
+к отчету о ходе выполнения
+программы.
+Если программы нет, то
+добавлений не будет
+независимо от флажка.</source>
+        <translation>The check box turns on
+(or off) adding to the
+report of the program&apos;s
+execution.
+Without a program
+nothing is added,
+whatever the check box.</translation>
+    </message>
+    <message>
+        <source>флажок +в отчет</source>
+        <translation>check box +to report</translation>
+    </message>
+    <message>
+        <source> состояния ядра: </source>
+        <translation> core states: </translation>
+    </message>
+</context>
+<context>
+    <name>windows::CoreWindow</name>
+    <message>
+        <source>регистр для записи адреса возврата</source>
+        <translation>register that holds the return address</translation>
+    </message>
+    <message>
+        <source>указатель стека</source>
+        <translation>stack pointer</translation>
+    </message>
+    <message>
+        <source>указатель на область данных</source>
+        <translation>pointer to the data area</translation>
+    </message>
+    <message>
+        <source>счетчик адреса команд</source>
+        <translation>program counter</translation>
+    </message>
+    <message>
+        <source> Ядро %1</source>
+        <translation> Core %1</translation>
+    </message>
+    <message>
+        <source>x0 всегда равен 0!</source>
+        <translation>x0 is always 0!</translation>
+    </message>
+    <message>
+        <source> Разрешить: </source>
+        <translation> Allow: </translation>
+    </message>
+    <message>
+        <source>в каких регистрах можно менять данные</source>
+        <translation>which registers may be changed</translation>
+    </message>
+    <message>
+        <source>Input</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>ввести значения во ВСЕ измененые регистры</source>
+        <translation>enter the values into ALL changed registers</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>регистры и их назначение</source>
+        <translation>the registers and what they are for</translation>
+    </message>
+    <message>
+        <source>десятичное: %1 (без знака: %2)</source>
+        <translation>decimal: %1 (unsigned: %2)</translation>
+    </message>
+    <message>
+        <source>десятичное: %1</source>
+        <translation>decimal: %1</translation>
+    </message>
+    <message>
+        <source>изменен последней командой</source>
+        <translation>changed by the last command</translation>
+    </message>
+    <message>
+        <source>PC out of memory!</source>
+        <translation>PC out of memory!</translation>
+    </message>
+    <message>
+        <source>Значения не введены (не шестнадцатеричные числа, поля отмечены): </source>
+        <translation>Values not entered (not hexadecimal numbers, the fields are marked): </translation>
+    </message>
+    <message>
+        <source>не шестнадцатеричное значение: не введено</source>
+        <translation>not a hexadecimal value: not entered</translation>
+    </message>
+</context>
+<context>
+    <name>windows::MainWindow</name>
+    <message>
+        <source># Orvanta, учебный симулятор RISC-V
+# (c) разработчики Orvanta</source>
+        <translation># Orvanta, the RISC-V teaching simulator
+# (c) the Orvanta developers</translation>
+    </message>
+    <message>
+        <source>загрузить...</source>
+        <translation>load...</translation>
+    </message>
+    <message>
+        <source>код ==&gt; ОЗУ</source>
+        <translation>code ==&gt; RAM</translation>
+    </message>
+    <message>
+        <source>загрузить .WAT ...</source>
+        <translation>load .WAT ...</translation>
+    </message>
+    <message>
+        <source>сохранить .WAT ...</source>
+        <translation>save .WAT ...</translation>
+    </message>
+    <message>
+        <source>с начала</source>
+        <translation>from the start</translation>
+    </message>
+    <message>
+        <source>продолжить</source>
+        <translation>continue</translation>
+    </message>
+    <message>
+        <source>1 инструкция</source>
+        <translation>1 instruction</translation>
+    </message>
+    <message>
+        <source>шаг назад</source>
+        <translation>step back</translation>
+    </message>
+    <message>
+        <source>точка останова</source>
+        <translation>breakpoint</translation>
+    </message>
+    <message>
+        <source>убрать все точки</source>
+        <translation>remove all breakpoints</translation>
+    </message>
+    <message>
+        <source>остановить</source>
+        <translation>stop</translation>
+    </message>
+    <message>
+        <source>сброс PC</source>
+        <translation>reset PC</translation>
+    </message>
+    <message>
+        <source>сброс машины</source>
+        <translation>reset machine</translation>
+    </message>
+    <message>
+        <source>наблюдение значений</source>
+        <translation>watch values</translation>
+    </message>
+    <message>
+        <source>выполнение инструкций</source>
+        <translation>instruction execution</translation>
+    </message>
+    <message>
+        <source>память</source>
+        <translation>memory</translation>
+    </message>
+    <message>
+        <source>имена регистров ABI</source>
+        <translation>ABI register names</translation>
+    </message>
+    <message>
+        <source>по регистрам</source>
+        <translation>registers</translation>
+    </message>
+    <message>
+        <source>по окну выполнения</source>
+        <translation>execution window</translation>
+    </message>
+    <message>
+        <source>о программе</source>
+        <translation>about the program</translation>
+    </message>
+    <message>
+        <source>об авторе</source>
+        <translation>about the authors</translation>
+    </message>
+    <message>
+        <source>возможности имитатора</source>
+        <translation>what the simulator offers</translation>
+    </message>
+    <message>
+        <source>Системная информация</source>
+        <translation>System information</translation>
+    </message>
+    <message>
+        <source>Системная информация:
+ 
+макс. кол. ядер: %1
+ядер в наличии: %2
+объем ОЗУ (байт): %3
+макс. разряд. (бит): %4</source>
+        <translation>System information:
+ 
+max. cores: %1
+cores present: %2
+RAM size (bytes): %3
+max. width (bits): %4</translation>
+    </message>
+    <message>
+        <source>базовый набор выработает всегда!</source>
+        <translation>the base set always runs!</translation>
+    </message>
+    <message>
+        <source>выполнять 64-битные команды</source>
+        <translation>run 64-bit instructions</translation>
+    </message>
+    <message>
+        <source>выполнять 16-битные сжатые команды (C.ADDI, C.LW, ...)</source>
+        <translation>run 16-bit compressed instructions (C.ADDI, C.LW, ...)</translation>
+    </message>
+    <message>
+        <source>%1-bit mode</source>
+        <translation>%1-bit mode</translation>
+    </message>
+    <message>
+        <source>текущая разрядность вычислений</source>
+        <translation>the current width of computation</translation>
+    </message>
+    <message>
+        <source> Load</source>
+        <translation> Load</translation>
+    </message>
+    <message>
+        <source>загрузить программу и  доп. файлы к ней</source>
+        <translation>load a program and its extra files</translation>
+    </message>
+    <message>
+        <source> Run</source>
+        <translation> Run</translation>
+    </message>
+    <message>
+        <source>запустить программу в ОЗУ</source>
+        <translation>run the program in RAM</translation>
+    </message>
+    <message>
+        <source>скорость</source>
+        <translation>speed</translation>
+    </message>
+    <message>
+        <source>скорость выполнения: инструкций в секунду, или макс.</source>
+        <translation>speed of a run: instructions per second, or max.</translation>
+    </message>
+    <message>
+        <source>код программы; можно править и  ввести в ОЗУ</source>
+        <translation>program code; can be edited and entered into RAM</translation>
+    </message>
+    <message>
+        <source>код программы</source>
+        <translation>program code</translation>
+    </message>
+    <message>
+        <source>Файл</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Запуск</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>Окна</source>
+        <translation>Windows</translation>
+    </message>
+    <message>
+        <source>Инфо</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>ядро %1</source>
+        <translation>core %1</translation>
+    </message>
+    <message>
+        <source>копировать код программы в ОЗУ</source>
+        <translation>copy the program code into RAM</translation>
+    </message>
+    <message>
+        <source>отменить последнюю выполненную инструкцию</source>
+        <translation>undo the last instruction executed</translation>
+    </message>
+    <message>
+        <source>поставить или убрать точку останова на строке с курсором</source>
+        <translation>set or remove a breakpoint on the cursor&apos;s line</translation>
+    </message>
+    <message>
+        <source>обнулить регистры и ОЗУ и снова ввести код программы</source>
+        <translation>clear the registers and RAM and enter the program code again</translation>
+    </message>
+    <message>
+        <source>в колонке инструкций: ZERO, RA, SP... вместо X0, X1, X2...</source>
+        <translation>in the instruction column: ZERO, RA, SP... instead of X0, X1, X2...</translation>
+    </message>
+    <message>
+        <source>Файл не прочитан.
+</source>
+        <translation>The file was not read.
+</translation>
+    </message>
+    <message>
+        <source>Найден файл настроек .wat
+Загрузить?</source>
+        <translation>A .wat settings file was found.
+Load it?</translation>
+    </message>
+    <message>
+        <source>Файл не прочитан.
+%1: файл слишком велик (байт: %2); файл настроек может занимать не больше %3 КБ.</source>
+        <translation>The file was not read.
+%1: the file is too large (bytes: %2); a settings file may take at most %3 KB.</translation>
+    </message>
+    <message>
+        <source>Файл настроек не записан.
+</source>
+        <translation>The settings file was not written.
+</translation>
+    </message>
+    <message>
+        <source>Orvanta: учебный симулятор RISC-V (RV32I и RV64I).
+Загружает код программы (.COD) в ОЗУ на 4096 байт и выполняет его по шагам или целиком.</source>
+        <translation>Orvanta: the RISC-V teaching simulator (RV32I and RV64I).
+Loads a program&apos;s code (.COD) into 4096 bytes of RAM and runs it step by step or as a whole.</translation>
+    </message>
+    <message>
+        <source>Orvanta: (c) разработчики Orvanta.</source>
+        <translation>Orvanta: (c) the Orvanta developers.</translation>
+    </message>
+    <message>
+        <source> Учебный симулятор RISC-V. (c) разработчики Orvanta</source>
+        <translation> RISC-V teaching simulator. (c) the Orvanta developers</translation>
+    </message>
+    <message>
+        <source>расположение по умолчанию</source>
+        <translation>default layout</translation>
+    </message>
+    <message>
+        <source>файлы с кодом|*.COD|все файлы|*.*</source>
+        <translation>code files|*.COD|all files|*.*</translation>
+    </message>
+    <message>
+        <source>файлы настройки (*.wat)|*.wat|все файлы (*.*)|*.*</source>
+        <translation>settings files (*.wat)|*.wat|all files (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>файлы настроки (*.wat)|*.wat|все файлы (*.*)|*.*</source>
+        <translation>settings files (*.wat)|*.wat|all files (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>макс.</source>
+        <translation>max.</translation>
+    </message>
+</context>
+<context>
+    <name>windows::MemoryWindow</name>
+    <message>
+        <source>адрес</source>
+        <translation>address</translation>
+    </message>
+    <message>
+        <source>содержимое</source>
+        <translation>contents</translation>
+    </message>
+    <message>
+        <source> Память</source>
+        <translation> Memory</translation>
+    </message>
+    <message>
+        <source>Объем ОЗУ (байт): %1</source>
+        <translation>RAM size (bytes): %1</translation>
+    </message>
+    <message>
+        <source> Режим отображения </source>
+        <translation> Display mode </translation>
+    </message>
+    <message>
+        <source>группировка по 1, 2, 4 или 8  байтов</source>
+        <translation>grouped by 1, 2, 4 or 8 bytes</translation>
+    </message>
+    <message>
+        <source>содержимое ОЗУ</source>
+        <translation>RAM contents</translation>
+    </message>
+</context>
+<context>
+    <name>windows::Orvanta</name>
+    <message>
+        <source>файл с кодом</source>
+        <translation>code file</translation>
+    </message>
+</context>
+<context>
+    <name>windows::RegisterHelpWindow</name>
+    <message>
+        <source>help</source>
+        <translation>help</translation>
+    </message>
+    <message>
+        <source>регистры</source>
+        <translation>registers</translation>
+    </message>
+    <message>
+        <source>Справка по регистрам не загружена.</source>
+        <translation>The register help was not loaded.</translation>
+    </message>
+    <message>
+        <source>%1
+%2 не найден. Искали:</source>
+        <translation>%1
+%2 not found. Looked in:</translation>
+    </message>
+</context>
+<context>
+    <name>windows::ReportWindow</name>
+    <message>
+        <source> Ход выполнения инструкций</source>
+        <translation> Instruction execution</translation>
+    </message>
+    <message>
+        <source>Ход выполнения инструкций</source>
+        <translation>Instruction execution</translation>
+    </message>
+    <message>
+        <source>очистка</source>
+        <translation>clear</translation>
+    </message>
+    <message>
+        <source>удалять ли данные о предыдущих инструкциях</source>
+        <translation>whether to remove the lines of earlier instructions</translation>
+    </message>
+    <message>
+        <source> ядро %1 </source>
+        <translation> core %1 </translation>
+    </message>
+    <message>
+        <source>+в отчет</source>
+        <translation>+to report</translation>
+    </message>
+    <message>
+        <source>добавлять ли данные о работе ядра (см. Help)</source>
+        <translation>whether to add the core&apos;s work to the report (see Help)</translation>
+    </message>
+    <message>
+        <source>состояние ядра (см. Help)</source>
+        <translation>core state (see Help)</translation>
+    </message>
+    <message>
+        <source>состояние ядра %1</source>
+        <translation>state of core %1</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+</context>
+<context>
+    <name>windows::WatchWindow</name>
+    <message>
+        <source> Наблюдение значений</source>
+        <translation> Watch values</translation>
+    </message>
+    <message>
+        <source> Выбор </source>
+        <translation> Choice </translation>
+    </message>
+    <message>
+        <source>можно выбрать для наблюдения до 8 регистров</source>
+        <translation>up to 8 registers can be chosen to watch</translation>
+    </message>
+    <message>
+        <source>Ядро</source>
+        <translation>Core</translation>
+    </message>
+    <message>
+        <source>Регистр</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>Вкл.</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>ядро, строка %1</source>
+        <translation>core, row %1</translation>
+    </message>
+    <message>
+        <source>регистр, строка %1</source>
+        <translation>register, row %1</translation>
+    </message>
+    <message>
+        <source>вкл., строка %1</source>
+        <translation>on, row %1</translation>
+    </message>
+    <message>
+        <source>Регистры</source>
+        <translation>Registers</translation>
+    </message>
+    <message>
+        <source> N</source>
+        <translation> N</translation>
+    </message>
+    <message>
+        <source> Регистр</source>
+        <translation> Register</translation>
+    </message>
+    <message>
+        <source> Значение</source>
+        <translation> Value</translation>
+    </message>
+    <message>
+        <source>Возможна запись настроек
+этого окна в файл!</source>
+        <translation>The settings of this window
+can be saved to a file!</translation>
+    </message>
+    <message>
+        <source>Память</source>
+        <translation>Memory</translation>
+    </message>
+    <message>
+        <source>ввод адр.</source>
+        <translation>addresses</translation>
+    </message>
+    <message>
+        <source>выбор для наблюдения адресов ОЗУ</source>
+        <translation>choose the RAM addresses to watch</translation>
+    </message>
+    <message>
+        <source> Адрес</source>
+        <translation> Address</translation>
+    </message>
+    <message>
+        <source>Некорректный адрес1: %1
+Весь ввод игнорируется!!!</source>
+        <translation>Invalid address1: %1
+All input is ignored!!!</translation>
+    </message>
+    <message>
+        <source>Некорректный адрес2: %1
+Весь ввод игнорируется!!!</source>
+        <translation>Invalid address2: %1
+All input is ignored!!!</translation>
+    </message>
+    <message>
+        <source>Файл настроек %1, строка %2: %3</source>
+        <translation>Settings file %1, line %2: %3</translation>
+    </message>
+    <message>
+        <source>Файл настроек %1: нет строки %2 (нужно 11 строк).</source>
+        <translation>Settings file %1: there is no line %2 (11 lines are needed).</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; не целое десятичное число.</source>
+        <translation>&quot;%1&quot; is not a decimal integer.</translation>
+    </message>
+    <message>
+        <source>ядра %1 нет.</source>
+        <translation>there is no core %1.</translation>
+    </message>
+    <message>
+        <source>регистр %1 не от 0 до 31.</source>
+        <translation>register %1 is not from 0 to 31.</translation>
+    </message>
+    <message>
+        <source>кол-во ячеек %1 не от 1 до 8.</source>
+        <translation>number of cells %1 is not from 1 to 8.</translation>
+    </message>
+    <message>
+        <source>адрес %1: ячейка не помещается в ОЗУ.</source>
+        <translation>address %1: the cell does not fit in RAM.</translation>
+    </message>
+    <message>
+        <source>кол-во ячеек %1, а должно быть %2.</source>
+        <translation>number of cells %1, but it must be %2.</translation>
+    </message>
+    <message>
+        <source>вне ОЗУ</source>
+        <translation>outside RAM</translation>
+    </message>
+</context>
 </TS>

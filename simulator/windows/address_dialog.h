@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <array>
 
 #include "simulator/machine/machine.h"
 
@@ -37,8 +38,12 @@ class AddressDialog : public QDialog {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
+    // Every text of the dialog in the installed language; its size from them.
+    void Retranslate();
+
     const machine::Machine& m_;
     QLabel* cells_ = nullptr;
     QLabel* range_ = nullptr;
@@ -46,7 +51,10 @@ class AddressDialog : public QDialog {
     QLineEdit* address2_ = nullptr;
     QComboBox* count1_ = nullptr;
     QComboBox* count2_ = nullptr;
+    QGroupBox* block1_ = nullptr;
     QGroupBox* block2_ = nullptr;
+    // Per block: "Начальный", "адрес", "Кол-во", "ячеек".
+    std::array<std::array<QLabel*, 4>, 2> heads_{};
     QPushButton* ok_ = nullptr;
 };
 

@@ -1,5 +1,7 @@
 #include "simulator/windows/code_text.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
@@ -22,13 +24,16 @@ constexpr int kInstructionChars = 24;
 class BreakpointMargin : public QWidget {
   public:
     explicit BreakpointMargin(CodeText* text) : QWidget(text), text_(text) {
-        setAccessibleName("точки останова");
-        setToolTip("щелчок: точка останова на строке (F2)");
+        Retranslate();
         setCursor(Qt::PointingHandCursor);
     }
     QSize sizeHint() const override { return {text_->MarginWidth(), 0}; }
 
   protected:
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::LanguageChange) Retranslate();
+        QWidget::changeEvent(event);
+    }
     void paintEvent(QPaintEvent* event) override { text_->PaintMargin(event); }
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() != Qt::LeftButton) return;
@@ -37,6 +42,12 @@ class BreakpointMargin : public QWidget {
     }
 
   private:
+    void Retranslate() {
+        setAccessibleName(QCoreApplication::translate("windows::CodeText", "точки останова"));
+        setToolTip(QCoreApplication::translate("windows::CodeText",
+                                               "щелчок: точка останова на строке (F2)"));
+    }
+
     CodeText* text_;
 };
 

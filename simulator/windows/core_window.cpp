@@ -1,5 +1,6 @@
 #include "simulator/windows/core_window.h"
 
+#include <QEvent>
 #include <QButtonGroup>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -46,13 +47,13 @@ RegisterLook LookOf(int reg) {
 QString HintOf(int reg) {
     switch (reg) {
         case 1:
-            return "регистр для записи адреса возврата";
+            return CoreWindow::tr("регистр для записи адреса возврата");
         case 2:
-            return "указатель стека";
+            return CoreWindow::tr("указатель стека");
         case 3:
-            return "указатель на область данных";
+            return CoreWindow::tr("указатель на область данных");
         case CoreWindow::kPc:
-            return "счетчик адреса команд";
+            return CoreWindow::tr("счетчик адреса команд");
         default:
             return {};
     }
@@ -70,7 +71,6 @@ bool CoreWindow::OpenAt(int level, int reg) {
 
 CoreWindow::CoreWindow(machine::Machine& m, int core, QWidget* parent)
     : QWidget(parent, Qt::Window), m_(m), core_(core) {
-    setWindowTitle(QString(" Ядро %1").arg(core));
     setObjectName(core == 0 ? "yadro" : QString("yadro%1").arg(core));
     auto* top = new QVBoxLayout(this);
 
@@ -86,21 +86,18 @@ CoreWindow::CoreWindow(machine::Machine& m, int core, QWidget* parent)
         f.setBold(look.bold);
         name->setFont(f);
         SetTextColour(*name, look.colour);
-        name->setToolTip(HintOf(reg));
         names_[static_cast<size_t>(reg)] = name;
         if (reg == 0) {
             zeroValue_ = new QLabel(registers_);
             QFont zf = FixedFont();
             zf.setBold(true);
             zeroValue_->setFont(zf);
-            zeroValue_->setToolTip("x0 всегда равен 0!");
             zeroValue_->setAccessibleName("X0 (zero)");
             continue;
         }
         auto* field = new QLineEdit(reg == kPc ? static_cast<QWidget*>(this) : registers_);
         field->setObjectName(reg == kPc ? QString("EdPC") : QString("Ed%1").arg(reg));
         field->setFont(FixedFont());
-        field->setToolTip(HintOf(reg));
         field->setAccessibleName(look.name);
         name->setBuddy(field);
         fields_[static_cast<size_t>(reg)] = field;
@@ -115,8 +112,8 @@ CoreWindow::CoreWindow(machine::Machine& m, int core, QWidget* parent)
     pcColumn->addStretch();
     bottom->addLayout(pcColumn);
 
-    auto* levelBox = new QGroupBox(" Разрешить: ", this);
-    levelBox->setToolTip("в каких регистрах можно менять данные");
+    auto* levelBox = new QGroupBox(this);
+    levelBox_ = levelBox;
     auto* levelGrid = new QGridLayout(levelBox);
     levelGrid->setVerticalSpacing(0);
     auto* levelGroup = new QButtonGroup(this);
@@ -131,10 +128,8 @@ CoreWindow::CoreWindow(machine::Machine& m, int core, QWidget* parent)
     bottom->addWidget(levelBox, 1);
 
     auto* buttons = new QVBoxLayout;
-    input_ = new QPushButton("Input", this);
-    input_->setToolTip("ввести значения во ВСЕ измененые регистры");
-    help_ = new QPushButton("Help", this);
-    help_->setToolTip("регистры и их назначение");
+    input_ = new QPushButton(this);
+    help_ = new QPushButton(this);
     buttons->addWidget(input_);
     buttons->addWidget(help_);
     buttons->addStretch();
@@ -145,7 +140,36 @@ CoreWindow::CoreWindow(machine::Machine& m, int core, QWidget* parent)
 
     PlaceFields();
     SetEditLevel(T1T6);
+    Retranslate();
     TakeBitMode();
+}
+
+void CoreWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) Retranslate();
+    QWidget::changeEvent(event);
+}
+
+void CoreWindow::Retranslate() {
+    setWindowTitle(tr(" Ядро %1").arg(core_));
+    zeroValue_->setToolTip(tr("x0 всегда равен 0!"));
+    for (int reg = 0; reg <= kPc; ++reg) names_[static_cast<size_t>(reg)]->setToolTip(HintOf(reg));
+    // A field's tooltip holds the machine's value as well, once the field has shown one.
+    for (int reg = 1; reg <= kPc; ++reg) {
+        QLineEdit* field = fields_[static_cast<size_t>(reg)];
+        if (field->text().isEmpty()) {
+            field->setToolTip(HintOf(reg));
+        } else {
+            field->setToolTip(DecimalHint(reg, reg == kPc ? machine::GetPC(m_, core_)
+                                                          : m_.cores[static_cast<size_t>(core_)].x[reg]));
+        }
+        PaintField(reg);
+    }
+    levelBox_->setTitle(tr(" Разрешить: "));
+    levelBox_->setToolTip(tr("в каких регистрах можно менять данные"));
+    input_->setText(tr("Input"));
+    input_->setToolTip(tr("ввести значения во ВСЕ измененые регистры"));
+    help_->setText(tr("Help"));
+    help_->setToolTip(tr("регистры и их назначение"));
 }
 
 void CoreWindow::PlaceFields() {
@@ -179,8 +203,8 @@ QString CoreWindow::DecimalHint(int reg, int64_t value) const {
     QString hint = HintOf(reg);
     if (!hint.isEmpty()) hint += '\n';
     if (signedValue < 0)
-        return hint + QString("десятичное: %1 (без знака: %2)").arg(signedValue).arg(unsignedValue);
-    return hint + QString("десятичное: %1").arg(unsignedValue);
+        return hint + tr("десятичное: %1 (без знака: %2)").arg(signedValue).arg(unsignedValue);
+    return hint + tr("десятичное: %1").arg(unsignedValue);
 }
 
 void CoreWindow::ShowField(int reg, int64_t value) {
@@ -209,11 +233,11 @@ void CoreWindow::PaintField(int reg) {
     if (invalid_[static_cast<size_t>(reg)]) {
         p.setColor(QPalette::Base, QColor(0xFF, 0xC8, 0xC8));
         p.setColor(QPalette::Text, QColor(0x80, 0, 0));
-        description = kNotAValue;
+        description = tr(kNotAValue);
     } else if (marked_[static_cast<size_t>(reg)]) {
         p.setColor(QPalette::Base, palette().color(QPalette::Highlight));
         p.setColor(QPalette::Text, palette().color(QPalette::HighlightedText));
-        description = "изменен последней командой";
+        description = tr("изменен последней командой");
     }
     field->setPalette(p);
     field->setAccessibleDescription(description);
@@ -254,7 +278,7 @@ void CoreWindow::Input() {
     }
     const machine::ParsedHex pc = machine::ParseHex(fields_[kPc]->text().toStdString());
     if (uint64_t{pc.value} + 3 > machine::RamSize - 1) {
-        machine::ShowError(m_, "PC out of memory!");
+        machine::ShowError(m_, tr("PC out of memory!").toStdString());
         return;
     }
     if (!pc.valid) {
@@ -267,7 +291,7 @@ void CoreWindow::Input() {
         ShowPc();
     }
     if (!refused.isEmpty())
-        machine::ShowWarning(m_, (QString(kFieldsNotEntered) + refused.join(", ")).toStdString());
+        machine::ShowWarning(m_, (tr(kFieldsNotEntered) + refused.join(", ")).toStdString());
 }
 
 bool CoreWindow::ShowsMachineValue(int reg) const {

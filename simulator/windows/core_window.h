@@ -19,9 +19,11 @@ class QRadioButton;
 namespace windows {
 
 // What "Input" says of fields that are not values, and how such a field is described.
-inline constexpr const char* kFieldsNotEntered =
-    "Значения не введены (не шестнадцатеричные числа, поля отмечены): ";
-inline constexpr const char* kNotAValue = "не шестнадцатеричное значение: не введено";
+// Russian, as every text of the code; tr() gives them in the language installed.
+inline constexpr const char* kFieldsNotEntered = QT_TRANSLATE_NOOP(
+    "windows::CoreWindow", "Значения не введены (не шестнадцатеричные числа, поля отмечены): ");
+inline constexpr const char* kNotAValue =
+    QT_TRANSLATE_NOOP("windows::CoreWindow", "не шестнадцатеричное значение: не введено");
 
 class CoreWindow : public QWidget {
     Q_OBJECT
@@ -66,7 +68,12 @@ class CoreWindow : public QWidget {
   signals:
     void helpRequested();
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
+    // Every text of the window in the installed language; the fields' hints from their values.
+    void Retranslate();
     void PlaceFields();
     // The field's text and its tooltip (the hint, then the value in decimal) from a value.
     void ShowField(int reg, int64_t value);
@@ -86,6 +93,7 @@ class CoreWindow : public QWidget {
     std::array<QRadioButton*, 4> levels_{};
     QLabel* zeroValue_ = nullptr;
     QGroupBox* registers_ = nullptr;
+    QGroupBox* levelBox_ = nullptr;
     QGridLayout* grid_ = nullptr;
     QPushButton* input_ = nullptr;
     QPushButton* help_ = nullptr;

@@ -1,7 +1,9 @@
-// Orvanta, the desktop simulator: `orvanta [FILE.COD]`. Reads its register help (regs_rus.rtf)
-// from the working directory, else the copy shipped with it; loads the code file named on its
-// command line; code and settings files otherwise through its dialogs; and loads the code files
-// Quillet hands over through the local socket (desktop/handoff.h).
+// Orvanta, the desktop simulator: `orvanta [--lang ru|en] [FILE.COD]`. Speaks the language of
+// --lang, else the one chosen in its menu "Язык / Language" last time, else Russian. Reads its
+// register help (regs_rus.rtf, in English regs_eng.rtf) from the working directory, else the copy
+// shipped with it; loads the code file named on its command line; code and settings files
+// otherwise through its dialogs; and loads the code files Quillet hands over through the local
+// socket (desktop/handoff.h).
 #include <QApplication>
 #include <QIcon>
 #include <QTimer>
@@ -9,6 +11,7 @@
 
 #include "desktop/command_line.h"
 #include "desktop/handoff.h"
+#include "desktop/language.h"
 #include "simulator/machine/machine.h"
 #include "simulator/windows/orvanta.h"
 #include "simulator/windows/seams.h"
@@ -21,7 +24,11 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon::fromTheme("orvanta", QIcon(":/icons/orvanta.png")));
     QApplication::setQuitOnLastWindowClosed(false);  // closing the main window quits
 
-    const desktop::FileKind kind{"orvanta", "COD", "файл с кодом"};
+    // Before any window: every text is written in this language from the start.
+    const QString wrongLanguage = desktop::StartInLanguage(QCoreApplication::arguments(), "orvanta");
+
+    const desktop::FileKind kind{"orvanta", "COD",
+                                 QCoreApplication::translate("windows::Orvanta", "файл с кодом")};
     const desktop::CommandLine line = desktop::ReadCommandLine(QCoreApplication::arguments(), kind);
     if (line.help) {
         std::cout << desktop::Usage(kind).toStdString();
@@ -29,6 +36,7 @@ int main(int argc, char** argv) {
     }
 
     auto m = std::make_unique<machine::Machine>();
+    machine::SetLanguage(*m, windows::MachineLanguage(desktop::InstalledLanguage()));
     windows::QtMessageBoxes messages;
     windows::QtDialogs dialogs;
     windows::Orvanta orvanta(*m, messages, dialogs);
@@ -47,6 +55,7 @@ int main(int argc, char** argv) {
 
     // Once the windows are up: the file of the command line, or why there is none.
     QTimer::singleShot(0, &app, [&] {
+        if (!wrongLanguage.isEmpty()) messages.Error(wrongLanguage.toStdString());
         if (!line.message.isEmpty()) {
             messages.Error(line.message.toStdString());
         } else if (!line.file.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "simulator/windows/main_window.h"
 
+#include <QEvent>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -64,7 +65,6 @@ std::vector<int64_t> LineAddresses(const std::vector<std::string>& prog, int64_t
 
 MainWindow::MainWindow(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& display, QWidget* parent)
     : QMainWindow(parent), m_(m), dialogs_(dialogs), display_(display) {
-    setWindowTitle(kCaption);
     setObjectName("Form1");
     auto* central = new QWidget(this);
     auto* top = new QVBoxLayout(central);
@@ -73,24 +73,7 @@ MainWindow::MainWindow(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& di
     systemInfo_ = new QPlainTextEdit(central);
     systemInfo_->setObjectName("Memo1");
     systemInfo_->setReadOnly(true);
-    systemInfo_->setToolTip("возможности имитатора");
-    systemInfo_->setAccessibleName("Системная информация");
-    systemInfo_->setPlainText(
-        QString("Системная информация:\n \nмакс. кол. ядер: %1\nядер в наличии: %2\n"
-                "объем ОЗУ (байт): %3\nмакс. разряд. (бит): %4")
-            .arg(machine::MaxCores)
-            .arg(machine::CoreCount)
-            .arg(machine::RamSize)
-            .arg(machine::LargestWidth));
     systemInfo_->setFixedHeight(systemInfo_->fontMetrics().lineSpacing() * 6 + 14);
-    // Wide enough for its longest line: the memo has no scroll bar, so a wrapped line would
-    // push the last one out of sight in a narrow main window.
-    int widest = 0;
-    for (const QString& line : systemInfo_->toPlainText().split('\n'))
-        widest = std::max(widest, systemInfo_->fontMetrics().horizontalAdvance(line));
-    systemInfo_->setMinimumWidth(
-        widest + 2 * (systemInfo_->frameWidth() +
-                      static_cast<int>(systemInfo_->document()->documentMargin())) + 8);
     systemInfo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     upper->addWidget(systemInfo_, 1);
 
@@ -99,20 +82,16 @@ MainWindow::MainWindow(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& di
     rv32_ = new QCheckBox("RV32I", isa);
     rv32_->setChecked(true);
     rv32_->setEnabled(false);
-    rv32_->setToolTip("базовый набор выработает всегда!");
     rv64_ = new QCheckBox("RV64I", isa);
     rv64_->setObjectName("CheckBox2");
-    rv64_->setToolTip("выполнять 64-битные команды");
     rvc_ = new QCheckBox("RVC", central);
-    rvc_->setToolTip("выполнять 16-битные сжатые команды (C.ADDI, C.LW, ...)");
     rvc_->setChecked(QSettings().value("machine/rvc", false).toBool());
     m_.Rvc = rvc_->isChecked();
     connect(rvc_, &QCheckBox::toggled, this, [this](bool on) {
         m_.Rvc = on;  // taken at the next fetch, during a run too
         QSettings().setValue("machine/rvc", on);
     });
-    widthLabel_ = new QLabel("32-bit mode", isa);
-    widthLabel_->setToolTip("текущая разрядность вычислений");
+    widthLabel_ = new QLabel(isa);
     isaLayout->addWidget(rv32_);
     isaLayout->addWidget(rv64_);
     isaLayout->addWidget(widthLabel_);
@@ -120,21 +99,23 @@ MainWindow::MainWindow(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& di
     upper->addWidget(isa);
 
     auto* buttons = new QVBoxLayout;
-    load_ = new QPushButton(" Load", central);
-    load_->setToolTip("загрузить программу и  доп. файлы к ней");
-    run_ = new QPushButton(" Run", central);
-    run_->setToolTip("запустить программу в ОЗУ");
+    load_ = new QPushButton(central);
+    run_ = new QPushButton(central);
     connect(load_, &QPushButton::clicked, this, &MainWindow::LoadCodeFile);
     connect(run_, &QPushButton::clicked, this, &MainWindow::RunFromStart);
     speed_ = new QComboBox(central);
-    speed_->setAccessibleName("скорость");
-    speed_->setToolTip("скорость выполнения: инструкций в секунду, или макс.");
+    speed_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (int speed : kWatchedSpeeds) speed_->addItem(QString::number(speed));
-    speed_->addItem(kFullSpeed);
-    const int chosen = speed_->findText(QSettings().value("run/speed", kFullSpeed).toString());
-    speed_->setCurrentIndex(chosen >= 0 ? chosen : speed_->count() - 1);
-    connect(speed_, &QComboBox::currentTextChanged, this,
-            [](const QString& text) { QSettings().setValue("run/speed", text); });
+    speed_->addItem(tr(kFullSpeed));
+    // Remembered as the number, or as "макс." whatever the language shown.
+    const QString remembered = QSettings().value("run/speed", kFullSpeed).toString();
+    const int chosen = speed_->findText(remembered);
+    speed_->setCurrentIndex(chosen >= 0 && remembered != kFullSpeed ? chosen : speed_->count() - 1);
+    connect(speed_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index < 0) return;
+        QSettings().setValue("run/speed",
+                             index == speed_->count() - 1 ? QString(kFullSpeed) : speed_->itemText(index));
+    });
     buttons->addWidget(load_);
     buttons->addWidget(run_);
     // Beside the width switch, in the room under the buttons: the window grows neither way.
@@ -149,9 +130,8 @@ MainWindow::MainWindow(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& di
     prog_->setFont(FixedFont());
     prog_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     prog_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    prog_->setToolTip("код программы; можно править и  ввести в ОЗУ");
-    prog_->setAccessibleName("код программы");
-    prog_->setPlainText("# Orvanta, учебный симулятор RISC-V\n# (c) разработчики Orvanta");
+    // The text a start shows; the user's own text afterwards, which a language switch leaves.
+    prog_->setPlainText(tr("# Orvanta, учебный симулятор RISC-V\n# (c) разработчики Orvanta"));
     top->addWidget(prog_, 1);
     setCentralWidget(central);
     connect(prog_->document(), &QTextDocument::contentsChanged, this,
@@ -160,57 +140,61 @@ MainWindow::MainWindow(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& di
     connect(prog_, &CodeText::MarginClicked, this, &MainWindow::ToggleBreakpointAt);
     m_.history = &history_;
 
-    QMenu* file = menuBar()->addMenu("Файл");
-    AddAction(file, "загрузить...", Qt::Key_F4, &MainWindow::LoadCodeFile);
-    AddAction(file, "код ==> ОЗУ", {}, &MainWindow::CopyCodeToRam)
-        ->setToolTip("копировать код программы в ОЗУ");
+    // The menus' texts are written by Retranslate; an action keeps its Russian text as its name.
+    file_ = menuBar()->addMenu(QString());
+    QMenu* file = file_;
+    AddAction(file, QT_TR_NOOP("загрузить..."), Qt::Key_F4, &MainWindow::LoadCodeFile);
+    AddAction(file, QT_TR_NOOP("код ==> ОЗУ"), {}, &MainWindow::CopyCodeToRam);
     file->addSeparator();
-    AddAction(file, "загрузить .WAT ...", Qt::Key_F5, &MainWindow::LoadWatchFile);
-    AddAction(file, "сохранить .WAT ...", {}, &MainWindow::SaveWatchFile);
-    QMenu* run = menuBar()->addMenu("Запуск");
+    AddAction(file, QT_TR_NOOP("загрузить .WAT ..."), Qt::Key_F5, &MainWindow::LoadWatchFile);
+    AddAction(file, QT_TR_NOOP("сохранить .WAT ..."), {}, &MainWindow::SaveWatchFile);
+    runMenu_ = menuBar()->addMenu(QString());
+    QMenu* run = runMenu_;
     connect(run, &QMenu::aboutToShow, this, &MainWindow::UpdateStepBack);
-    AddAction(run, "с начала", Qt::Key_F9, &MainWindow::RunFromStart);
-    AddAction(run, "продолжить", QKeySequence(Qt::SHIFT | Qt::Key_F9), &MainWindow::Continue);
-    AddAction(run, "1 инструкция", Qt::Key_F7, &MainWindow::StepOne);
-    AddAction(run, "шаг назад", QKeySequence(Qt::SHIFT | Qt::Key_F7), &MainWindow::StepBack)
-        ->setToolTip("отменить последнюю выполненную инструкцию");
+    AddAction(run, QT_TR_NOOP("с начала"), Qt::Key_F9, &MainWindow::RunFromStart);
+    AddAction(run, QT_TR_NOOP("продолжить"), QKeySequence(Qt::SHIFT | Qt::Key_F9),
+              &MainWindow::Continue);
+    AddAction(run, QT_TR_NOOP("1 инструкция"), Qt::Key_F7, &MainWindow::StepOne);
+    AddAction(run, QT_TR_NOOP("шаг назад"), QKeySequence(Qt::SHIFT | Qt::Key_F7),
+              &MainWindow::StepBack);
     run->addSeparator();
-    AddAction(run, "точка останова", Qt::Key_F2, &MainWindow::ToggleBreakpoint)
-        ->setToolTip("поставить или убрать точку останова на строке с курсором");
-    AddAction(run, "убрать все точки", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F2),
+    AddAction(run, QT_TR_NOOP("точка останова"), Qt::Key_F2, &MainWindow::ToggleBreakpoint);
+    AddAction(run, QT_TR_NOOP("убрать все точки"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F2),
               &MainWindow::ClearBreakpoints);
     run->addSeparator();
-    AddAction(run, "остановить", QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::Stop);
+    AddAction(run, QT_TR_NOOP("остановить"), QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::Stop);
     run->addSeparator();
-    AddAction(run, "сброс PC", {}, &MainWindow::ResetProgramCounter);
-    AddAction(run, "сброс машины", QKeySequence(Qt::CTRL | Qt::Key_F9), &MainWindow::ResetMachine)
-        ->setToolTip("обнулить регистры и ОЗУ и снова ввести код программы");
-    windows_ = menuBar()->addMenu("Окна");
+    AddAction(run, QT_TR_NOOP("сброс PC"), {}, &MainWindow::ResetProgramCounter);
+    AddAction(run, QT_TR_NOOP("сброс машины"), QKeySequence(Qt::CTRL | Qt::Key_F9),
+              &MainWindow::ResetMachine);
+    windows_ = menuBar()->addMenu(QString());
     // Connected by the program, which knows every window.
     AddAction(windows_, kDefaultLayout, {}, nullptr);
     windows_->addSeparator();
-    AddAction(windows_, "наблюдение значений", QKeySequence(Qt::CTRL | Qt::Key_W), nullptr)
+    AddAction(windows_, QT_TR_NOOP("наблюдение значений"), QKeySequence(Qt::CTRL | Qt::Key_W),
+              nullptr)
         ->setObjectName("showWatch");
-    AddAction(windows_, "выполнение инструкций", QKeySequence(Qt::CTRL | Qt::Key_E), nullptr)
+    AddAction(windows_, QT_TR_NOOP("выполнение инструкций"), QKeySequence(Qt::CTRL | Qt::Key_E),
+              nullptr)
         ->setObjectName("showProc");
     windows_->addSeparator();
-    AddAction(windows_, "память", QKeySequence(Qt::CTRL | Qt::Key_M), nullptr)
+    AddAction(windows_, QT_TR_NOOP("память"), QKeySequence(Qt::CTRL | Qt::Key_M), nullptr)
         ->setObjectName("showMemory");
     windows_->addSeparator();
-    QAction* abi = AddAction(windows_, "имена регистров ABI", {}, nullptr);
+    QAction* abi = AddAction(windows_, QT_TR_NOOP("имена регистров ABI"), {}, nullptr);
     abi->setCheckable(true);
-    abi->setToolTip("в колонке инструкций: ZERO, RA, SP... вместо X0, X1, X2...");
     abi->setChecked(QSettings().value("code/abiNames", false).toBool());
     prog_->SetRegisterNames(abi->isChecked() ? machine::RegisterNames::Abi
                                              : machine::RegisterNames::Numbers);
     connect(abi, &QAction::toggled, this, &MainWindow::ShowAbiNames);
     windows_->addSeparator();
-    QMenu* info = menuBar()->addMenu("Инфо");
-    AddAction(info, "по регистрам", {}, &MainWindow::ShowRegisterHelp);
-    AddAction(info, "по окну выполнения", {}, &MainWindow::ShowCoreHelp);
+    info_ = menuBar()->addMenu(QString());
+    QMenu* info = info_;
+    AddAction(info, QT_TR_NOOP("по регистрам"), {}, &MainWindow::ShowRegisterHelp);
+    AddAction(info, QT_TR_NOOP("по окну выполнения"), {}, &MainWindow::ShowCoreHelp);
     info->addSeparator();
-    AddAction(info, "о программе", {}, &MainWindow::About);
-    AddAction(info, "об авторе", {}, &MainWindow::Author);
+    AddAction(info, QT_TR_NOOP("о программе"), {}, &MainWindow::About);
+    AddAction(info, QT_TR_NOOP("об авторе"), {}, &MainWindow::Author);
 
     // Keyboard actions without a menu item of their own: Action0 shows core window 0,
     // Action1..Action4 stand for cores that are not present, ActionAll shows every core.
@@ -226,7 +210,8 @@ MainWindow::MainWindow(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& di
     for (int core = 0; core < machine::CoreCount; ++core) {
         // "ядро N" in the windows menu, bound to action N and showing its shortcut.
         QAction* bound = Find(QString("Action%1").arg(core));
-        auto* item = new QAction(QString("ядро %1").arg(core), this);
+        auto* item = new QAction(this);
+        coreItems_.push_back(item);
         item->setShortcut(bound->shortcut());
         item->setShortcutContext(Qt::WidgetShortcut);  // the action itself carries the key
         connect(item, &QAction::triggered, bound, &QAction::trigger);
@@ -248,6 +233,7 @@ MainWindow::MainWindow(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& di
     });
     addAction(menuKey);
 
+    Retranslate();
     UpdateStepBack();
     resize(kMainWindowSize);
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -258,16 +244,87 @@ MainWindow::~MainWindow() {
     if (m_.history == &history_) m_.history = nullptr;
 }
 
-QAction* MainWindow::AddAction(QMenu* menu, const QString& text, const QKeySequence& key,
+QAction* MainWindow::AddAction(QMenu* menu, const char* text, const QKeySequence& key,
                            void (MainWindow::*command)()) {
-    auto* action = menu->addAction(text);
-    action->setObjectName(text);
+    // The Russian text names the action in every language; Retranslate shows it translated.
+    auto* action = menu->addAction(QString());
+    action->setObjectName(QString::fromUtf8(text));
     if (!key.isEmpty()) {
         action->setShortcut(key);
         action->setShortcutContext(Qt::ApplicationShortcut);
     }
     if (command) connect(action, &QAction::triggered, this, command);
     return action;
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) Retranslate();
+    QMainWindow::changeEvent(event);
+}
+
+void MainWindow::Retranslate() {
+    setWindowTitle(loadedFile_.isEmpty() ? tr(kCaption) : tr(kCaption) + " — " + loadedFile_);
+
+    systemInfo_->setToolTip(tr("возможности имитатора"));
+    systemInfo_->setAccessibleName(tr("Системная информация"));
+    systemInfo_->setPlainText(tr("Системная информация:\n \nмакс. кол. ядер: %1\nядер в наличии: %2\n"
+                                 "объем ОЗУ (байт): %3\nмакс. разряд. (бит): %4")
+                                  .arg(machine::MaxCores)
+                                  .arg(machine::CoreCount)
+                                  .arg(machine::RamSize)
+                                  .arg(machine::LargestWidth));
+    // Wide enough for its longest line: the memo has no scroll bar, so a wrapped line would
+    // push the last one out of sight in a narrow main window.
+    int widest = 0;
+    for (const QString& line : systemInfo_->toPlainText().split('\n'))
+        widest = std::max(widest, systemInfo_->fontMetrics().horizontalAdvance(line));
+    systemInfo_->setMinimumWidth(
+        widest + 2 * (systemInfo_->frameWidth() +
+                      static_cast<int>(systemInfo_->document()->documentMargin())) + 8);
+
+    rv32_->setToolTip(tr("базовый набор выработает всегда!"));
+    rv64_->setToolTip(tr("выполнять 64-битные команды"));
+    rvc_->setToolTip(tr("выполнять 16-битные сжатые команды (C.ADDI, C.LW, ...)"));
+    widthLabel_->setText(tr("%1-bit mode").arg(m_.BitMode));
+    widthLabel_->setToolTip(tr("текущая разрядность вычислений"));
+    load_->setText(tr(" Load"));
+    load_->setToolTip(tr("загрузить программу и  доп. файлы к ней"));
+    run_->setText(tr(" Run"));
+    run_->setToolTip(tr("запустить программу в ОЗУ"));
+    speed_->setAccessibleName(tr("скорость"));
+    speed_->setToolTip(tr("скорость выполнения: инструкций в секунду, или макс."));
+    speed_->setItemText(speed_->count() - 1, tr(kFullSpeed));
+    prog_->setToolTip(tr("код программы; можно править и  ввести в ОЗУ"));
+    prog_->setAccessibleName(tr("код программы"));
+
+    file_->setTitle(tr("Файл"));
+    runMenu_->setTitle(tr("Запуск"));
+    windows_->setTitle(tr("Окна"));
+    info_->setTitle(tr("Инфо"));
+    for (QMenu* menu : {file_, runMenu_, windows_, info_}) {
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator() || action->menu()) continue;
+            if (action->objectName() == "showWatch") {
+                action->setText(tr("наблюдение значений"));
+            } else if (action->objectName() == "showProc") {
+                action->setText(tr("выполнение инструкций"));
+            } else if (action->objectName() == "showMemory") {
+                action->setText(tr("память"));
+            } else if (std::find(coreItems_.begin(), coreItems_.end(), action) == coreItems_.end()) {
+                action->setText(tr(action->objectName().toUtf8().constData()));
+            }
+        }
+    }
+    for (size_t core = 0; core < coreItems_.size(); ++core)
+        coreItems_[core]->setText(tr("ядро %1").arg(core));
+    const auto tip = [this](const char* action, const QString& text) {
+        if (QAction* a = Find(QString::fromUtf8(action))) a->setToolTip(text);
+    };
+    tip("код ==> ОЗУ", tr("копировать код программы в ОЗУ"));
+    tip("шаг назад", tr("отменить последнюю выполненную инструкцию"));
+    tip("точка останова", tr("поставить или убрать точку останова на строке с курсором"));
+    tip("сброс машины", tr("обнулить регистры и ОЗУ и снова ввести код программы"));
+    tip("имена регистров ABI", tr("в колонке инструкций: ZERO, RA, SP... вместо X0, X1, X2..."));
 }
 
 QPlainTextEdit* MainWindow::Prog() const {
@@ -411,7 +468,7 @@ void MainWindow::LoadCodeFile() {
         EndRun();
         return;
     }
-    const std::string path = dialogs_.OpenFile("загрузить...", kCodeFilter);
+    const std::string path = dialogs_.OpenFile(tr("загрузить..."), tr(kCodeFilter));
     if (path.empty()) return;
     LoadCodeFrom(path);
 }
@@ -442,12 +499,13 @@ void MainWindow::OpenCodeFile(const std::string& path) {
 void MainWindow::LoadCodeFrom(const std::string& path) {
     std::vector<std::string> lines;
     std::string error;
-    if (!machine::ReadCodeFile(path, lines, error)) {
-        machine::ShowError(m_, "Файл не прочитан.\n" + error);
+    if (!machine::ReadCodeFile(path, lines, error, *m_.texts)) {
+        machine::ShowError(m_, tr("Файл не прочитан.\n").toStdString() + error);
         return;
     }
     if (!FillProg(lines)) return;
-    setWindowTitle(QString(kCaption) + " — " + QFileInfo(Q(path)).fileName());
+    loadedFile_ = QFileInfo(Q(path)).fileName();
+    setWindowTitle(tr(kCaption) + " — " + loadedFile_);
     ShowSourceBeside(Q(path));
     BeginCommand();
     machine::ClearProgram(m_);
@@ -467,7 +525,7 @@ void MainWindow::LoadCodeFrom(const std::string& path) {
     const QString watName = chosen.left(chosen.size() - 3) + "wat";
     const QFileInfo wat(watName);
     if (!wat.exists() || wat.isDir()) return;
-    if (!m_.messages || !m_.messages->Confirm("Найден файл настроек .wat\nЗагрузить?")) return;
+    if (!m_.messages || !m_.messages->Confirm(tr("Найден файл настроек .wat\nЗагрузить?").toStdString())) return;
     ReadSettings(watName.toStdString());
 }
 
@@ -532,14 +590,16 @@ void MainWindow::ReadSettings(const std::string& path) {
     std::vector<std::string> cfg;
     std::string error;
     if (!ec && size > kMaxSettingsFileBytes) {
-        machine::ShowError(m_, "Файл не прочитан.\n" + path +
-                                   ": файл слишком велик (байт: " + std::to_string(size) +
-                                   "); файл настроек может занимать не больше " +
-                                   std::to_string(kMaxSettingsFileBytes >> 10) + " КБ.");
+        machine::ShowError(m_, tr("Файл не прочитан.\n%1: файл слишком велик (байт: %2); файл "
+                                  "настроек может занимать не больше %3 КБ.")
+                                   .arg(Q(path))
+                                   .arg(size)
+                                   .arg(kMaxSettingsFileBytes >> 10)
+                                   .toStdString());
         return;
     }
     if (!common::ReadTextLines(path, cfg, error)) {
-        machine::ShowError(m_, "Файл не прочитан.\n" + error);
+        machine::ShowError(m_, tr("Файл не прочитан.\n").toStdString() + error);
         return;
     }
     tools_.watchWindow->Cfg() = std::move(cfg);
@@ -556,7 +616,7 @@ void MainWindow::CopyCodeToRam() {
 
 void MainWindow::LoadWatchFile() {
     if (loading_ || closed_) return;
-    const std::string path = dialogs_.OpenFile("загрузить .WAT ...", kWatchOpenFilter);
+    const std::string path = dialogs_.OpenFile(tr("загрузить .WAT ..."), tr(kWatchOpenFilter));
     if (path.empty()) return;
     ReadSettings(path);
 }
@@ -564,11 +624,11 @@ void MainWindow::LoadWatchFile() {
 void MainWindow::SaveWatchFile() {
     if (!tools_.watchWindow) return;
     tools_.watchWindow->WriteWatchSettings();
-    const std::string path = dialogs_.SaveFile("сохранить .WAT ...", kWatchSaveFilter, "wat");
+    const std::string path = dialogs_.SaveFile(tr("сохранить .WAT ..."), tr(kWatchSaveFilter), "wat");
     if (path.empty()) return;
     std::string error;
     if (!common::WriteTextLines(path, tools_.watchWindow->Cfg(), error))
-        machine::ShowError(m_, "Файл настроек не записан.\n" + error);
+        machine::ShowError(m_, tr("Файл настроек не записан.\n").toStdString() + error);
 }
 
 void MainWindow::RunFromStart() {
@@ -619,7 +679,7 @@ void MainWindow::Run(bool passBreakpoint) {
 void MainWindow::WatchedRun(bool passBreakpoint) {
     m_.AtBreakpoint = false;
     if (machine::NoProgramLoaded(m_)) {
-        machine::ShowWarning(m_, machine::kNoProgram);
+        machine::ShowWarning(m_, m_.texts->noProgram);
         return;
     }
     QElapsedTimer clock;
@@ -666,7 +726,7 @@ void MainWindow::EndRun() {
 void MainWindow::StepOne() {
     if (loading_ || closed_) return;
     if (machine::NoProgramLoaded(m_)) {
-        machine::ShowWarning(m_, machine::kNoProgram);
+        machine::ShowWarning(m_, m_.texts->noProgram);
         return;
     }
     if (running_) {
@@ -752,7 +812,7 @@ void MainWindow::SwitchWidth(bool to64) {
         return;
     }
     const int width = to64 ? 64 : 32;
-    widthLabel_->setText(QString::number(width) + "-bit mode");
+    widthLabel_->setText(tr("%1-bit mode").arg(width));
     machine::SetBitMode(m_, width);
     NewHistory();
     display_.Flush();
@@ -785,12 +845,13 @@ void MainWindow::ShowCoreHelp() {
 void MainWindow::About() {
     if (m_.messages)
         m_.messages->Information(
-            "Orvanta: учебный симулятор RISC-V (RV32I и RV64I).\nЗагружает код программы "
-            "(.COD) в ОЗУ на 4096 байт и выполняет его по шагам или целиком.");
+            tr("Orvanta: учебный симулятор RISC-V (RV32I и RV64I).\nЗагружает код программы "
+               "(.COD) в ОЗУ на 4096 байт и выполняет его по шагам или целиком.")
+                .toStdString());
 }
 
 void MainWindow::Author() {
-    if (m_.messages) m_.messages->Information("Orvanta: (c) разработчики Orvanta.");
+    if (m_.messages) m_.messages->Information(tr("Orvanta: (c) разработчики Orvanta.").toStdString());
 }
 
 }  // namespace windows

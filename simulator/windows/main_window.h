@@ -32,13 +32,20 @@ class ReportWindow;
 class CoreWindow;
 class WindowsDisplay;
 
-inline constexpr const char* kCaption = " Учебный симулятор RISC-V. (c) разработчики Orvanta";
-inline constexpr const char* kDefaultLayout = "расположение по умолчанию";
+// The texts below are Russian, as the code writes every text; tr() gives them in the language
+// installed (desktop/language.h).
+inline constexpr const char* kCaption =
+    QT_TRANSLATE_NOOP("windows::MainWindow", " Учебный симулятор RISC-V. (c) разработчики Orvanta");
+inline constexpr const char* kDefaultLayout =
+    QT_TRANSLATE_NOOP("windows::MainWindow", "расположение по умолчанию");
 // The main window's size where the screen has room for it.
 inline constexpr QSize kMainWindowSize(640, 280);
-inline constexpr const char* kCodeFilter = "файлы с кодом|*.COD|все файлы|*.*";
-inline constexpr const char* kWatchOpenFilter = "файлы настройки (*.wat)|*.wat|все файлы (*.*)|*.*";
-inline constexpr const char* kWatchSaveFilter = "файлы настроки (*.wat)|*.wat|все файлы (*.*)|*.*";
+inline constexpr const char* kCodeFilter =
+    QT_TRANSLATE_NOOP("windows::MainWindow", "файлы с кодом|*.COD|все файлы|*.*");
+inline constexpr const char* kWatchOpenFilter = QT_TRANSLATE_NOOP(
+    "windows::MainWindow", "файлы настройки (*.wat)|*.wat|все файлы (*.*)|*.*");
+inline constexpr const char* kWatchSaveFilter = QT_TRANSLATE_NOOP(
+    "windows::MainWindow", "файлы настроки (*.wat)|*.wat|все файлы (*.*)|*.*");
 // A settings file has eleven short lines; a file far larger is not read.
 inline constexpr std::uintmax_t kMaxSettingsFileBytes = 64u << 10;
 // A long code text goes into the code memo in slices of at most so many lines and characters,
@@ -52,9 +59,9 @@ inline constexpr size_t kFillSliceChars = 64u << 10;
 std::vector<int64_t> LineAddresses(const std::vector<std::string>& prog, int64_t* end = nullptr);
 
 // The speeds of a run a student can watch, in instructions per second, and the run at full
-// speed ("макс.", the last choice).
+// speed ("макс.", the last choice; remembered by this Russian name whatever the language).
 inline constexpr int kWatchedSpeeds[] = {1, 2, 5, 10, 25, 100};
-inline constexpr const char* kFullSpeed = "макс.";
+inline constexpr const char* kFullSpeed = QT_TRANSLATE_NOOP("windows::MainWindow", "макс.");
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -114,7 +121,8 @@ class MainWindow : public QMainWindow {
     void About();
     void Author();
 
-    // The actions, by their menu text or name ("с начала", "Action0", "ActionAll", ...).
+    // The actions, by their Russian menu text or name ("с начала", "Action0", "ActionAll", ...),
+    // whatever the language shown.
     QAction* Find(const QString& name) const;
     QPlainTextEdit* Prog() const;
     CodeText* Code() const { return prog_; }
@@ -144,9 +152,12 @@ class MainWindow : public QMainWindow {
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
-    QAction* AddAction(QMenu* menu, const QString& text, const QKeySequence& key,
+    // Every text of the window in the installed language; the title from the file loaded.
+    void Retranslate();
+    QAction* AddAction(QMenu* menu, const char* text, const QKeySequence& key,
                        void (MainWindow::*command)());
     // Before and after a run command: the marks of changed registers and the PC line.
     void BeginCommand();
@@ -208,7 +219,12 @@ class MainWindow : public QMainWindow {
     QPushButton* load_ = nullptr;
     QPushButton* run_ = nullptr;
     QComboBox* speed_ = nullptr;
+    QMenu* file_ = nullptr;
+    QMenu* runMenu_ = nullptr;
     QMenu* windows_ = nullptr;
+    QMenu* info_ = nullptr;
+    std::vector<QAction*> coreItems_;  // "ядро N" in the windows menu
+    QString loadedFile_;               // the name of the code file loaded, for the title
 };
 
 }  // namespace windows

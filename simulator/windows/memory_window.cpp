@@ -1,6 +1,9 @@
 #include "simulator/windows/memory_window.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <algorithm>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -89,7 +92,8 @@ QVariant MemoryModel::data(const QModelIndex& index, int role) const {
 
 QVariant MemoryModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    return section == 0 ? QString("адрес") : QString("содержимое");
+    return section == 0 ? QCoreApplication::translate("windows::MemoryWindow", "адрес")
+                        : QCoreApplication::translate("windows::MemoryWindow", "содержимое");
 }
 
 Qt::ItemFlags MemoryModel::flags(const QModelIndex& index) const {
@@ -120,14 +124,13 @@ void MemoryModel::Refresh() {
 
 MemoryWindow::MemoryWindow(machine::Machine& m, QWidget* parent)
     : QWidget(parent, Qt::Window), model_(m, this) {
-    setWindowTitle(" Память");
     setObjectName("memory");
     auto* top = new QVBoxLayout(this);
-    auto* size = new QLabel(QString("Объем ОЗУ (байт): %1").arg(machine::RamSize), this);
-    top->addWidget(size);
+    size_ = new QLabel(this);
+    top->addWidget(size_);
 
-    auto* groupBox = new QGroupBox(" Режим отображения ", this);
-    groupBox->setToolTip("группировка по 1, 2, 4 или 8  байтов");
+    auto* groupBox = new QGroupBox(this);
+    groupBox_ = groupBox;
     auto* row = new QHBoxLayout(groupBox);
     auto* buttons = new QButtonGroup(this);
     const char* const kItems[] = {"B", "H", "W", "D"};
@@ -143,7 +146,6 @@ MemoryWindow::MemoryWindow(machine::Machine& m, QWidget* parent)
 
     grid_ = new QTableView(this);
     grid_->setObjectName("MemVis");
-    grid_->setAccessibleName("содержимое ОЗУ");
     grid_->setSelectionMode(QAbstractItemView::NoSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->verticalHeader()->hide();
@@ -156,7 +158,7 @@ MemoryWindow::MemoryWindow(machine::Machine& m, QWidget* parent)
     top->addWidget(grid_);
 
     const QFontMetrics fm(FixedFont());
-    grid_->setColumnWidth(0, fm.horizontalAdvance("00 00") + 24);
+    Retranslate();
     // Room for the head row and 16 rows whatever the window's size.
     grid_->setMinimumHeight(grid_->horizontalHeader()->sizeHint().height() +
                             kRowsAtLeast * grid_->verticalHeader()->defaultSectionSize() +
@@ -174,6 +176,24 @@ MemoryWindow::MemoryWindow(machine::Machine& m, QWidget* parent)
     }
     machine::ClearRam(m);
     model_.Rebuild(4);
+}
+
+void MemoryWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) Retranslate();
+    QWidget::changeEvent(event);
+}
+
+void MemoryWindow::Retranslate() {
+    setWindowTitle(tr(" Память"));
+    size_->setText(tr("Объем ОЗУ (байт): %1").arg(machine::RamSize));
+    groupBox_->setTitle(tr(" Режим отображения "));
+    groupBox_->setToolTip(tr("группировка по 1, 2, 4 или 8  байтов"));
+    grid_->setAccessibleName(tr("содержимое ОЗУ"));
+    emit model_.headerDataChanged(Qt::Horizontal, 0, 1);
+    // The address column: an address, or its head where that is wider.
+    const QHeaderView* head = grid_->horizontalHeader();
+    const int headWidth = head->fontMetrics().horizontalAdvance(model_.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString()) + 16;
+    grid_->setColumnWidth(0, std::max(QFontMetrics(FixedFont()).horizontalAdvance("00 00") + 24, headWidth));
 }
 
 int MemoryWindow::VisibleRows() const {

@@ -9,6 +9,7 @@
 
 #include "simulator/machine/machine.h"
 
+class QGroupBox;
 class QLabel;
 class QRadioButton;
 class QTableView;
@@ -62,8 +63,16 @@ class MemoryWindow : public QWidget {
     // The rows of the grid the window shows whole at its present size.
     int VisibleRows() const;
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
+    // Every text of the window in the installed language.
+    void Retranslate();
+
     QSize natural_;
+    QLabel* size_ = nullptr;
+    QGroupBox* groupBox_ = nullptr;
     MemoryModel model_;
     QTableView* grid_ = nullptr;
     std::array<QRadioButton*, 4> groups_{};

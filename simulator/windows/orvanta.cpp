@@ -1,8 +1,10 @@
 #include "simulator/windows/orvanta.h"
 
 #include <QAction>
+#include <QMenuBar>
 #include <QStyle>
 
+#include "desktop/language.h"
 #include "desktop/placement.h"
 #include "desktop/remembered.h"
 #include "simulator/windows/address_dialog.h"
@@ -15,6 +17,16 @@
 #include "simulator/windows/watch_window.h"
 
 namespace windows {
+
+machine::Language MachineLanguage(const QString& code) {
+    return code == desktop::kRussian ? machine::Language::Russian : machine::Language::English;
+}
+
+bool SwitchLanguage(machine::Machine& m, const QString& code) {
+    if (!desktop::InstallLanguage("orvanta", code)) return false;
+    machine::SetLanguage(m, MachineLanguage(code));
+    return true;
+}
 
 Orvanta::Orvanta(machine::Machine& m, machine::MessageBoxes& messages, Dialogs& dialogs,
                  machine::EventPump* events, const std::string& registerHelp,
@@ -43,7 +55,7 @@ Orvanta::Orvanta(machine::Machine& m, machine::MessageBoxes& messages, Dialogs& 
     addressDialog_ = std::make_unique<AddressDialog>(m);
     watchWindow_->AttachDialog(*addressDialog_);  // refreshes the watch window
     registerHelpWindow_ = std::make_unique<RegisterHelpWindow>(messages, registerHelp, shippedData);
-    coreHelpWindow_ = std::make_unique<CoreHelpWindow>();
+    coreHelpWindow_ = std::make_unique<CoreHelpWindow>(m);
 
     mainWindow_->Attach({cores_,
                          reportWindow_.get(),
@@ -54,6 +66,11 @@ Orvanta::Orvanta(machine::Machine& m, machine::MessageBoxes& messages, Dialogs& 
                          {}});
     QObject::connect(mainWindow_->Find(kDefaultLayout), &QAction::triggered, mainWindow_.get(),
                      [this] { DefaultLayout(); });
+    // The last menu: "Язык / Language". The catalogs switch the windows' texts; the machine's
+    // come from its own catalog.
+    desktop::AddLanguageMenu(*mainWindow_->menuBar(), "orvanta", [this](const QString& code) {
+        machine::SetLanguage(m_, MachineLanguage(code));
+    });
     // The help windows open beside the others where the screen has room, else centred.
     for (QWidget* help : {static_cast<QWidget*>(registerHelpWindow_.get()),
                           static_cast<QWidget*>(coreHelpWindow_.get())}) {

@@ -97,6 +97,15 @@ class Orvanta {
     std::vector<desktop::BesideOthers*> helpPlaces_;
 };
 
+// The language of the machine's texts (report, state words, faults, messages) that goes with the
+// windows' language: Russian for "ru", English for any other.
+machine::Language MachineLanguage(const QString& code);
+
+// Installs language `code` (desktop/language.h) and the machine's texts that go with it, as the
+// menu "Язык / Language" does; every window writes its texts again at the next event pass. False
+// when the program has no such language (nothing changes then).
+bool SwitchLanguage(machine::Machine& m, const QString& code);
+
 // The settings key of the RV64I choice.
 inline constexpr const char* kRv64Setting = "machine/rv64i";
 

@@ -18,7 +18,6 @@ ReportView::ReportView(machine::ExecutionReport& report, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
-    setAccessibleName("Ход выполнения инструкций");
     Refresh();
 }
 

@@ -1,5 +1,6 @@
 #include "simulator/windows/report_window.h"
 
+#include <QEvent>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -19,7 +20,6 @@ ReportWindow::ReportWindow(machine::Machine& m, QWidget& mainWindow, std::vector
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       m_(m) {
-    setWindowTitle(" Ход выполнения инструкций");
     setObjectName("proc");
     InstallReportAccessibility();
     auto* top = new QHBoxLayout(this);
@@ -28,21 +28,17 @@ ReportWindow::ReportWindow(machine::Machine& m, QWidget& mainWindow, std::vector
     top->addWidget(report_, 1);
 
     auto* side = new QVBoxLayout;
-    clear_ = new QCheckBox("очистка", this);
+    clear_ = new QCheckBox(this);
     clear_->setObjectName("CB_Clear");
-    clear_->setToolTip("удалять ли данные о предыдущих инструкциях");
     clear_->setChecked(m.ClearFlag);
     connect(clear_, &QCheckBox::toggled, this, [this](bool on) { m_.ClearFlag = on; });
     side->addWidget(clear_);
     for (int core = 0; core < machine::MaxCores; ++core) {
-        auto* slot = new QGroupBox(QString(" ядро %1 ").arg(core), this);
+        auto* slot = new QGroupBox(this);
         auto* row = new QHBoxLayout(slot);
-        auto* box = new QCheckBox("+в отчет", slot);
-        box->setToolTip("добавлять ли данные о работе ядра (см. Help)");
+        auto* box = new QCheckBox(slot);
         box->setObjectName(QString("cbC%1").arg(core));
         auto* circle = new StateCircle(slot);
-        circle->SetHint("состояние ядра (см. Help)");
-        circle->setAccessibleName(QString("состояние ядра %1").arg(core));
         circle->setObjectName(QString("Shape%1").arg(core + 1));
         row->addWidget(box);
         row->addWidget(circle);
@@ -59,8 +55,9 @@ ReportWindow::ReportWindow(machine::Machine& m, QWidget& mainWindow, std::vector
         }
     }
     side->addStretch();
-    help_ = new QPushButton("Help", this);
+    help_ = new QPushButton(this);
     help_->setObjectName("BitBtn1");
+    Retranslate();
     connect(help_, &QPushButton::clicked, this, &ReportWindow::helpRequested);
     side->addWidget(help_);
     top->addLayout(side);
@@ -83,6 +80,30 @@ ReportWindow::ReportWindow(machine::Machine& m, QWidget& mainWindow, std::vector
     }
     machine::SetUpMachine(m);
     for (int core = 0; core < machine::CoreCount; ++core) ShowState(core);
+}
+
+void ReportWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) Retranslate();
+    QWidget::changeEvent(event);
+}
+
+void ReportWindow::Retranslate() {
+    setWindowTitle(tr(" Ход выполнения инструкций"));
+    report_->setAccessibleName(tr("Ход выполнения инструкций"));
+    clear_->setText(tr("очистка"));
+    clear_->setToolTip(tr("удалять ли данные о предыдущих инструкциях"));
+    for (int core = 0; core < machine::MaxCores; ++core) {
+        const auto i = static_cast<size_t>(core);
+        slots_[i]->setTitle(tr(" ядро %1 ").arg(core));
+        reportBoxes_[i]->setText(tr("+в отчет"));
+        reportBoxes_[i]->setToolTip(tr("добавлять ли данные о работе ядра (см. Help)"));
+        circles_[i]->SetTexts(*m_.texts);
+        circles_[i]->SetHint(tr("состояние ядра (см. Help)"));
+        circles_[i]->setAccessibleName(tr("состояние ядра %1").arg(core));
+    }
+    help_->setText(tr("Help"));
+    // The report's last lines in the language chosen; the lines already written stay as they are.
+    report_->viewport()->update();
 }
 
 void ReportWindow::ShowState(int core) {

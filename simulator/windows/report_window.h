@@ -40,7 +40,13 @@ class ReportWindow : public QWidget {
   signals:
     void helpRequested();
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
+    // Every text of the window in the installed language, the state words in the machine's.
+    void Retranslate();
+
     machine::Machine& m_;
     ReportView* report_ = nullptr;
     QCheckBox* clear_ = nullptr;

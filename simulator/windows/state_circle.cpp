@@ -16,10 +16,15 @@ void StateCircle::SetHint(const QString& hint) {
     ShowStateText();
 }
 
+void StateCircle::SetTexts(const machine::MachineTexts& texts) {
+    texts_ = &texts;
+    ShowStateText();
+}
+
 void StateCircle::ShowStateText() {
     // The colour alone tells nothing to a student who has not read the help: the state's
     // caption is the tooltip's first line and the accessible description.
-    const QString caption = machine::StateLookOf(state_).caption;
+    const QString caption = machine::StateLookOf(state_, *texts_).caption;
     setToolTip(hint_.isEmpty() ? caption : caption + '\n' + hint_);
     setAccessibleDescription(caption);
 }

@@ -13,6 +13,8 @@ class StateCircle : public QWidget {
   public:
     explicit StateCircle(QWidget* parent = nullptr, int diameter = 20);
     void SetState(machine::CoreState state);
+    // The catalog the state's name comes from (the machine's texts of the language chosen).
+    void SetTexts(const machine::MachineTexts& texts);
     // A line shown in the tooltip below the state's name.
     void SetHint(const QString& hint);
     machine::CoreState State() const { return state_; }
@@ -25,6 +27,7 @@ class StateCircle : public QWidget {
     void ShowStateText();
 
     QString hint_;
+    const machine::MachineTexts* texts_ = &machine::TextsFor(machine::Language::Russian);
     machine::CoreState state_ = machine::CoreState::NoProgram;
     int diameter_;
 };

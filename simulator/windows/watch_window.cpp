@@ -1,5 +1,6 @@
 #include "simulator/windows/watch_window.h"
 
+#include <QEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -14,6 +15,7 @@
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <charconv>
 
 #include "simulator/machine/hex.h"
@@ -61,9 +63,9 @@ bool DecimalInt(const std::string& text, int64_t& value) {
     return ec == std::errc() && ptr == end;
 }
 
-QTableWidget* Table(const QStringList& heads, QWidget* parent) {
-    auto* t = new QTableWidget(8, static_cast<int>(heads.size()), parent);
-    t->setHorizontalHeaderLabels(heads);
+// The heads are written by the window's Retranslate.
+QTableWidget* Table(int columns, QWidget* parent) {
+    auto* t = new QTableWidget(8, columns, parent);
     t->verticalHeader()->hide();
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionMode(QAbstractItemView::NoSelection);
@@ -81,8 +83,8 @@ QTableWidget* Table(const QStringList& heads, QWidget* parent) {
     return t;
 }
 
-QLabel* LargeLabel(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
+QLabel* LargeLabel(QWidget* parent) {
+    auto* l = new QLabel(parent);
     QFont f = l->font();
     f.setPointSizeF(f.pointSizeF() * 1.5);
     f.setBold(true);
@@ -94,7 +96,6 @@ QLabel* LargeLabel(const QString& text, QWidget* parent) {
 
 WatchWindow::WatchWindow(machine::Machine& m, Dialogs& dialogs, QWidget* parent)
     : QWidget(parent, Qt::Window), m_(m), dialogs_(dialogs) {
-    setWindowTitle(" Наблюдение значений");
     setObjectName("WatchWin");
     // The controls lie in a scroll area, so that the window can be smaller on a small screen.
     auto* scroll = new QScrollArea(this);
@@ -106,26 +107,24 @@ WatchWindow::WatchWindow(machine::Machine& m, Dialogs& dialogs, QWidget* parent)
     content_ = new QWidget;
     auto* top = new QHBoxLayout(content_);
 
-    auto* choice = new QGroupBox(" Выбор ", this);
-    choice->setToolTip("можно выбрать для наблюдения до 8 регистров");
+    auto* choice = new QGroupBox(this);
+    choice_ = choice;
     auto* grid = new QGridLayout(choice);
     grid->setVerticalSpacing(2);  // eight rows of lists, no taller than the tables beside them
-    grid->addWidget(new QLabel("Ядро", choice), 0, 0);
-    grid->addWidget(new QLabel("Регистр", choice), 0, 1);
-    grid->addWidget(new QLabel("Вкл.", choice), 0, 2);
+    for (int c = 0; c < 3; ++c) {
+        choiceHeads_[static_cast<size_t>(c)] = new QLabel(choice);
+        grid->addWidget(choiceHeads_[static_cast<size_t>(c)], 0, c);
+    }
     for (int r = 0; r < 8; ++r) {
         auto* core = new QComboBox(choice);
         for (int c = 0; c < machine::CoreCount; ++c) core->addItem(QString::number(c));
         core->setCurrentIndex(0);
         core->setEnabled(false);
-        core->setAccessibleName(QString("ядро, строка %1").arg(r + 1));
         auto* reg = new QComboBox(choice);
         for (int i = 0; i < 32; ++i) reg->addItem(RegisterItem(i));
         reg->setCurrentIndex(kStartRows[r].reg);
-        reg->setAccessibleName(QString("регистр, строка %1").arg(r + 1));
         auto* on = new QCheckBox(choice);
         on->setChecked(kStartRows[r].on);
-        on->setAccessibleName(QString("вкл., строка %1").arg(r + 1));
         grid->addWidget(core, r + 1, 0);
         grid->addWidget(reg, r + 1, 1);
         grid->addWidget(on, r + 1, 2);
@@ -136,27 +135,27 @@ WatchWindow::WatchWindow(machine::Machine& m, Dialogs& dialogs, QWidget* parent)
     top->addWidget(choice);
 
     auto* registerColumn = new QVBoxLayout;
-    registerColumn->addWidget(LargeLabel("Регистры", this));
-    sg1_ = Table({" N", "Ядро", " Регистр", " Значение"}, this);
+    registersTitle_ = LargeLabel(this);
+    registerColumn->addWidget(registersTitle_);
+    sg1_ = Table(4, this);
     sg1_->setObjectName("SG1");
-    sg1_->setAccessibleName("Регистры");
     registerColumn->addWidget(sg1_);
-    registerColumn->addWidget(new QLabel("Возможна запись настроек\nэтого окна в файл!", this));
+    fileNote_ = new QLabel(this);
+    registerColumn->addWidget(fileNote_);
     registerColumn->addStretch();
     top->addLayout(registerColumn, 1);
 
     auto* memoryColumn = new QVBoxLayout;
     auto* memoryRow = new QHBoxLayout;
-    memoryRow->addWidget(LargeLabel("Память", this));
+    memoryTitle_ = LargeLabel(this);
+    memoryRow->addWidget(memoryTitle_);
     memoryRow->addStretch();
-    address_ = new QPushButton("ввод адр.", this);
-    address_->setToolTip("выбор для наблюдения адресов ОЗУ");
+    address_ = new QPushButton(this);
     connect(address_, &QPushButton::clicked, this, &WatchWindow::ChooseAddresses);
     memoryRow->addWidget(address_);
     memoryColumn->addLayout(memoryRow);
-    sg2_ = Table({" N", " Адрес", " Значение"}, this);
+    sg2_ = Table(3, this);
     sg2_->setObjectName("SG2");
-    sg2_->setAccessibleName("Память");
     memoryColumn->addWidget(sg2_);
     memoryColumn->addStretch();
     top->addLayout(memoryColumn, 1);
@@ -165,14 +164,8 @@ WatchWindow::WatchWindow(machine::Machine& m, Dialogs& dialogs, QWidget* parent)
                             8 * sg1_->verticalHeader()->defaultSectionSize() + 4;
     sg1_->setFixedHeight(tableHeight);
     sg2_->setFixedHeight(tableHeight);
-    const int valueWidth =
-        QFontMetrics(FixedFont()).horizontalAdvance("00 00 00 00. 00 00 00 00") + 16;
-    sg1_->setColumnWidth(1, 50);
-    sg1_->setColumnWidth(2, 90);
-    sg1_->setMinimumWidth(30 + 50 + 90 + valueWidth + 4);
-    sg2_->setColumnWidth(1, 60);
-    sg2_->setMinimumWidth(30 + 60 + valueWidth + 4);
     grid->setRowStretch(9, 1);
+    Retranslate();
     scroll->setWidget(content_);
     setMinimumSize(280, 160);
     resize(NaturalSize());
@@ -181,6 +174,50 @@ WatchWindow::WatchWindow(machine::Machine& m, Dialogs& dialogs, QWidget* parent)
         const QRect s = screen->availableGeometry();
         move(s.left(), s.bottom() + 1 - 40 - height());
     }
+}
+
+void WatchWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) Retranslate();
+    QWidget::changeEvent(event);
+}
+
+void WatchWindow::Retranslate() {
+    setWindowTitle(tr(" Наблюдение значений"));
+    choice_->setTitle(tr(" Выбор "));
+    choice_->setToolTip(tr("можно выбрать для наблюдения до 8 регистров"));
+    choiceHeads_[0]->setText(tr("Ядро"));
+    choiceHeads_[1]->setText(tr("Регистр"));
+    choiceHeads_[2]->setText(tr("Вкл."));
+    for (int r = 0; r < 8; ++r) {
+        const auto i = static_cast<size_t>(r);
+        cores_[i]->setAccessibleName(tr("ядро, строка %1").arg(r + 1));
+        registers_[i]->setAccessibleName(tr("регистр, строка %1").arg(r + 1));
+        on_[i]->setAccessibleName(tr("вкл., строка %1").arg(r + 1));
+        if (outside_[i]) sg2_->item(r, 2)->setText(tr(kOutsideRam));
+    }
+    registersTitle_->setText(tr("Регистры"));
+    sg1_->setHorizontalHeaderLabels({tr(" N"), tr("Ядро"), tr(" Регистр"), tr(" Значение")});
+    sg1_->setAccessibleName(tr("Регистры"));
+    fileNote_->setText(tr("Возможна запись настроек\nэтого окна в файл!"));
+    memoryTitle_->setText(tr("Память"));
+    address_->setText(tr("ввод адр."));
+    address_->setToolTip(tr("выбор для наблюдения адресов ОЗУ"));
+    sg2_->setHorizontalHeaderLabels({tr(" N"), tr(" Адрес"), tr(" Значение")});
+    sg2_->setAccessibleName(tr("Память"));
+
+    // The columns as wide as their contents, or as their heads where those are wider.
+    const QFontMetrics head = sg1_->horizontalHeader()->fontMetrics();
+    const auto fit = [&](QTableWidget* t, int column, int least) {
+        const int w = std::max(least, head.horizontalAdvance(t->horizontalHeaderItem(column)->text()) + 16);
+        t->setColumnWidth(column, w);
+        return w;
+    };
+    const int valueWidth =
+        std::max(QFontMetrics(FixedFont()).horizontalAdvance("00 00 00 00. 00 00 00 00") + 16,
+                 head.horizontalAdvance(tr(" Значение")) + 16);
+    sg1_->setMinimumWidth(fit(sg1_, 0, 30) + fit(sg1_, 1, 50) + fit(sg1_, 2, 90) +
+                          valueWidth + 4);
+    sg2_->setMinimumWidth(fit(sg2_, 0, 30) + fit(sg2_, 1, 60) + valueWidth + 4);
 }
 
 QSize WatchWindow::NaturalSize() const {
@@ -213,7 +250,8 @@ void WatchWindow::RefreshWatch() {
         const int64_t address = r <= blocks_.C1 ? blocks_.A1 + int64_t{r - 1} * cell
                                                 : blocks_.A2 + int64_t{r - blocks_.C1 - 1} * cell;
         sg2_->item(r - 1, 1)->setText(Q(machine::HexMin(address, 4)));
-        QString value = kOutsideRam;
+        QString value = tr(kOutsideRam);
+        outside_[static_cast<size_t>(r - 1)] = !(address >= 0 && address + cell <= machine::RamSize);
         if (address >= 0 && address + cell <= machine::RamSize) {
             uint64_t v = 0;
             for (int k = cell - 1; k >= 0; --k)
@@ -235,7 +273,7 @@ bool WatchWindow::ApplyWatchBlocks() {
     const machine::ParsedHex a1 = machine::ParseHex(text1.toStdString());
     if (!a1.valid || !CellFits(a1.value)) {
         machine::ShowError(
-            m_, ("Некорректный адрес1: " + text1 + "\nВесь ввод игнорируется!!!").toStdString());
+            m_, tr("Некорректный адрес1: %1\nВесь ввод игнорируется!!!").arg(text1).toStdString());
         return false;
     }
     machine::ParsedHex a2{true, 0};
@@ -245,7 +283,7 @@ bool WatchWindow::ApplyWatchBlocks() {
         if (!a2.valid || !CellFits(a2.value)) {
             machine::ShowError(
                 m_,
-                ("Некорректный адрес2: " + text2 + "\nВесь ввод игнорируется!!!").toStdString());
+                tr("Некорректный адрес2: %1\nВесь ввод игнорируется!!!").arg(text2).toStdString());
             return false;
         }
     }
@@ -277,13 +315,13 @@ void WatchWindow::WriteWatchSettings() {
 bool WatchWindow::Fail(const QString& fileName, int line, const QString& what) {
     machine::ShowError(
         m_,
-        QString("Файл настроек %1, строка %2: %3").arg(fileName).arg(line).arg(what).toStdString());
+        tr("Файл настроек %1, строка %2: %3").arg(fileName).arg(line).arg(what).toStdString());
     return false;
 }
 
 bool WatchWindow::ReadWatchSettings(const QString& fileName) {
     auto missing = [&](int line) {
-        machine::ShowError(m_, QString("Файл настроек %1: нет строки %2 (нужно 11 строк).")
+        machine::ShowError(m_, tr("Файл настроек %1: нет строки %2 (нужно 11 строк).")
                                    .arg(fileName)
                                    .arg(line)
                                    .toStdString());
@@ -294,7 +332,7 @@ bool WatchWindow::ReadWatchSettings(const QString& fileName) {
         // its start.
         QString shown = Q(field);
         if (shown.size() > kQuotedFieldChars) shown = shown.left(kQuotedFieldChars) + "...";
-        return Fail(fileName, line, QString("\"%1\" не целое десятичное число.").arg(shown));
+        return Fail(fileName, line, tr("\"%1\" не целое десятичное число.").arg(shown));
     };
     // Fields as the file format cuts them: a missing blank leaves the field empty.
     auto cut = [](const std::string& s, size_t from, size_t& next) {
@@ -323,9 +361,9 @@ bool WatchWindow::ReadWatchSettings(const QString& fileName) {
         if (!DecimalInt(coreText, core)) return notInteger(line, coreText);
         if (!DecimalInt(regText, reg)) return notInteger(line, regText);
         if (core < 0 || core >= machine::CoreCount)
-            return Fail(fileName, line, QString("ядра %1 нет.").arg(core));
+            return Fail(fileName, line, tr("ядра %1 нет.").arg(core));
         if (reg < 0 || reg > 31)
-            return Fail(fileName, line, QString("регистр %1 не от 0 до 31.").arg(reg));
+            return Fail(fileName, line, tr("регистр %1 не от 0 до 31.").arg(reg));
         const auto i = static_cast<size_t>(r);
         cores_[i]->setCurrentIndex(static_cast<int>(core));
         registers_[i]->setCurrentIndex(static_cast<int>(reg));
@@ -347,9 +385,9 @@ bool WatchWindow::ReadWatchSettings(const QString& fileName) {
     int64_t a1 = 0, c1 = 0, a2 = 0, c2 = 0;
     if (!block(10, a1, c1)) return false;
     if (c1 < 1 || c1 > 8)
-        return Fail(fileName, 10, QString("кол-во ячеек %1 не от 1 до 8.").arg(c1));
+        return Fail(fileName, 10, tr("кол-во ячеек %1 не от 1 до 8.").arg(c1));
     if (!CellFits(a1))
-        return Fail(fileName, 10, QString("адрес %1: ячейка не помещается в ОЗУ.").arg(a1));
+        return Fail(fileName, 10, tr("адрес %1: ячейка не помещается в ОЗУ.").arg(a1));
     blocks_.A1 = static_cast<int>(a1);
     blocks_.C1 = static_cast<int>(c1);
     if (dialog_) {
@@ -359,9 +397,9 @@ bool WatchWindow::ReadWatchSettings(const QString& fileName) {
     if (!block(11, a2, c2)) return false;
     if (c2 != 8 - c1)
         return Fail(fileName, 11,
-                    QString("кол-во ячеек %1, а должно быть %2.").arg(c2).arg(8 - c1));
+                    tr("кол-во ячеек %1, а должно быть %2.").arg(c2).arg(8 - c1));
     if (!CellFits(a2))
-        return Fail(fileName, 11, QString("адрес %1: ячейка не помещается в ОЗУ.").arg(a2));
+        return Fail(fileName, 11, tr("адрес %1: ячейка не помещается в ОЗУ.").arg(a2));
     blocks_.A2 = static_cast<int>(a2);
     blocks_.C2 = static_cast<int>(c2);
     if (dialog_) {

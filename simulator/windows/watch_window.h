@@ -14,6 +14,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
+class QLabel;
 class QPushButton;
 class QTableWidget;
 
@@ -22,7 +24,8 @@ namespace windows {
 class Dialogs;
 class AddressDialog;
 
-inline constexpr const char* kOutsideRam = "вне ОЗУ";
+// Russian, as every text of the code; tr() gives it in the language installed.
+inline constexpr const char* kOutsideRam = QT_TRANSLATE_NOOP("windows::WatchWindow", "вне ОЗУ");
 
 struct WatchBlocks {
     int A1 = 0, C1 = 0, A2 = 0, C2 = 0;
@@ -61,7 +64,12 @@ class WatchWindow : public QWidget {
     // small screen it may be smaller and scrolls.
     QSize NaturalSize() const;
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
+    // Every text of the window in the installed language; the cells outside RAM say so in it.
+    void Retranslate();
     // Whether the first cell of a block at `address` lies wholly in RAM.
     bool CellFits(int64_t address) const;
     bool Fail(const QString& fileName, int line, const QString& what);
@@ -78,6 +86,12 @@ class WatchWindow : public QWidget {
     QTableWidget* sg1_ = nullptr;
     QTableWidget* sg2_ = nullptr;
     QPushButton* address_ = nullptr;
+    QGroupBox* choice_ = nullptr;
+    std::array<QLabel*, 3> choiceHeads_{};  // "Ядро", "Регистр", "Вкл."
+    QLabel* registersTitle_ = nullptr;
+    QLabel* memoryTitle_ = nullptr;
+    QLabel* fileNote_ = nullptr;
+    std::array<bool, 8> outside_{};  // the memory rows whose cell lies outside RAM
 };
 
 }  // namespace windows

@@ -127,10 +127,12 @@ inline std::string ShippedHelp() {
 // The whole program, offscreen; the windows are created as at start-up and, unless told
 // otherwise, the main window is shown (which shows the tool windows).
 struct Program {
-    // `shipped`: the folders standing for the data shipped with the program (none by default).
+    // `shipped`: the folders standing for the data shipped with the program (none by default);
+    // `machine`: one prepared before the windows (its language chosen), else a fresh one.
     explicit Program(bool show = true, const std::string& help = ShippedHelp(),
-                     const std::vector<std::string>& shipped = {})
-        : m(std::make_unique<machine::Machine>()),
+                     const std::vector<std::string>& shipped = {},
+                     std::unique_ptr<machine::Machine> machine = nullptr)
+        : m(machine ? std::move(machine) : std::make_unique<machine::Machine>()),
           app(std::make_unique<windows::Orvanta>(*m, messages, dialogs, &pump, help, shipped)) {
         if (show) app->Show();
     }

@@ -1,8 +1,9 @@
-// The program's windows on a real (virtual) display: loads the code file named first,
-// runs it, takes a screenshot of the whole screen into the file named second, and checks
-// that every window rendered: its region of the screenshot is not blank, and the texts it
-// must show are there; then a breakpoint's red mark and a run watched at 10 instructions per
-// second, with screenshots beside the first. Exit status 0 when all is well.
+// The program's windows on a real (virtual) display, in the language named third (ru when none):
+// loads the code file named first, runs it, takes a screenshot of the whole screen into the
+// file named second, and checks that every window rendered: its region of the screenshot is not
+// blank, and the texts it must show are there, none cut; then a breakpoint's red mark and a run
+// watched at 10 instructions per second, then each dialog and menu, with screenshots beside the
+// first. Exit status 0 when all is well.
 #include <QApplication>
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -12,6 +13,8 @@
 #include <QLabel>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
 #include <QSet>
@@ -21,8 +24,12 @@
 #include <cstdio>
 #include <iostream>
 
+#include "desktop/language.h"
 #include "simulator/machine/machine.h"
+#include "simulator/windows/address_dialog.h"
 #include "simulator/windows/code_text.h"
+#include "simulator/windows/core_help_window.h"
+#include "simulator/windows/register_help_window.h"
 #include "simulator/windows/core_window.h"
 #include "simulator/windows/main_window.h"
 #include "simulator/windows/memory_window.h"
@@ -112,14 +119,21 @@ bool Rendered(const QImage& shot, const QRect& region) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: orvanta_screen_check FILE.COD SHOT.png\n";
+    if (argc != 3 && argc != 4) {
+        std::cerr << "usage: orvanta_screen_check FILE.COD SHOT.png [ru|en]\n";
         return 2;
     }
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName("riscv-toolset");
     QCoreApplication::setApplicationName("orvanta");
+    const QString language = argc == 4 ? QString(argv[3]) : desktop::kRussian;
+    const bool russian = language == desktop::kRussian;
+    if (!desktop::InstallLanguage("orvanta", language)) {
+        std::cerr << "no language " << argv[3] << '\n';
+        return 2;
+    }
     machine::Machine m;
+    machine::SetLanguage(m, windows::MachineLanguage(language));
     PrintedMessages messages;
     OneFile dialogs(argv[1]);
     windows::Orvanta orvanta(m, messages, dialogs);
@@ -162,13 +176,15 @@ int main(int argc, char** argv) {
     const bool saved = shot.save(QString::fromLocal8Bit(argv[2]));
     Expect(saved && !shot.isNull(), QString("screenshot saved: %1").arg(argv[2]));
 
-    Expect(messages.count == 0, "no message box at start-up, load or run (regs_rus.rtf found)");
-    Expect(orvanta.mainWindow().windowTitle().startsWith(" Учебный симулятор RISC-V."),
+    Expect(messages.count == 0, "no message box at start-up, load or run (the register help found)");
+    Expect(orvanta.mainWindow().windowTitle().startsWith(
+               russian ? " Учебный симулятор RISC-V." : " RISC-V teaching simulator."),
            "main window caption");
     Expect(orvanta.mainWindow().HighlightedLine() == 5, "the ECALL line of the code is highlighted");
     Expect(orvanta.coreWindow().Field(10)->text() == "00 00 00 37", "core window: x10 = 55");
     const QStringList report = orvanta.reportWindow().Report()->VisibleLines();
-    Expect(!report.isEmpty() && report.first().startsWith("PC=0014, инструкция ECALL"),
+    Expect(!report.isEmpty() && report.first().startsWith(russian ? "PC=0014, инструкция ECALL"
+                                                                  : "PC=0014, instruction ECALL"),
            "report window: the ECALL");
     Expect(orvanta.memoryWindow().Model().ContentsText(0) == "00 A0 02 93 ", "memory window: the code");
     Expect(m.cores[0].state == machine::CoreState::NormalEnd, "the program ended normally");
@@ -245,5 +261,44 @@ int main(int argc, char** argv) {
     const QColor mark = shotDebug.pixelColor(onScreen * QGuiApplication::primaryScreen()->devicePixelRatio());
     Expect(mark.red() > 180 && mark.green() < 80 && mark.blue() < 80,
            QString("a red breakpoint mark beside line 4 (%1)").arg(mark.name()));
+
+    // Each dialog on its own, and each menu opened: no text cut, a screenshot of each.
+    const auto shotOf = [&](const QString& what) {
+        QString name = QString::fromLocal8Bit(argv[2]);
+        name.replace(".png", "_" + what + ".png");
+        PaintAll();
+        Expect(QGuiApplication::primaryScreen()->grabWindow(0).toImage().save(name),
+               QString("screenshot saved: %1").arg(name));
+    };
+    struct Dialog {
+        const char* name;
+        QDialog* dialog;
+    };
+    for (Dialog d : {Dialog{"registers", &orvanta.registerHelpWindow()},
+                     Dialog{"states", &orvanta.coreHelpWindow()},
+                     Dialog{"addresses", &orvanta.addressDialog()}}) {
+        d.dialog->show();
+        Wait(300);
+        Expect(ClippedTexts(*d.dialog).isEmpty(),
+               QString("%1: no text cut %2").arg(d.name, ClippedTexts(*d.dialog).join(" ")));
+        Expect(area.contains(d.dialog->frameGeometry()), QString("%1 inside the screen").arg(d.name));
+        shotOf(d.name);
+        d.dialog->hide();
+    }
+    int menuNumber = 0;
+    for (QAction* item : form.menuBar()->actions()) {
+        QMenu* menu = item->menu();
+        if (!menu) continue;
+        menu->popup(form.mapToGlobal(form.menuBar()->actionGeometry(item).bottomLeft()));
+        Wait(300);
+        // An item's text and its key fit the menu's width.
+        int widest = 0;
+        for (QAction* a : menu->actions())
+            widest = std::max(widest, menu->fontMetrics().horizontalAdvance(a->text() + "    " +
+                                                                            a->shortcut().toString()));
+        Expect(menu->width() >= widest, QString("menu %1 as wide as its items").arg(menuNumber));
+        shotOf(QString("menu%1").arg(menuNumber++));
+        menu->close();
+    }
     return failures == 0 ? 0 : 1;
 }

@@ -17,6 +17,7 @@ QObject* NewRtfTest();
 QObject* NewFaultsTest();
 QObject* NewWindowLayoutTest();
 QObject* NewDebuggerTest();
+QObject* NewLanguageTest();
 
 int main(int argc, char** argv) {
     // Remembered choices go to a folder of the test's own, never the user's settings.
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
         {"FaultsTest", NewFaultsTest},
         {"WindowLayoutTest", NewWindowLayoutTest},
         {"DebuggerTest", NewDebuggerTest},
+        {"LanguageTest", NewLanguageTest},
     };
     const char* only = argc > 1 && argv[1][0] != '-' ? argv[1] : nullptr;
     QStringList args;
