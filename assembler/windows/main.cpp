@@ -5,7 +5,6 @@
 // the language named by --lang, else the one chosen last in its menu "Язык / Language".
 #include <QApplication>
 #include <QIcon>
-#include <QMenuBar>
 #include <iostream>
 
 #include "assembler/windows/captions.h"
@@ -37,9 +36,7 @@ int main(int argc, char** argv) {
     quillet::QtDialogs dialogs;
     quillet::Quillet program(dialogs);
     program.SetLanguage(desktop::InstalledLanguage());
-    desktop::AddLanguageMenu(*program.sourceWindow->menuBar(), QStringLiteral("quillet"),
-                             [&program](const QString& code) { program.SetLanguage(code); });
-    program.sourceWindow->FitMenuBar();
+    program.AddLanguageMenu();
     quillet::LocalSimulatorLink simulator(desktop::HandoffSocketPath(),
                                           quillet::OrvantaBesideThisProgram());
     program.sourceWindow->SetSimulatorLink(&simulator);

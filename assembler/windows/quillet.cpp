@@ -90,6 +90,12 @@ void Quillet::SetLanguage(const QString& code) {
     sourceWindow->typingCheck->Edited();
 }
 
+void Quillet::AddLanguageMenu() {
+    desktop::AddLanguageMenu(*sourceWindow->menuBar(), QStringLiteral("quillet"),
+                             [this](const QString& code) { SetLanguage(code); });
+    sourceWindow->FitMenuBar();
+}
+
 QList<const QWidget*> Quillet::Windows() const {
     return {sourceWindow.get(), constructorWindow, codeWindow, preprocessingWindow, goToLineDialog};
 }
