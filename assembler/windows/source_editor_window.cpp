@@ -294,7 +294,10 @@ void SourceEditorWindow::Retranslate() {
 }
 
 void SourceEditorWindow::FitMenuBar() {
-    setFixedSize(ClientWidth, ClientHeight + menuBar()->heightForWidth(ClientWidth));
+    // As wide as the menu bar needs to show every menu (the language menu included), so that
+    // none of them hides behind the bar's extension button.
+    const int width = std::max(ClientWidth, menuBar()->sizeHint().width());
+    setFixedSize(width, ClientHeight + menuBar()->heightForWidth(width));
 }
 
 void SourceEditorWindow::changeEvent(QEvent* event) {

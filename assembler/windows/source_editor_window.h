@@ -168,8 +168,8 @@ class SourceEditorWindow final : public QMainWindow, public translation::SourceW
 
     // Writes the window's texts in the installed language; the title keeps the file's name.
     void Retranslate();
-    // Keeps the client area's size under a menu bar that took another height (its items wrap
-    // into a second row when the window is too narrow for them).
+    // Sizes the window for its menu bar: the client area's size under it, wider when the menus'
+    // captions need more room.
     void FitMenuBar();
 
   protected:
