@@ -337,7 +337,8 @@ void SourceEditorWindow::LoadTables() {
         return;
     }
     std::vector<std::string> messages;
-    translation::LoadInstructionSet(assembler_.instructionSetTable, lines, messages);
+    translation::LoadInstructionSet(assembler_.instructionSetTable, lines, messages,
+                                    assembler_.language);
     for (const std::string& message : messages) MessageBox(message);
     constructorWindow_->FillConstructorGrid(assembler_.instructionSetTable);
     preprocessingWindow_->FillMnemonicGrid(assembler_.instructionSetTable);
