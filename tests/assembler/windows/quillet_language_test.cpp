@@ -320,6 +320,9 @@ class LanguageTest : public QObject {
         m.find1->trigger();
         QTest::keyClicks(p.source().findBar->findField, "NOTHERE");
         p.source().findBar->FindNext();
+        QTest::qWait(700);  // the check as you type has marked the faulty lines
+        const std::vector<LineMessage> russianMarks = p.editor().CheckMarks();
+        QVERIFY(!russianMarks.empty());
         const State before = State::Of(p);
         const QMap<QString, QString> russian = TextsOf(p.source());
         QVERIFY(russian.values().contains("не найдено"));
@@ -332,11 +335,26 @@ class LanguageTest : public QObject {
         QCOMPARE(english.keys(), russian.keys());
         QVERIFY(p.source().windowTitle().startsWith(" Educational RISC-V Assembler.  SOURCE"));
         QCOMPARE(p.q->assembler.language, translation::Language::English);
+        // The check's hints are made again in English, on the same lines.
+        QTest::qWait(700);
+        const std::vector<LineMessage> englishMarks = p.editor().CheckMarks();
+        QCOMPARE(englishMarks.size(), russianMarks.size());
+        for (std::size_t i = 0; i < englishMarks.size(); ++i) {
+            QCOMPARE(englishMarks[i].line, russianMarks[i].line);
+            QCOMPARE(RussianIn(QStringList{englishMarks[i].message}), QString());
+        }
+        before.Compare(State::Of(p));
 
         Choose(p, desktop::kRussian);
         before.Compare(State::Of(p));
         QCOMPARE(TextsOf(p.source()), russian);
         QCOMPARE(p.q->assembler.language, translation::Language::Russian);
+        QTest::qWait(700);
+        const std::vector<LineMessage> marks = p.editor().CheckMarks();
+        QCOMPARE(marks.size(), russianMarks.size());
+        for (std::size_t i = 0; i < marks.size(); ++i)
+            QCOMPARE(marks[i].message, russianMarks[i].message);
+        before.Compare(State::Of(p));
         QCOMPARE(desktop::RecallLanguage(), desktop::kRussian);
     }
 
