@@ -38,7 +38,7 @@ class PreprocessingWindow final : public QWidget {
     // With a pump, the window system works while a long text goes in.
     void ShowPreprocessedText(const std::vector<std::string>& lines, EventPump* pump = nullptr);
     void ShowPass1Text(const std::vector<std::string>& lines, EventPump* pump = nullptr);
-    // Shows the window in front. From hidden, it sets its caption and empties both texts.
+    // Shows the window in front. From hidden, it empties both texts.
     void Open();
 
     QTableWidget* change;

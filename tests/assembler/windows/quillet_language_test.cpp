@@ -32,16 +32,19 @@ bool HasCyrillic(const QString& text) {
 
 // Every text of a window and of the windows and widgets it owns that a user reads (titles,
 // menus, actions and their hints, labels, buttons, group boxes, placeholders, table headings,
-// what assistive tools say), each named by where it is. The contents of the editors (the user's
-// program, the listing) and the names of the languages in their own language are left out.
-QMap<QString, QString> TextsOf(const QWidget& window) {
-    QMap<QString, QString> texts;
+// what assistive tools say), each named by where it is, in the order of the widgets. The contents
+// of the editors (the user's program, the listing) and the names of the languages in their own
+// language are left out.
+using Texts = QList<QPair<QString, QString>>;
+Texts TextsOf(const QWidget& window) {
+    Texts texts;
     QList<const QWidget*> widgets{&window};
     for (const QWidget* child : window.findChildren<const QWidget*>()) widgets << child;
     for (const QWidget* w : widgets) {
-        const QString at = w->metaObject()->className() + QStringLiteral(":") + w->objectName();
+        const QString at = w->window()->objectName() + "/" + w->metaObject()->className() + ":" +
+                           w->objectName();
         const auto add = [&](const QString& what, const QString& text) {
-            if (!text.isEmpty()) texts.insert(at + "/" + what, text);
+            if (!text.isEmpty()) texts.append({at + "/" + what, text});
         };
         if (w->isWindow()) add("title", w->windowTitle());
         add("name", w->accessibleName());
@@ -60,22 +63,33 @@ QMap<QString, QString> TextsOf(const QWidget& window) {
     for (const QAction* action : window.findChildren<const QAction*>()) {
         if (action->objectName().startsWith("language_")) continue;
         const QString at = "action:" + action->objectName();
-        if (!action->text().isEmpty()) texts.insert(at + "/text", action->text());
-        if (!action->toolTip().isEmpty()) texts.insert(at + "/tip", action->toolTip());
-        if (!action->statusTip().isEmpty()) texts.insert(at + "/status", action->statusTip());
+        if (!action->text().isEmpty()) texts.append({at + "/text", action->text()});
+        if (!action->toolTip().isEmpty()) texts.append({at + "/tip", action->toolTip()});
+        if (!action->statusTip().isEmpty()) texts.append({at + "/status", action->statusTip()});
     }
     return texts;
 }
 
 // The texts with Russian letters, one a line; the title of the language menu, the same in every
 // language, is no Russian text.
-QString RussianIn(const QMap<QString, QString>& texts) {
+QString RussianIn(const Texts& texts) {
     QStringList found;
-    for (auto it = texts.begin(); it != texts.end(); ++it) {
-        if (HasCyrillic(it.value()) && it.value() != desktop::kLanguageMenuTitle)
-            found << it.key() + " = " + it.value();
+    for (const auto& [where, text] : texts) {
+        if (HasCyrillic(text) && text != desktop::kLanguageMenuTitle) found << where + " = " + text;
     }
     return found.join('\n');
+}
+
+QStringList PlacesOf(const Texts& texts) {
+    QStringList places;
+    for (const auto& text : texts) places << text.first;
+    return places;
+}
+
+QStringList ValuesOf(const Texts& texts) {
+    QStringList values;
+    for (const auto& text : texts) values << text.second;
+    return values;
 }
 
 QStringList ToQStringList(const std::vector<std::string>& lines) {
@@ -227,6 +241,8 @@ class LanguageTest : public QObject {
             {p.q->codeWindow, "F_code", " CODE"},
             {p.q->preprocessingWindow, "F_preproc", " PREPROCESSING & PASS 1"},
             {p.q->constructorWindow, "BitBtn1", "input"},
+            // Its built-in caption was its own name; students read this instead.
+            {p.q->constructorWindow, "F_input", "Instruction constructor"},
         };
         for (const auto& c : cases) {
             QCOMPARE(CaptionOf(*c.window, c.element), QString(c.english));
@@ -243,7 +259,7 @@ class LanguageTest : public QObject {
         p.Show();
         QStringList lineDialog;
         p.dialogs.onExec = [&lineDialog](QDialog& dialog) {
-            lineDialog = TextsOf(dialog).values();
+            lineDialog = ValuesOf(TextsOf(dialog));
             return int(QDialog::Rejected);
         };
         const QString faulty = p.folder.WriteFile("faulty.ASM", ReadLines(Fixture("operand_errors.ASM")));
@@ -324,15 +340,15 @@ class LanguageTest : public QObject {
         const std::vector<LineMessage> russianMarks = p.editor().CheckMarks();
         QVERIFY(!russianMarks.empty());
         const State before = State::Of(p);
-        const QMap<QString, QString> russian = TextsOf(p.source());
-        QVERIFY(russian.values().contains("не найдено"));
+        const Texts russian = TextsOf(p.source());
+        QVERIFY(ValuesOf(russian).contains("не найдено"));
         QVERIFY(!p.dialogs.boxes.isEmpty());
 
         Choose(p, desktop::kEnglish);
         before.Compare(State::Of(p));
-        const QMap<QString, QString> english = TextsOf(p.source());
+        const Texts english = TextsOf(p.source());
         QCOMPARE(RussianIn(english), QString());
-        QCOMPARE(english.keys(), russian.keys());
+        QCOMPARE(PlacesOf(english), PlacesOf(russian));
         QVERIFY(p.source().windowTitle().startsWith(" Educational RISC-V Assembler.  SOURCE"));
         QCOMPARE(p.q->assembler.language, translation::Language::English);
         // The check's hints are made again in English, on the same lines.
