@@ -428,7 +428,7 @@ max. width (bits): %4</translation>
     </message>
     <message>
         <source>Окна</source>
-        <translation>Windows</translation>
+        <translation>Window</translation>
     </message>
     <message>
         <source>Инфо</source>

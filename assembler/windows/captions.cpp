@@ -31,11 +31,9 @@ void SetCaption(QWidget& window, const QString& element, const QString& text) {
 
 }  // namespace
 
-void ApplyCaptions(QWidget& window, std::span<const Caption> captions,
-                   translation::Language language) {
+void ApplyCaptions(QWidget& window, std::span<const Caption> captions) {
     for (const Caption& caption : captions) {
-        SetCaption(window, caption.element,
-                   language == translation::Language::Russian ? caption.russian : caption.english);
+        SetCaption(window, caption.element, Tr(caption.russian, caption.disambiguation));
     }
 }
 

@@ -19,26 +19,40 @@ constexpr int LabelRows = 5;  // the header row included
 
 }  // namespace
 
-CodeWindow::CodeWindow(QWidget* parent, translation::Language language, int left)
+CodeWindow::CodeWindow(QWidget* parent, int left)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
     setObjectName("F_code");
     setWindowTitle(" CODE");
     codeText = new Editor(this);
     codeText->setObjectName("M_code");
-    codeText->setAccessibleName("код");
     labelGrid = MakeGrid(this, {64, 64, 192}, LabelRows - 1, true);
     labelGrid->setObjectName("Labels");
-    labelGrid->setAccessibleName("метки");
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(codeText, 3);
     layout->addWidget(labelGrid, 2);
 
-    ApplyCaptions(*this, {{"F_code", " CODE", "Итоговый код RISC-V"}}, language);
+    Retranslate();
     setFixedSize(ClientWidth, ClientHeight);
     move(left, 250);
+}
+
+void CodeWindow::Retranslate() {
+    ApplyCaptions(*this, {{"F_code", QT_TRANSLATE_NOOP("quillet", "Итоговый код RISC-V")}});
+    codeText->setAccessibleName(Tr(QT_TRANSLATE_NOOP("quillet", "код")));
+    labelGrid->setAccessibleName(Tr(QT_TRANSLATE_NOOP("quillet", "метки")));
+    if (labelsShown_) {
+        SetHeader(labelGrid, {Tr(QT_TRANSLATE_NOOP("quillet", "МЕТКА")),
+                              Tr(QT_TRANSLATE_NOOP("quillet", "АДРЕС")),
+                              Tr(QT_TRANSLATE_NOOP("quillet", "СТРОКА"))});
+    }
+}
+
+void CodeWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) Retranslate();
 }
 
 void CodeWindow::ShowCodeListing(const std::vector<std::string>& lines, EventPump* pump) {
@@ -54,7 +68,8 @@ void CodeWindow::ClearLabelGrid() {
 }
 
 void CodeWindow::ShowLabelTable(const translation::LabelTable& table) {
-    SetHeader(labelGrid, {"МЕТКА", "АДРЕС", "СТРОКА"});
+    labelsShown_ = true;
+    Retranslate();
     EnsureRows(labelGrid, table.count);
     for (int k = 1; k <= table.count; ++k) {
         const translation::LabelRecord& label = table.entries[k - 1];

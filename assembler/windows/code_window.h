@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "assembler/translation/messages.h"
-
 namespace translation {
 struct LabelTable;
 }
@@ -21,7 +19,7 @@ class EventPump;
 class CodeWindow final : public QWidget {
   public:
     // Placed 250 pixels from the top of the screen, its left edge at `left`.
-    CodeWindow(QWidget* parent, translation::Language language, int left);
+    CodeWindow(QWidget* parent, int left);
 
     // With a pump, the window system works while a long listing goes in.
     void ShowCodeListing(const std::vector<std::string>& lines, EventPump* pump = nullptr);
@@ -32,6 +30,14 @@ class CodeWindow final : public QWidget {
 
     Editor* codeText;
     QTableWidget* labelGrid;
+
+  protected:
+    void changeEvent(QEvent* event) override;
+
+  private:
+    // The window's texts in the installed language.
+    void Retranslate();
+    bool labelsShown_ = false;  // the label grid has its header
 };
 
 }  // namespace quillet

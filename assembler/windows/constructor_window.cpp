@@ -85,8 +85,8 @@ QString InstructionLine(const std::string& format, const QString& mnemonic, int 
     return {};
 }
 
-ConstructorWindow::ConstructorWindow(QWidget* parent, translation::Language language, int left,
-                   std::function<void(const QString&)> input)
+ConstructorWindow::ConstructorWindow(QWidget* parent, int left,
+                                     std::function<void(const QString&)> input)
     : QDialog(parent,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       input_(std::move(input)) {
@@ -96,7 +96,6 @@ ConstructorWindow::ConstructorWindow(QWidget* parent, translation::Language lang
 
     mnemonicGrid = MakeGrid(this, {24, 39, 41, 53, 47, 39}, GridRows, true, true);
     mnemonicGrid->setObjectName("SGI");
-    mnemonicGrid->setAccessibleName("команды");
     mnemonicGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     mnemonicGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mnemonicGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -128,7 +127,6 @@ ConstructorWindow::ConstructorWindow(QWidget* parent, translation::Language lang
     radios->addWidget(hexButton);
     lineField = new QLineEdit(this);
     lineField->setObjectName("E_line");
-    lineField->setAccessibleName("строка команды");
     inputButton = new QPushButton("input", this);
     inputButton->setObjectName("BitBtn1");
     inputButton->setDefault(true);
@@ -169,11 +167,21 @@ ConstructorWindow::ConstructorWindow(QWidget* parent, translation::Language lang
     connect(hexButton, &QRadioButton::clicked, this, [this] { BuildInstructionLine(); });
     connect(inputButton, &QPushButton::clicked, this, [this] { Input(); });
 
-    ApplyCaptions(*this,
-                  {{"F_input", "F_input", "Конструктор команды"}, {"BitBtn1", "input", "ввод"}},
-                  language);
+    Retranslate();
     setFixedSize(ClientWidth, ClientHeight);
     move(left, 0);
+}
+
+void ConstructorWindow::Retranslate() {
+    ApplyCaptions(*this, {{"F_input", QT_TRANSLATE_NOOP("quillet", "Конструктор команды")},
+                          {"BitBtn1", QT_TRANSLATE_NOOP("quillet", "ввод")}});
+    mnemonicGrid->setAccessibleName(Tr(QT_TRANSLATE_NOOP("quillet", "команды")));
+    lineField->setAccessibleName(Tr(QT_TRANSLATE_NOOP("quillet", "строка команды")));
+}
+
+void ConstructorWindow::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) Retranslate();
 }
 
 void ConstructorWindow::FillConstructorGrid(const translation::InstructionSetTable& table) {

@@ -17,7 +17,6 @@
 #include <string>
 
 #include "assembler/translation/common.h"
-#include "assembler/translation/messages.h"
 
 namespace quillet {
 
@@ -46,8 +45,7 @@ class ConstructorWindow final : public QDialog {
   public:
     // Placed at the top of the screen, its left edge at `left`. `input` receives the line of
     // the "input" command.
-    ConstructorWindow(QWidget* parent, translation::Language language, int left,
-             std::function<void(const QString&)> input);
+    ConstructorWindow(QWidget* parent, int left, std::function<void(const QString&)> input);
 
     // Fills mnemonicGrid from the instruction set: "RV32I" entries in columns 1 to 3, "RV64I" entries in
     // columns 4 and 5, fifteen to a column in table order.
@@ -75,7 +73,13 @@ class ConstructorWindow final : public QDialog {
     QLineEdit* lineField;
     QPushButton* inputButton;
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
+    // The window's texts in the installed language.
+    void Retranslate();
+
     const translation::InstructionSetTable* table_ = nullptr;
     std::function<void(const QString&)> input_;
 };

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <iostream>
 
+#include "assembler/windows/captions.h"
 #include "desktop/remembered.h"
 
 namespace quillet {
@@ -17,14 +18,14 @@ namespace {
 
 constexpr const char* BoxTitle = "Quillet";
 
-QString Caption(BoxKind kind) {
+QString BoxCaption(BoxKind kind) {
     switch (kind) {
         case BoxKind::Error:
-            return "Ошибка";
+            return Tr(QT_TRANSLATE_NOOP("quillet", "Ошибка"));
         case BoxKind::Warning:
-            return "Предупреждение";
+            return Tr(QT_TRANSLATE_NOOP("quillet", "Предупреждение"));
         case BoxKind::Information:
-            return "Информация";
+            return Tr(QT_TRANSLATE_NOOP("quillet", "Информация"));
         case BoxKind::Plain:
             break;
     }
@@ -76,13 +77,13 @@ QStringList NameFilters(const QString& filter) {
 void QtDialogs::Box(QWidget* parent, BoxKind kind, const QString& text) {
     // Also on standard error, for a teacher who started the program from a terminal (or reads the
     // session's log) to see what it said.
-    std::cerr << "quillet: " << Caption(kind).toStdString() << ": " << text.toStdString() << '\n';
-    QMessageBox box(Icon(kind), Caption(kind), text, QMessageBox::Ok, parent);
+    std::cerr << "quillet: " << BoxCaption(kind).toStdString() << ": " << text.toStdString() << '\n';
+    QMessageBox box(Icon(kind), BoxCaption(kind), text, QMessageBox::Ok, parent);
     box.exec();
 }
 
 bool QtDialogs::Confirm(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Question, "Подтверждение", text,
+    QMessageBox box(QMessageBox::Question, Tr(QT_TRANSLATE_NOOP("quillet", "Подтверждение")), text,
                     QMessageBox::Yes | QMessageBox::No, parent);
     return box.exec() == QMessageBox::Yes;
 }
@@ -90,9 +91,9 @@ bool QtDialogs::Confirm(QWidget* parent, const QString& text) {
 UnsavedAnswer QtDialogs::AskUnsaved(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Warning, BoxTitle, text,
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
-    box.button(QMessageBox::Save)->setText("Сохранить");
-    box.button(QMessageBox::Discard)->setText("Не сохранять");
-    box.button(QMessageBox::Cancel)->setText("Отмена");
+    box.button(QMessageBox::Save)->setText(Tr(QT_TRANSLATE_NOOP("quillet", "Сохранить")));
+    box.button(QMessageBox::Discard)->setText(Tr(QT_TRANSLATE_NOOP("quillet", "Не сохранять")));
+    box.button(QMessageBox::Cancel)->setText(Tr(QT_TRANSLATE_NOOP("quillet", "Отмена")));
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {

@@ -8,6 +8,7 @@
 #include <QToolTip>
 #include <algorithm>
 
+#include "assembler/windows/captions.h"
 #include "assembler/windows/event_pump.h"
 
 namespace quillet {
@@ -63,13 +64,14 @@ void DropEmptyMarks(QTextBlock& block) {
 class LineNumberMargin final : public QWidget {
   public:
     explicit LineNumberMargin(Editor* editor) : QWidget(editor), editor_(editor) {
-        setAccessibleName("Номера строк");
+        Retranslate();
     }
     QSize sizeHint() const override { return {editor_->MarginWidth(), 0}; }
 
   protected:
     void paintEvent(QPaintEvent* event) override { editor_->PaintMargin(event); }
     bool event(QEvent* event) override {
+        if (event->type() == QEvent::LanguageChange) Retranslate();
         if (event->type() == QEvent::ToolTip) {
             auto* help = static_cast<QHelpEvent*>(event);
             const QString message = editor_->CheckMessageAt(QPoint(0, help->pos().y()));
@@ -85,6 +87,8 @@ class LineNumberMargin final : public QWidget {
     }
 
   private:
+    void Retranslate() { setAccessibleName(Tr(QT_TRANSLATE_NOOP("quillet", "Номера строк"))); }
+
     Editor* editor_;
 };
 

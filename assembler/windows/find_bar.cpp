@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "assembler/windows/captions.h"
 #include "assembler/windows/editor.h"
 
 namespace quillet {
@@ -120,33 +121,27 @@ bool IsMatch(const QTextCursor& cursor, const QString& pattern, FindOptions opti
 
 FindBar::FindBar(QWidget* parent, Editor* editor) : QWidget(parent), editor_(editor) {
     setObjectName("findBar");
-    setAccessibleName("поиск");
     findField = new QLineEdit(this);
     findField->setObjectName("E_find");
-    findField->setAccessibleName("найти");
-    findField->setPlaceholderText("найти");
     findField->setClearButtonEnabled(true);
-    previousButton = BarButton(this, "previousButton", "назад", "Shift+F3");
-    nextButton = BarButton(this, "nextButton", "далее", "F3, Enter");
+    previousButton = BarButton(this, "previousButton", {}, "Shift+F3");
+    nextButton = BarButton(this, "nextButton", {}, "F3, Enter");
     closeButton = BarButton(this, "closeButton", QString(QChar(0x00D7)), "Escape");
-    closeButton->setAccessibleName("закрыть");
     closeButton->setFixedWidth(closeButton->sizeHint().height());
 
     replaceRow_ = new QWidget(this);
     replaceField = new QLineEdit(replaceRow_);
     replaceField->setObjectName("E_replace");
-    replaceField->setAccessibleName("заменить на");
-    replaceField->setPlaceholderText("заменить на");
-    replaceButton = BarButton(replaceRow_, "replaceButton", "заменить");
-    replaceAllButton = BarButton(replaceRow_, "replaceAllButton", "заменить все");
+    replaceButton = BarButton(replaceRow_, "replaceButton", {});
+    replaceAllButton = BarButton(replaceRow_, "replaceAllButton", {});
 
-    caseBox = new QCheckBox("с учётом регистра", this);
+    caseBox = new QCheckBox(this);
     caseBox->setObjectName("caseBox");
-    wordBox = new QCheckBox("слово целиком", this);
+    wordBox = new QCheckBox(this);
     wordBox->setObjectName("wordBox");
     status = new QLabel(this);
     status->setObjectName("findStatus");
-    status->setAccessibleName("итог поиска");
+    Retranslate();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 2, 0, 2);
@@ -182,7 +177,7 @@ FindBar::FindBar(QWidget* parent, Editor* editor) : QWidget(parent), editor_(edi
 
     connect(findField, &QLineEdit::textEdited, this, [this] { SearchAsTyped(); });
     connect(findField, &QLineEdit::textChanged, this, [this] {
-        ShowStatus({});
+        ShowStatus(nullptr);
         ScheduleHighlight();
     });
     connect(findField, &QLineEdit::returnPressed, this, [this] { FindNext(); });
@@ -280,7 +275,7 @@ bool FindBar::Find(bool backward, bool fromSelectionStart) {
     const int from =
         backward || fromSelectionStart ? current.selectionStart() : current.selectionEnd();
     QTextCursor match = FindText(document, pattern, from, Options(), backward);
-    QString note;
+    const char* note = nullptr;
     if (match.isNull()) {
         match = FindText(document, pattern, backward ? document.characterCount() - 1 : 0, Options(),
                          backward);
@@ -298,7 +293,7 @@ bool FindBar::Find(bool backward, bool fromSelectionStart) {
 void FindBar::SearchAsTyped() {
     ScheduleHighlight();
     if (findField->text().isEmpty()) {
-        ShowStatus({});
+        ShowStatus(nullptr);
         return;
     }
     // The match grows with the text typed: the search starts where the selection starts.
@@ -333,12 +328,42 @@ int FindBar::ReplaceAll() {
         ++count;
     }
     if (count > 0) edit.endEditBlock();
-    ShowStatus(count > 0 ? ReplacedCount + QString::number(count) : QString(NotFound));
+    ShowStatus(count > 0 ? ReplacedCount : NotFound, count);
     return count;
 }
 
-void FindBar::ShowStatus(const QString& text) {
-    status->setText(text);
+void FindBar::ShowStatus(const char* text, int count) {
+    status_ = text;
+    statusCount_ = count;
+    if (!text) {
+        status->clear();
+    } else if (text == ReplacedCount) {
+        status->setText(Tr(text) + QString::number(count));
+    } else {
+        status->setText(Tr(text));
+    }
+}
+
+void FindBar::Retranslate() {
+    setAccessibleName(Tr(QT_TRANSLATE_NOOP("quillet", "поиск")));
+    findField->setAccessibleName(Tr(QT_TRANSLATE_NOOP("quillet", "найти")));
+    findField->setPlaceholderText(Tr(QT_TRANSLATE_NOOP("quillet", "найти")));
+    previousButton->setText(Tr(QT_TRANSLATE_NOOP("quillet", "назад")));
+    nextButton->setText(Tr(QT_TRANSLATE_NOOP("quillet", "далее")));
+    closeButton->setAccessibleName(Tr(QT_TRANSLATE_NOOP("quillet", "закрыть")));
+    replaceField->setAccessibleName(Tr(QT_TRANSLATE_NOOP("quillet", "заменить на")));
+    replaceField->setPlaceholderText(Tr(QT_TRANSLATE_NOOP("quillet", "заменить на")));
+    replaceButton->setText(Tr(QT_TRANSLATE_NOOP("quillet", "заменить")));
+    replaceAllButton->setText(Tr(QT_TRANSLATE_NOOP("quillet", "заменить все")));
+    caseBox->setText(Tr(QT_TRANSLATE_NOOP("quillet", "с учётом регистра")));
+    wordBox->setText(Tr(QT_TRANSLATE_NOOP("quillet", "слово целиком")));
+    status->setAccessibleName(Tr(QT_TRANSLATE_NOOP("quillet", "итог поиска")));
+    ShowStatus(status_, statusCount_);
+}
+
+void FindBar::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) Retranslate();
 }
 
 void FindBar::ScheduleHighlight() {

@@ -20,11 +20,11 @@ namespace quillet {
 
 class Editor;
 
-// Texts the bar shows.
-inline constexpr const char* NotFound = "не найдено";
-inline constexpr const char* WrappedToStart = "продолжено с начала";
-inline constexpr const char* WrappedToEnd = "продолжено с конца";
-inline constexpr const char* ReplacedCount = "заменено: ";
+// Texts the bar shows (through Tr).
+inline constexpr const char* NotFound = QT_TRANSLATE_NOOP("quillet", "не найдено");
+inline constexpr const char* WrappedToStart = QT_TRANSLATE_NOOP("quillet", "продолжено с начала");
+inline constexpr const char* WrappedToEnd = QT_TRANSLATE_NOOP("quillet", "продолжено с конца");
+inline constexpr const char* ReplacedCount = QT_TRANSLATE_NOOP("quillet", "заменено: ");
 
 struct FindOptions {
     bool caseSensitive = false;
@@ -82,16 +82,24 @@ class FindBar final : public QWidget {
     QAction* findNextAction;
     QAction* findPreviousAction;
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
+    // The bar's texts in the installed language, its status included.
+    void Retranslate();
     void Open(bool replace);
     bool Find(bool backward, bool fromSelectionStart = false);
     void SearchAsTyped();
     void ScheduleHighlight();
     void Highlight();
-    void ShowStatus(const QString& text);
+    // One of the texts of the bar, or none (nullptr); ReplacedCount with the count.
+    void ShowStatus(const char* text, int count = 0);
 
     Editor* editor_;
     QWidget* replaceRow_;
+    const char* status_ = nullptr;  // what the status says, as ShowStatus was given it
+    int statusCount_ = 0;
     bool highlightPending_ = false;
     int edits_ = 0;  // edits of the text so far
     // What the highlights were made for: the lines in view, the edits so far, the search.

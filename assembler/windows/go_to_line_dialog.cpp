@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "assembler/windows/captions.h"
+
 namespace quillet {
 
 namespace {
@@ -22,8 +24,8 @@ GoToLineDialog::GoToLineDialog(QWidget* parent)
     rangeLabel->setObjectName("Label1");
     lineField = new QLineEdit("1", this);
     lineField->setObjectName("Edit1");
-    lineField->setAccessibleName("номер строки");
     rangeLabel->setBuddy(lineField);
+    Retranslate();
     okButton = new QPushButton("OK", this);
     okButton->setObjectName("BitBtn1");
     okButton->setDefault(true);
@@ -41,10 +43,22 @@ GoToLineDialog::GoToLineDialog(QWidget* parent)
 }
 
 void GoToLineDialog::Prepare(int lineCount) {
-    setWindowTitle("Ввод номера строки");
-    rangeLabel->setText("Строки: 1-" + QString::number(lineCount));
+    lineCount_ = lineCount;
+    Retranslate();
     lineField->selectAll();
     lineField->setFocus();
+}
+
+void GoToLineDialog::Retranslate() {
+    lineField->setAccessibleName(Tr(QT_TRANSLATE_NOOP("quillet", "номер строки")));
+    if (lineCount_ < 0) return;
+    setWindowTitle(Tr(QT_TRANSLATE_NOOP("quillet", "Ввод номера строки")));
+    rangeLabel->setText(Tr(QT_TRANSLATE_NOOP("quillet", "Строки: 1-%1")).arg(lineCount_));
+}
+
+void GoToLineDialog::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) Retranslate();
 }
 
 int AcceptedLineNumber(const QString& text, int lineCount) {

@@ -19,6 +19,14 @@ class GoToLineDialog final : public QDialog {
     QLabel* rangeLabel;
     QLineEdit* lineField;
     QPushButton* okButton;
+
+  protected:
+    void changeEvent(QEvent* event) override;
+
+  private:
+    // The caption and the range in the installed language, once the dialog was prepared.
+    void Retranslate();
+    int lineCount_ = -1;  // of the last Prepare; -1 before the first
 };
 
 // The line a text of the dialog names: its value when it is not empty, holds only the digits

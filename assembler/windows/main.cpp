@@ -1,16 +1,19 @@
 // Quillet, the educational RISC-V assembler as a desktop program: `quillet [FILE.ASM]`. It reads
 // change.txt and pseudo.txt from the working directory and ../info/Instr_Set.txt at start-up
 // (each one not there from the copy shipped with it), opens the source file named on its
-// command line, and hands code files to Orvanta ("в симулятор", simulator_link.h).
+// command line, and hands code files to Orvanta ("в симулятор", simulator_link.h). It speaks
+// the language named by --lang, else the one chosen last in its menu "Язык / Language".
 #include <QApplication>
 #include <QIcon>
 #include <iostream>
 
+#include "assembler/windows/captions.h"
 #include "assembler/windows/dialogs.h"
 #include "assembler/windows/quillet.h"
 #include "assembler/windows/simulator_link.h"
 #include "desktop/command_line.h"
 #include "desktop/handoff.h"
+#include "desktop/language.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -19,7 +22,11 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName("quillet");
     QApplication::setWindowIcon(QIcon::fromTheme("quillet", QIcon(":/icons/quillet.png")));
 
-    const desktop::FileKind kind{"quillet", "ASM", "файл программы на ассемблере"};
+    const QString languageMessage =
+        desktop::StartInLanguage(QCoreApplication::arguments(), QStringLiteral("quillet"));
+    const desktop::FileKind kind{
+        "quillet", "ASM",
+        quillet::Tr(QT_TRANSLATE_NOOP("quillet", "файл программы на ассемблере"))};
     const desktop::CommandLine line = desktop::ReadCommandLine(QCoreApplication::arguments(), kind);
     if (line.help) {
         std::cout << desktop::Usage(kind).toStdString();
@@ -28,11 +35,14 @@ int main(int argc, char** argv) {
 
     quillet::QtDialogs dialogs;
     quillet::Quillet program(dialogs);
+    program.SetLanguage(desktop::InstalledLanguage());
+    program.AddLanguageMenu();
     quillet::LocalSimulatorLink simulator(desktop::HandoffSocketPath(),
                                           quillet::OrvantaBesideThisProgram());
     program.sourceWindow->SetSimulatorLink(&simulator);
     program.RestoreSettings();
     program.Show();
+    if (!languageMessage.isEmpty()) program.sourceWindow->ErrorBox(languageMessage.toStdString());
     if (!line.message.isEmpty()) {
         program.sourceWindow->ErrorBox(line.message.toStdString());
     } else if (!line.file.isEmpty()) {

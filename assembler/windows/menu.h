@@ -1,5 +1,6 @@
 // The source window's menu MainMenu1: its menus and items in order, separators included, with
-// their shortcuts and the captions of the source window in English and Russian.
+// their shortcuts, and the caption table of the source window (Russian source texts, written in
+// the installed language by ApplyCaptions).
 #pragma once
 
 #include <QAction>
@@ -48,7 +49,8 @@ struct MainMenu {
     QAction* openMenu;
 };
 
-// Builds the menu bar of the window with its built-in English captions.
+// Builds the menu bar of the window with its built-in English captions (ApplyCaptions then
+// writes those of the installed language).
 void CreateMainMenu(QMainWindow& window, MainMenu& menu);
 
 // The captions of the source window: the window, the menus and items, the button and the label.

@@ -20,17 +20,24 @@ constexpr int ClientWidth = 796;
 constexpr int ClientHeight = 562;
 constexpr int ChangeRows = 10;  // the header row included
 constexpr int PseudoRows = 5;
-constexpr const char* CounterHeader = "счетчик";
+constexpr const char* CounterHeader = QT_TRANSLATE_NOOP("quillet", "счетчик");
+constexpr const char* MnemonicHeader = QT_TRANSLATE_NOOP("quillet", "МНЕМОН.");
 
 QString Counter(int32_t uses) {
     return uses == 0 ? QString() : QString::number(uses);
 }
 
-QLabel* GridCaption(QWidget* parent, const char* name, const char* text, QWidget* buddy) {
-    auto* label = new QLabel(text, parent);
+QLabel* GridCaption(QWidget* parent, const char* name, QWidget* buddy) {
+    auto* label = new QLabel(parent);
     label->setObjectName(name);
     label->setBuddy(buddy);
     return label;
+}
+
+// A grid shows headings once a table was shown in it.
+bool HasHeadings(const QTableWidget* grid) {
+    const QTableWidgetItem* first = grid->horizontalHeaderItem(0);
+    return first && !first->text().isEmpty();
 }
 
 constexpr int ScrollRoom = 20;  // the vertical scroll bar and the frame
@@ -57,42 +64,38 @@ PreprocessingWindow::PreprocessingWindow(QWidget* parent, translation::Language 
 
     change = MakeGrid(this, {64, 110, 48}, ChangeRows - 1, true);
     change->setObjectName("change");
-    change->setAccessibleName("замены");
     pseudo = MakeGrid(this, {64, 99, 153, 44}, PseudoRows - 1, true);
     pseudo->setObjectName("pseudo");
-    pseudo->setAccessibleName("псевдооперации");
     mnemonic = MakeGrid(this, {32, 71}, 0, false);
     mnemonic->setObjectName("mnemonic");
-    mnemonic->setAccessibleName("номера мнемоник");
     preprocessedText = new Editor(this);
     preprocessedText->setObjectName("M_preproc");
     preprocessedText->setReadOnly(true);
-    preprocessedText->setAccessibleName("результаты препроцессинга");
     pass1Text = new Editor(this);
     pass1Text->setObjectName("M_pass1");
     pass1Text->setReadOnly(true);
-    pass1Text->setAccessibleName("результаты прохода 1");
 
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     auto* tables = new QVBoxLayout;
-    tables->addWidget(GridCaption(this, "Label1", "замены:", change));
+    tables->addWidget(GridCaption(this, "Label1", change));
     tables->addWidget(change, 3);
-    tables->addWidget(GridCaption(this, "Label2", "псевдооперации:", pseudo));
+    tables->addWidget(GridCaption(this, "Label2", pseudo));
     tables->addWidget(pseudo, 2);
     change->setFixedWidth(64 + 110 + 48 + ScrollRoom);
     pseudo->setFixedWidth(64 + 99 + 153 + 44 + ScrollRoom);
     layout->addLayout(tables, 0, 0, 4, 1);
     auto* numbers = new QVBoxLayout;
-    numbers->addWidget(GridCaption(this, "Label3", "номера мнемоник:", mnemonic));
+    numbers->addWidget(GridCaption(this, "Label3", mnemonic));
     numbers->addWidget(mnemonic);
     mnemonic->setFixedWidth(32 + 71 + ScrollRoom);
     layout->addLayout(numbers, 0, 1, 4, 1);
-    layout->addWidget(GridCaption(this, "Label4", "результаты препроцессинга:", preprocessedText), 0, 2);
+    layout->addWidget(GridCaption(this, "Label4", preprocessedText), 0, 2);
     layout->addWidget(preprocessedText, 1, 2);
-    layout->addWidget(GridCaption(this, "Label5", "результаты прохода 1:", pass1Text), 2, 2);
+    layout->addWidget(GridCaption(this, "Label5", pass1Text), 2, 2);
     layout->addWidget(pass1Text, 3, 2);
     layout->setColumnStretch(2, 1);
+    Retranslate();
 
     setFixedSize(ClientWidth, ClientHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -101,10 +104,53 @@ PreprocessingWindow::PreprocessingWindow(QWidget* parent, translation::Language 
     }
 }
 
+void PreprocessingWindow::Retranslate() {
+    ApplyCaptions(*this, {{"F_preproc", QT_TRANSLATE_NOOP("quillet", "Препроцессинг и проход 1")},
+                          {"Label1", QT_TRANSLATE_NOOP("quillet", "замены:")},
+                          {"Label2", QT_TRANSLATE_NOOP("quillet", "псевдооперации:")},
+                          {"Label3", QT_TRANSLATE_NOOP("quillet", "номера мнемоник:")},
+                          {"Label4", QT_TRANSLATE_NOOP("quillet", "результаты препроцессинга:")},
+                          {"Label5", QT_TRANSLATE_NOOP("quillet", "результаты прохода 1:")}});
+    change->setAccessibleName(Tr(QT_TRANSLATE_NOOP("quillet", "замены")));
+    pseudo->setAccessibleName(Tr(QT_TRANSLATE_NOOP("quillet", "псевдооперации")));
+    mnemonic->setAccessibleName(Tr(QT_TRANSLATE_NOOP("quillet", "номера мнемоник")));
+    preprocessedText->setAccessibleName(
+        Tr(QT_TRANSLATE_NOOP("quillet", "результаты препроцессинга")));
+    pass1Text->setAccessibleName(Tr(QT_TRANSLATE_NOOP("quillet", "результаты прохода 1")));
+    SetLanguage(language_);
+}
+
+void PreprocessingWindow::SetLanguage(translation::Language language) {
+    language_ = language;
+    const auto heading = [language](translation::TextId id) {
+        return QString::fromUtf8(translation::Text(language, id));
+    };
+    using translation::TextId;
+    if (HasHeadings(change)) {
+        SetHeader(change, {heading(TextId::FindHeading), heading(TextId::ReplaceHeading),
+                           Tr(CounterHeader)});
+        FitTableGrid(change);
+    }
+    if (HasHeadings(pseudo)) {
+        SetHeader(pseudo, {heading(TextId::PseudoOpHeading), heading(TextId::TextHeading),
+                           heading(TextId::RuleHeading), Tr(CounterHeader)});
+        FitTableGrid(pseudo);
+    }
+    if (HasHeadings(mnemonic)) {
+        SetHeader(mnemonic, {"N", Tr(MnemonicHeader)});
+        mnemonic->setFixedWidth(FitColumns(mnemonic) + ScrollRoom);
+    }
+}
+
+void PreprocessingWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) Retranslate();
+}
+
 void PreprocessingWindow::ShowSubstitutionTable(const translation::SubstitutionTable& table) {
     const auto& header = table.rows[0];
     SetHeader(change, {QString::fromStdString(header.find), QString::fromStdString(header.replace),
-                       CounterHeader});
+                       Tr(CounterHeader)});
     EnsureRows(change, table.count);
     for (int k = 1; k <= table.count; ++k) {
         SetCell(change, k - 1, 0, QString::fromStdString(table.rows[k].find));
@@ -117,7 +163,7 @@ void PreprocessingWindow::ShowSubstitutionTable(const translation::SubstitutionT
 void PreprocessingWindow::ShowPseudoOpTable(const translation::PseudoOpTable& table) {
     const auto& header = table.rows[0];
     SetHeader(pseudo, {QString::fromStdString(header.name), QString::fromStdString(header.text),
-                       QString::fromStdString(header.rule), CounterHeader});
+                       QString::fromStdString(header.rule), Tr(CounterHeader)});
     EnsureRows(pseudo, table.count);
     for (int k = 1; k <= table.count; ++k) {
         SetCell(pseudo, k - 1, 0, QString::fromStdString(table.rows[k].name));
@@ -129,7 +175,7 @@ void PreprocessingWindow::ShowPseudoOpTable(const translation::PseudoOpTable& ta
 }
 
 void PreprocessingWindow::FillMnemonicGrid(const translation::InstructionSetTable& table) {
-    SetHeader(mnemonic, {"N", "МНЕМОН."});
+    SetHeader(mnemonic, {"N", Tr(MnemonicHeader)});
     mnemonic->setRowCount(table.count);
     for (int n = 1; n <= table.count; ++n) {
         SetCell(mnemonic, n - 1, 0, QString::number(n));
@@ -148,8 +194,6 @@ void PreprocessingWindow::ShowPass1Text(const std::vector<std::string>& lines, E
 
 void PreprocessingWindow::Open() {
     if (!isVisible()) {
-        ApplyCaptions(*this, {{"F_preproc", " PREPROCESSING & PASS 1", "Препроцессинг и проход 1"}},
-                      language_);
         preprocessedText->clear();
         pass1Text->clear();
     }

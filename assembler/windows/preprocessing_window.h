@@ -26,6 +26,9 @@ class EventPump;
 class PreprocessingWindow final : public QWidget {
   public:
     PreprocessingWindow(QWidget* parent, translation::Language language);
+    // The language of the tables' headings (the translation's texts); the headings shown are
+    // written again in it.
+    void SetLanguage(translation::Language language);
 
     void ShowSubstitutionTable(const translation::SubstitutionTable& table);
     void ShowPseudoOpTable(const translation::PseudoOpTable& table);
@@ -35,7 +38,7 @@ class PreprocessingWindow final : public QWidget {
     // With a pump, the window system works while a long text goes in.
     void ShowPreprocessedText(const std::vector<std::string>& lines, EventPump* pump = nullptr);
     void ShowPass1Text(const std::vector<std::string>& lines, EventPump* pump = nullptr);
-    // Shows the window in front. From hidden, it sets its caption and empties both texts.
+    // Shows the window in front. From hidden, it empties both texts.
     void Open();
 
     QTableWidget* change;
@@ -44,8 +47,13 @@ class PreprocessingWindow final : public QWidget {
     Editor* preprocessedText;
     Editor* pass1Text;
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
     void FitTableGrid(QTableWidget* grid);
+    // The window's texts in the installed language, the headings of the grids shown included.
+    void Retranslate();
 
     translation::Language language_;
 };

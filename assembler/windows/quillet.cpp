@@ -2,6 +2,10 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+
+#include "assembler/translation/tables.h"
+#include "assembler/windows/typing_check.h"
+#include "desktop/language.h"
 #include "desktop/placement.h"
 #include "desktop/remembered.h"
 
@@ -38,11 +42,11 @@ Quillet::Quillet(Dialogs& dialogs, TablePaths paths) {
     assembler.window = sourceWindow.get();
     const int left = sourceWindow->width();
     preprocessingWindow = new PreprocessingWindow(sourceWindow.get(), assembler.language);
-    codeWindow = new CodeWindow(sourceWindow.get(), assembler.language, left);
+    codeWindow = new CodeWindow(sourceWindow.get(), left);
     goToLineDialog = new GoToLineDialog(sourceWindow.get());
     SourceEditorWindow* source = sourceWindow.get();
-    constructorWindow = new ConstructorWindow(sourceWindow.get(), assembler.language, left,
-                           [source](const QString& line) { source->AppendSourceLine(line); });
+    constructorWindow = new ConstructorWindow(
+        sourceWindow.get(), left, [source](const QString& line) { source->AppendSourceLine(line); });
     // Beside the code window rather than over its first lines.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         constructorWindow->move(ConstructorPosition(screen->geometry(), codeWindow->frameGeometry(),
@@ -68,6 +72,28 @@ Quillet::Quillet(Dialogs& dialogs, TablePaths paths) {
 
 Quillet::~Quillet() {
     assembler.window = &translation::NullWindow();
+}
+
+void Quillet::SetLanguage(const QString& code) {
+    using translation::TextId;
+    const translation::Language language =
+        code == desktop::kRussian ? translation::Language::Russian : translation::Language::English;
+    assembler.language = language;
+    const auto text = [language](TextId id) { return std::string(translation::Text(language, id)); };
+    assembler.substitutionTable.rows[0] = {text(TextId::FindHeading), text(TextId::ReplaceHeading)};
+    translation::PseudoOpRow& heading = assembler.pseudoOpTable.rows[0];
+    heading.name = text(TextId::PseudoOpHeading);
+    heading.text = text(TextId::TextHeading);
+    heading.rule = text(TextId::RuleHeading);
+    preprocessingWindow->SetLanguage(language);
+    // The check's hints are the translation's messages: they are made again in the language.
+    sourceWindow->typingCheck->Edited();
+}
+
+void Quillet::AddLanguageMenu() {
+    desktop::AddLanguageMenu(*sourceWindow->menuBar(), QStringLiteral("quillet"),
+                             [this](const QString& code) { SetLanguage(code); });
+    sourceWindow->FitMenuBar();
 }
 
 QList<const QWidget*> Quillet::Windows() const {

@@ -50,6 +50,13 @@ class Quillet {
     // used.
     void RestoreSettings();
     void SaveSettings() const;
+    // The language of the texts that do not come from the catalogs: the translation's messages
+    // and the tables' headings, Russian for "ru" and English for any other code. The windows
+    // write their own texts again when a catalog is installed (QEvent::LanguageChange).
+    void SetLanguage(const QString& code);
+    // The menu "Язык / Language" after the source window's menus: a language chosen there is
+    // installed, remembered and given to SetLanguage.
+    void AddLanguageMenu();
     // Every window of the program, the source window first.
     QList<const QWidget*> Windows() const;
     // The tool windows, in the order they are placed: constructor, code, preprocessing.

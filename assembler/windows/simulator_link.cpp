@@ -1,5 +1,7 @@
 #include "assembler/windows/simulator_link.h"
 
+#include "assembler/windows/captions.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -7,6 +9,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include "assembler/windows/captions.h"
 #include "desktop/handoff.h"
 
 namespace quillet {
@@ -55,19 +58,23 @@ QString LocalSimulatorLink::Open(const QString& codeFile) {
         case Status::Loading:
             return {};
         case Status::Refused:
-            return "Orvanta не загрузил файл " + codeFile + ":\n" + sent.reason;
+            return Tr(QT_TRANSLATE_NOOP("quillet", "Orvanta не загрузил файл %1:\n%2"))
+                .arg(codeFile, sent.reason);
         case Status::NoAnswer:
-            return "Orvanta не ответил (" + sent.reason + "). Код сохранён: " + codeFile;
+            return Tr(QT_TRANSLATE_NOOP("quillet", "Orvanta не ответил (%1). Код сохранён: %2"))
+                .arg(sent.reason, codeFile);
         case Status::NoOneListens:
             break;
     }
     const QString program = Program();
     if (program.isEmpty()) {
-        return "Orvanta не найден. Искали: " + programs_.join(", ") +
-               " и orvanta в PATH. Код сохранён: " + codeFile;
+        return Tr(QT_TRANSLATE_NOOP("quillet",
+                                    "Orvanta не найден. Искали: %1 и orvanta в PATH. Код сохранён: %2"))
+            .arg(programs_.join(", "), codeFile);
     }
     if (!QProcess::startDetached(program, {codeFile})) {
-        return "Orvanta не запущен: " + program + ". Код сохранён: " + codeFile;
+        return Tr(QT_TRANSLATE_NOOP("quillet", "Orvanta не запущен: %1. Код сохранён: %2"))
+            .arg(program, codeFile);
     }
     started_.start();
     return {};

@@ -34,37 +34,45 @@
 
 namespace quillet {
 
-const FileDialogOptions OpenDialog1 = {"файлы с программами (*.ASM)|*.ASM|все файлы (*,*)|*.*", "",
-                                       ""};
-const FileDialogOptions SaveDialog1 = {"файлы с программами (*.ASM)|*.ASM|все файлы (*,*)|*.*",
-                                       "ASM", ""};
-const FileDialogOptions SaveDialog2 = {"файлы с кодом (*.COD)|*.COD|все файлы (*,*)|*.*", "COD",
-                                       ""};
+namespace {
+
+constexpr const char* ProgramFiles =
+    QT_TRANSLATE_NOOP("quillet", "файлы с программами (*.ASM)|*.ASM|все файлы (*,*)|*.*");
+constexpr const char* CodeFiles =
+    QT_TRANSLATE_NOOP("quillet", "файлы с кодом (*.COD)|*.COD|все файлы (*,*)|*.*");
+
+}  // namespace
+
+const FileDialogOptions OpenDialog1 = {ProgramFiles, "", ""};
+const FileDialogOptions SaveDialog1 = {ProgramFiles, "ASM", ""};
+const FileDialogOptions SaveDialog2 = {CodeFiles, "COD", ""};
 
 namespace {
 
 constexpr int ClientWidth = 390;
 constexpr int ClientHeight = 553;
-constexpr const char* BlockHead = "Ошибка в строке ";
 constexpr const char* BlockEnd = "----------";
 // Error lines shown at a time during a translation.
 constexpr qsizetype ErrorLineSlice = 2000;
-constexpr const char* AboutProgramText =
+constexpr const char* AboutProgramText = QT_TRANSLATE_NOOP(
+    "quillet",
     "Учебный ассемблер для RISC-V (Quillet).\n\n"
     "Переводит программу на языке ассемблера RISC-V (базовые наборы RV32I и RV64I и сжатые "
     "команды) в код для учебного симулятора Orvanta. F9 - полная компиляция, "
-    "Ctrl+S - сохранить код (.COD).";
+    "Ctrl+S - сохранить код (.COD).");
 constexpr const char* AboutAuthorText =
-    "Учебный ассемблер для RISC-V написан для занятий по архитектуре ЭВМ: "
-    "по нему студенты знакомятся с форматами команд RISC-V.";
+    QT_TRANSLATE_NOOP("quillet",
+                      "Учебный ассемблер для RISC-V написан для занятий по архитектуре ЭВМ: "
+                      "по нему студенты знакомятся с форматами команд RISC-V.");
 
 QString Text(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// The line number a block head names ("Ошибка в строке 12:" gives 12); 0 when none.
-int BlockLine(const std::string& head) {
-    const std::string prefix = BlockHead;
+// The line number a block head names ("Ошибка в строке 12:" gives 12, with the head of
+// `language`); 0 when none.
+int BlockLine(const std::string& head, translation::Language language) {
+    const std::string prefix(translation::Text(language, translation::TextId::ErrorInLine));
     if (head.compare(0, prefix.size(), prefix) != 0) return 0;
     std::size_t i = prefix.size();
     int n = 0;
@@ -80,9 +88,11 @@ QString SelectionText(const QTextCursor& cursor) {
     return cursor.selection().toPlainText();
 }
 
-// The dialog's options with a file name to offer: the last file's name with `extension`.
+// The dialog's options in the installed language, with a file name to offer: the last file's
+// name with `extension`.
 FileDialogOptions WithName(FileDialogOptions options, const QString& lastFile,
                            const QString& extension) {
+    options.filter = Tr(options.filter.toUtf8().constData());
     if (!lastFile.isEmpty()) {
         const QFileInfo info(lastFile);
         options.fileName = info.path() + "/" + info.completeBaseName() + "." + extension;
@@ -122,21 +132,26 @@ ErrorIndicator::ErrorIndicator(QWidget* parent) : QWidget(parent) {
     (void)factoryInstalled;
     setObjectName("ErrorShape");
     setFixedSize(20, 20);
-    setAccessibleName("индикатор ошибок");
     SetState(State::NotCompiled);
+}
+
+void ErrorIndicator::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) SetState(state_);
 }
 
 void ErrorIndicator::SetState(State state) {
     state_ = state;
+    setAccessibleName(Tr(QT_TRANSLATE_NOOP("quillet", "индикатор ошибок")));
     switch (state) {
         case State::NotCompiled:
-            setAccessibleDescription("компиляции не было");
+            setAccessibleDescription(Tr(QT_TRANSLATE_NOOP("quillet", "компиляции не было")));
             break;
         case State::Errors:
-            setAccessibleDescription("есть ошибки");
+            setAccessibleDescription(Tr(QT_TRANSLATE_NOOP("quillet", "есть ошибки")));
             break;
         case State::NoErrors:
-            setAccessibleDescription("ошибок нет");
+            setAccessibleDescription(Tr(QT_TRANSLATE_NOOP("quillet", "ошибок нет")));
             break;
     }
     setToolTip(accessibleDescription());
@@ -178,14 +193,12 @@ SourceEditorWindow::SourceEditorWindow(translation::Assembler& assembler, Dialog
     auto* central = new QWidget(this);
     sourceText = new Editor(central, true);
     sourceText->setObjectName("M_source");
-    sourceText->setAccessibleName("исходный текст");
     sourceText->SetEditKeysToWindow(true);
     sourceText->setContextMenuPolicy(Qt::CustomContextMenu);
     highlighter = new Highlighter(sourceText->document());
     highlighter->SetPalette(sourceText->palette());
     errorText = new Editor(central);
     errorText->setObjectName("M_error");
-    errorText->setAccessibleName("ошибки");
     errorText->SetEditKeysToWindow(true);
     errorText->setContextMenuPolicy(Qt::CustomContextMenu);
     errorsLabel = new QLabel("Errors", central);
@@ -213,9 +226,7 @@ SourceEditorWindow::SourceEditorWindow(translation::Assembler& assembler, Dialog
     layout->addWidget(errorText, 1);
     setCentralWidget(central);
 
-    ApplyCaptions(*this, SourceCaptions(), assembler_.language);
-    caption_ = windowTitle();
-    setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+    Retranslate();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->geometry().topLeft());
     }
@@ -273,6 +284,27 @@ void SourceEditorWindow::Attach(PreprocessingWindow* preproc, CodeWindow* code, 
     constructorWindow_ = input;
 }
 
+void SourceEditorWindow::Retranslate() {
+    ApplyCaptions(*this, SourceCaptions());
+    caption_ = windowTitle();
+    UpdateTitle();
+    sourceText->setAccessibleName(Tr(QT_TRANSLATE_NOOP("quillet", "исходный текст")));
+    errorText->setAccessibleName(Tr(QT_TRANSLATE_NOOP("quillet", "ошибки")));
+    FitMenuBar();
+}
+
+void SourceEditorWindow::FitMenuBar() {
+    // As wide as the menu bar needs to show every menu (the language menu included), so that
+    // none of them hides behind the bar's extension button.
+    const int width = std::max(ClientWidth, menuBar()->sizeHint().width());
+    setFixedSize(width, ClientHeight + menuBar()->heightForWidth(width));
+}
+
+void SourceEditorWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) Retranslate();
+}
+
 void SourceEditorWindow::LoadTables() {
     // Each table where it has always been read, else the shipped copy; a table found nowhere
     // is reported with every place looked in.
@@ -280,7 +312,10 @@ void SourceEditorWindow::LoadTables() {
         return common::FindDataFile(usual, name, paths_.shipped);
     };
     const auto missing = [](const char* name, const common::DataFileSearch& search) {
-        return common::NotFoundMessage(translation::FileNotFoundText, name, search);
+        QString text = translation::FileNotFoundText;
+        text += '\n' + Tr(QT_TRANSLATE_NOOP("quillet", "%1 не найден. Искали:")).arg(name);
+        for (const std::string& place : search.looked) text += '\n' + Text(place);
+        return text.toStdString();
     };
     const common::DataFileSearch change = find(paths_.change, "change.txt");
     if (!translation::LoadSubstitutionFile(assembler_, change.path,
@@ -302,7 +337,8 @@ void SourceEditorWindow::LoadTables() {
         return;
     }
     std::vector<std::string> messages;
-    translation::LoadInstructionSet(assembler_.instructionSetTable, lines, messages);
+    translation::LoadInstructionSet(assembler_.instructionSetTable, lines, messages,
+                                    assembler_.language);
     for (const std::string& message : messages) MessageBox(message);
     constructorWindow_->FillConstructorGrid(assembler_.instructionSetTable);
     preprocessingWindow_->FillMnemonicGrid(assembler_.instructionSetTable);
@@ -335,7 +371,7 @@ void SourceEditorWindow::UpdateHighlighterWords() {
 
 bool SourceEditorWindow::MayDiscardEdits() {
     if (!sourceText->document()->isModified() || sourceText->LineCount() == 0) return true;
-    switch (dialogs_.AskUnsaved(this, UnsavedQuestion)) {
+    switch (dialogs_.AskUnsaved(this, Tr(UnsavedQuestion))) {
         case UnsavedAnswer::Save:
             return SaveAsm();
         case UnsavedAnswer::Discard:
@@ -397,7 +433,7 @@ void SourceEditorWindow::New() {
 
 void SourceEditorWindow::Load() {
     if (busy_ || !MayDiscardEdits()) return;
-    const QString path = dialogs_.OpenFileName(this, OpenDialog1);
+    const QString path = dialogs_.OpenFileName(this, WithName(OpenDialog1, {}, {}));
     if (path.isEmpty()) return;
     LoadFile(path);
 }
@@ -423,7 +459,7 @@ bool SourceEditorWindow::SaveAsm() {
     if (busy_) return false;
     const std::vector<std::string> lines = sourceText->Lines();
     if (lines.empty()) {
-        WarningBox(NothingToSave);
+        WarningBox(Tr(NothingToSave).toStdString());
         return false;
     }
     const QString path = dialogs_.SaveFileName(this, WithName(SaveDialog1, fileName_, "ASM"));
@@ -443,7 +479,7 @@ void SourceEditorWindow::SaveCod() {
     if (busy_) return;
     const std::vector<std::string> lines = codeWindow_->codeText->Lines();
     if (lines.empty()) {
-        WarningBox(NothingToSave);
+        WarningBox(Tr(NothingToSave).toStdString());
         return;
     }
     const QString path = dialogs_.SaveFileName(this, WithName(SaveDialog2, fileName_, "COD"));
@@ -481,7 +517,7 @@ void SourceEditorWindow::CopyCode() {
     if (busy_) return;
     Editor* code = codeWindow_->codeText;
     if (code->LineCount() == 0) {
-        InformationBox(NoCode);
+        InformationBox(Tr(NoCode).toStdString());
         return;
     }
     code->selectAll();
@@ -489,7 +525,7 @@ void SourceEditorWindow::CopyCode() {
     QTextCursor cursor = code->textCursor();
     cursor.clearSelection();
     code->setTextCursor(cursor);
-    InformationBox(CodeCopied);
+    InformationBox(Tr(CodeCopied).toStdString());
 }
 
 void SourceEditorWindow::Home() {
@@ -540,7 +576,7 @@ void SourceEditorWindow::CompileToSimulator() {
     if (errorIndicator->GetState() != ErrorIndicator::State::NoErrors) return;
     const std::vector<std::string> lines = codeWindow_->codeText->Lines();
     if (lines.empty()) {
-        WarningBox(NothingToSave);
+        WarningBox(Tr(NothingToSave).toStdString());
         return;
     }
     if (fileName_.isEmpty() && !SaveAsm()) return;
@@ -589,11 +625,11 @@ void SourceEditorWindow::ShowPreprocWindow() {
 }
 
 void SourceEditorWindow::AboutProgram() {
-    InformationBox(AboutProgramText);
+    InformationBox(Tr(AboutProgramText).toStdString());
 }
 
 void SourceEditorWindow::AboutAuthor() {
-    InformationBox(AboutAuthorText);
+    InformationBox(Tr(AboutAuthorText).toStdString());
 }
 
 void SourceEditorWindow::AppendSourceLine(const QString& line) {
@@ -641,7 +677,7 @@ std::string SourceEditorWindow::SourceLine(int n) {
 
 void SourceEditorWindow::AppendErrorLine(const std::string& line) {
     if (expectBlockHead_) {
-        const int n = BlockLine(line);
+        const int n = BlockLine(line, assembler_.language);
         if (n > 0) errorLines_.push_back(n);
     }
     expectBlockHead_ = line == BlockEnd;

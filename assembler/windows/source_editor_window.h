@@ -43,13 +43,14 @@ extern const FileDialogOptions OpenDialog1;
 extern const FileDialogOptions SaveDialog1;
 extern const FileDialogOptions SaveDialog2;
 
-// The texts of the window's boxes that are not the translation's.
-inline constexpr const char* NothingToSave = "Нечего сохранять!";
-inline constexpr const char* NoCode = "Нет кода!";
-inline constexpr const char* CodeCopied = "Весь код скопирован в буфер обмена";
+// The texts of the window's boxes that are not the translation's (shown through Tr).
+inline constexpr const char* NothingToSave = QT_TRANSLATE_NOOP("quillet", "Нечего сохранять!");
+inline constexpr const char* NoCode = QT_TRANSLATE_NOOP("quillet", "Нет кода!");
+inline constexpr const char* CodeCopied =
+    QT_TRANSLATE_NOOP("quillet", "Весь код скопирован в буфер обмена");
 inline constexpr const char* NoErrorLine = "No error line!";
 inline constexpr const char* UnsavedQuestion =
-    "Текст программы изменен и не сохранен. Сохранить его?";
+    QT_TRANSLATE_NOOP("quillet", "Текст программы изменен и не сохранен. Сохранить его?");
 // The user's settings (QSettings of the program): the check as you type, on by default.
 inline constexpr const char* TypingCheckSetting = "typingCheck";
 
@@ -65,6 +66,7 @@ class ErrorIndicator final : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     State state_ = State::NotCompiled;
@@ -164,9 +166,16 @@ class SourceEditorWindow final : public QMainWindow, public translation::SourceW
     FindBar* findBar;
     std::unique_ptr<TypingCheck> typingCheck;
 
+    // Writes the window's texts in the installed language; the title keeps the file's name.
+    void Retranslate();
+    // Sizes the window for its menu bar: the client area's size under it, wider when the menus'
+    // captions need more room.
+    void FitMenuBar();
+
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     // Busy from its creation to its end.

@@ -10,12 +10,11 @@ namespace quillet {
 
 namespace {
 
-constexpr const char* BlockHead = "Ошибка в строке ";
-
 // The source line and the message of an error text as ReportError composes it:
-// "Ошибка в строке " n ":\" the source line "\" the message.
-LineError ErrorOf(const std::string& text, const std::vector<std::string>& source) {
-    const std::string head = BlockHead;
+// "Ошибка в строке " (the head of `language`) n ":\" the source line "\" the message.
+LineError ErrorOf(const std::string& text, const std::vector<std::string>& source,
+                  translation::Language language) {
+    const std::string head(translation::Text(language, translation::TextId::ErrorInLine));
     LineError error{-1, {}};
     if (text.compare(0, head.size(), head) != 0) return error;
     const std::size_t colon = text.find(":\\", head.size());
@@ -60,7 +59,7 @@ void ErrorRecorder::AppendErrorLine(const std::string& line) {
     const std::string& text = assembler_.LastErrorText;
     if (text.empty()) return;
     remaining_ = static_cast<int>(std::count(text.begin(), text.end(), '\\')) + 1;
-    const LineError error = ErrorOf(text, assembler_.SourceText);
+    const LineError error = ErrorOf(text, assembler_.SourceText, assembler_.language);
     if (error.line >= 1) errors.push_back(error);
 }
 

@@ -7,9 +7,13 @@
 // word and takes a second screenshot (SHOT_find.png) once the check as you type has marked the
 // line: the bar, the highlighted matches and the mark in the margin; and a third
 // (SHOT_replace.png) with the replacement row and the pointer on the faulty line, whose message
-// shows as tooltip. Exit status 0 when all holds.
+// shows as tooltip; and a fourth (SHOT_dialogs.png) with the go-to-line dialog, a file dialog
+// and the unsaved-edits question. A fourth argument names the language the program speaks (as
+// --lang does; Russian without it). Exit status 0 when all holds.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -23,12 +27,15 @@
 #include <QToolTip>
 #include <cstdio>
 
+#include "assembler/windows/captions.h"
 #include "assembler/windows/editor.h"
+#include "assembler/windows/go_to_line_dialog.h"
 #include "assembler/windows/find_bar.h"
 #include "assembler/windows/grid.h"
 #include "assembler/windows/quillet.h"
 #include "assembler/windows/typing_check.h"
 #include "common/textfile.h"
+#include "desktop/language.h"
 
 #include "tests/support/clipped_texts.h"
 #include "tests/support/user_folders.h"
@@ -88,13 +95,26 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QCoreApplication::setOrganizationName("riscv-toolset");
     QCoreApplication::setApplicationName("quillet");
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: quillet_screen_check EXAMPLE.ASM EXAMPLE.COD SHOT.png\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr,
+                     "usage: quillet_screen_check EXAMPLE.ASM EXAMPLE.COD SHOT.png [LANGUAGE]\n");
         return 2;
     }
+    const QString language = argc == 5 ? QString(argv[4]) : desktop::kRussian;
+    if (!desktop::InstallLanguage("quillet", language)) {
+        std::fprintf(stderr, "no language %s\n", argv[4]);
+        return 2;
+    }
+    const bool russian = language == desktop::kRussian;
+    // What the windows say in Russian, and in any other language (English).
+    const auto say = [russian](const char* ru, const char* en) {
+        return QString::fromUtf8(russian ? ru : en);
+    };
     ScriptedDialogs dialogs;
     dialogs.example = argv[1];
     Quillet q(dialogs);
+    q.SetLanguage(language);
+    q.AddLanguageMenu();
     q.Show();
     Check(QTest::qWaitForWindowExposed(q.sourceWindow.get()), "source window shown");
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -126,13 +146,21 @@ int main(int argc, char** argv) {
     Check(!shot.isNull(), "screenshot readable");
 
     Check(dialogs.boxes.isEmpty(), "no message box: " + dialogs.boxes.join(" | "));
-    Check(q.sourceWindow->windowTitle() == "Учебный ассемблер для RISC-V - sum.ASM",
+    Check(q.sourceWindow->windowTitle() ==
+              say("Учебный ассемблер для RISC-V", " Educational RISC-V Assembler.  SOURCE") +
+                  " - sum.ASM",
           "source window caption: " + q.sourceWindow->windowTitle());
-    Check(q.codeWindow->windowTitle() == "Итоговый код RISC-V", "code window caption");
-    Check(q.preprocessingWindow->windowTitle() == "Препроцессинг и проход 1", "preprocessing caption");
-    Check(q.constructorWindow->windowTitle() == "Конструктор команды", "constructor caption");
+    Check(q.codeWindow->windowTitle() == say("Итоговый код RISC-V", " CODE"),
+          "code window caption");
+    Check(q.preprocessingWindow->windowTitle() ==
+              say("Препроцессинг и проход 1", " PREPROCESSING & PASS 1"),
+          "preprocessing caption");
+    Check(q.constructorWindow->windowTitle() ==
+              say("Конструктор команды", "Instruction constructor"),
+          "constructor caption");
     Check(q.sourceWindow->sourceText->LineCount() > 0, "example loaded into the editor");
-    Check(Lines(q.sourceWindow->errorText) == "Ошибок нет", "error list: " + Lines(q.sourceWindow->errorText));
+    Check(Lines(q.sourceWindow->errorText) == say("Ошибок нет", "No errors"),
+          "error list: " + Lines(q.sourceWindow->errorText));
     std::vector<std::string> expected;
     std::string error;
     common::ReadTextLines(argv[2], expected, error);
@@ -209,11 +237,47 @@ int main(int argc, char** argv) {
     q.sourceWindow->findBar->replaceField->setText("X6");
     QTest::mouseMove(editor->viewport(), line.center() + QPoint(40, 0));
     QTest::qWait(1500);
-    const QString message = QString::fromUtf8("недопустимая const: \"5000>2047\"");
+    const QString message = say("недопустимая const: \"5000>2047\"", "invalid const: \"5000>2047\"");
     Check(QToolTip::isVisible() && QToolTip::text() == message, "tooltip: " + QToolTip::text());
     QString replaceShot = shotPath;
     replaceShot.replace(".png", "_replace.png");
     Check(QProcess::execute("import", {"-window", "root", replaceShot}) == 0,
           "import " + replaceShot);
+
+    // The dialogs: go-to-line, a file dialog and the unsaved-edits question, side by side.
+    QToolTip::hideText();
+    GoToLineDialog& lineDialog = *q.goToLineDialog;
+    lineDialog.Prepare(editor->LineCount());
+    lineDialog.move(screen.topLeft() + QPoint(20, 40));
+    lineDialog.show();
+    QFileDialog files(q.sourceWindow.get());
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    files.setOption(QFileDialog::HideNameFilterDetails);
+    files.setNameFilters(NameFilters(Tr(SaveDialog2.filter.toUtf8().constData())));
+    files.setAcceptMode(QFileDialog::AcceptSave);
+    files.resize(680, 440);
+    files.move(screen.topLeft() + QPoint(200, 40));
+    files.show();
+    QMessageBox question(QMessageBox::Warning, "Quillet", Tr(UnsavedQuestion),
+                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                         q.sourceWindow.get());
+    question.show();
+    question.move(screen.topLeft() + QPoint(200, 500));
+    QTest::qWait(1500);
+    // The file dialog is Qt's own (its icon buttons are drawn smaller than their hint).
+    for (QWidget* dialog : std::initializer_list<QWidget*>{&lineDialog, &question}) {
+        Check(ClippedTexts(*dialog).isEmpty(),
+              dialog->metaObject()->className() + QString(": no text cut ") +
+                  ClippedTexts(*dialog).join(" "));
+    }
+    const QString lookIn = files.findChild<QLabel*>("lookInLabel")
+                               ? files.findChild<QLabel*>("lookInLabel")->text()
+                               : QString();
+    Check(!lookIn.isEmpty() && (lookIn == "Look in:") == !russian,
+          "the file dialog's \"Look in\": " + lookIn);
+    QString dialogsShot = shotPath;
+    dialogsShot.replace(".png", "_dialogs.png");
+    Check(QProcess::execute("import", {"-window", "root", dialogsShot}) == 0,
+          "import " + dialogsShot);
     return failures == 0 ? 0 : 1;
 }
