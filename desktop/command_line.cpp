@@ -6,13 +6,23 @@
 namespace desktop {
 
 QString Usage(const FileKind& kind) {
-    return QString(
-               "usage: %1 [--lang ru|en] [FILE.%2]\n"
-               "Starts %1 and opens the file (%3, *.%2 or *.%4).\n"
-               "  --lang CODE   the language of the windows for this start (ru, en or that of\n"
-               "                any other catalog built in); without it, the one chosen in\n"
-               "                the menu \"Язык / Language\", else Russian\n")
+    return QCoreApplication::translate(
+               "desktop",
+               "вызов: %1 [--lang ru|en] [ФАЙЛ.%2]\n"
+               "Запускает %1 и открывает файл (%3, *.%2 или *.%4).\n"
+               "  --lang КОД    язык окон на этот запуск (ru, en или код другого встроенного\n"
+               "                каталога); без него - язык, выбранный в меню\n"
+               "                \"Язык / Language\", а если не выбран - русский\n")
         .arg(kind.program, kind.extension, kind.description, kind.extension.toLower());
+}
+
+bool AsksForHelp(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--") return false;
+        if (arg == "--help" || arg == "-h") return true;
+    }
+    return false;
 }
 
 CommandLine ReadCommandLine(const QStringList& arguments, const FileKind& kind) {

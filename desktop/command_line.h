@@ -26,7 +26,11 @@ struct CommandLine {
 // ends the options.
 CommandLine ReadCommandLine(const QStringList& arguments, const FileKind& kind);
 
-// "usage: quillet [FILE.ASM]" and what it does.
+// Whether the command line asks for the usage ("--help" or "-h" before any "--"). Read from
+// main()'s own arguments before the application is made, so that the usage needs no display.
+bool AsksForHelp(int argc, const char* const* argv);
+
+// "вызов: quillet [--lang ru|en] [ФАЙЛ.ASM]" and what it does, in the installed language.
 QString Usage(const FileKind& kind);
 
 }  // namespace desktop

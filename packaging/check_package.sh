@@ -133,8 +133,12 @@ run 4 "$root/usr/bin/orvanta" sum.ASM
 grep -q '"sum.ASM" - не файл с кодом' "$tmp/stderr" && ok "orvanta refuses a source file" ||
   fail "orvanta with sum.ASM: $(cat "$tmp/stderr")"
 run 4 "$root/usr/bin/orvanta" --help
-[ $? -eq 0 ] && grep -q "^usage: orvanta \[--lang ru|en\] \[FILE.COD\]" "$tmp/stdout" && ok "orvanta --help" ||
+[ $? -eq 0 ] && grep -q "^вызов: orvanta \[--lang ru|en\] \[ФАЙЛ.COD\]" "$tmp/stdout" && ok "orvanta --help" ||
   fail "orvanta --help"
+# The English catalog is built into the program.
+run 4 "$root/usr/bin/orvanta" --lang en --help
+[ $? -eq 0 ] && grep -q "^usage: orvanta \[--lang ru|en\] \[FILE.COD\]" "$tmp/stdout" &&
+  ok "orvanta --lang en --help" || fail "orvanta --lang en --help"
 
 [ "$failures" -eq 0 ] && echo "package checked: $deb" || echo "$failures failures"
 [ "$failures" -eq 0 ]

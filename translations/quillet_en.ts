@@ -83,6 +83,20 @@ Usage: %1 [FILE.%2]</translation>
         <source>непонятный ответ</source>
         <translation>an answer that makes no sense</translation>
     </message>
+    <message>
+        <source>вызов: %1 [--lang ru|en] [ФАЙЛ.%2]
+Запускает %1 и открывает файл (%3, *.%2 или *.%4).
+  --lang КОД    язык окон на этот запуск (ru, en или код другого встроенного
+                каталога); без него - язык, выбранный в меню
+                &quot;Язык / Language&quot;, а если не выбран - русский
+</source>
+        <translation>usage: %1 [--lang ru|en] [FILE.%2]
+Starts %1 and opens the file (%3, *.%2 or *.%4).
+  --lang CODE   the language of the windows for this start (ru, en or the code
+                of another catalog built in); without it, the language chosen
+                in the menu &quot;Язык / Language&quot;, or Russian if none was chosen
+</translation>
+    </message>
 </context>
 <context>
     <name>quillet</name>

@@ -15,7 +15,23 @@
 #include "desktop/handoff.h"
 #include "desktop/language.h"
 
+namespace {
+
+desktop::FileKind SourceFileKind() {
+    return {"quillet", "ASM",
+            quillet::Tr(QT_TRANSLATE_NOOP("quillet", "файл программы на ассемблере"))};
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    // The usage needs no window, so no display either.
+    if (desktop::AsksForHelp(argc, argv)) {
+        QCoreApplication application(argc, argv);
+        desktop::StartInLanguage(QCoreApplication::arguments(), QStringLiteral("quillet"));
+        std::cout << desktop::Usage(SourceFileKind()).toStdString();
+        return 0;
+    }
     QApplication application(argc, argv);
     QCoreApplication::setOrganizationName("riscv-toolset");
     QCoreApplication::setApplicationName("quillet");
@@ -24,9 +40,7 @@ int main(int argc, char** argv) {
 
     const QString languageMessage =
         desktop::StartInLanguage(QCoreApplication::arguments(), QStringLiteral("quillet"));
-    const desktop::FileKind kind{
-        "quillet", "ASM",
-        quillet::Tr(QT_TRANSLATE_NOOP("quillet", "файл программы на ассемблере"))};
+    const desktop::FileKind kind = SourceFileKind();
     const desktop::CommandLine line = desktop::ReadCommandLine(QCoreApplication::arguments(), kind);
     if (line.help) {
         std::cout << desktop::Usage(kind).toStdString();

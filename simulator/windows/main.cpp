@@ -16,7 +16,22 @@
 #include "simulator/windows/orvanta.h"
 #include "simulator/windows/seams.h"
 
+namespace {
+
+desktop::FileKind CodeFileKind() {
+    return {"orvanta", "COD", QCoreApplication::translate("windows::Orvanta", "файл с кодом")};
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    // The usage needs no window, so no display either.
+    if (desktop::AsksForHelp(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        desktop::StartInLanguage(QCoreApplication::arguments(), "orvanta");
+        std::cout << desktop::Usage(CodeFileKind()).toStdString();
+        return 0;
+    }
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName("riscv-toolset");
     QCoreApplication::setApplicationName("orvanta");
@@ -27,8 +42,7 @@ int main(int argc, char** argv) {
     // Before any window: every text is written in this language from the start.
     const QString wrongLanguage = desktop::StartInLanguage(QCoreApplication::arguments(), "orvanta");
 
-    const desktop::FileKind kind{"orvanta", "COD",
-                                 QCoreApplication::translate("windows::Orvanta", "файл с кодом")};
+    const desktop::FileKind kind = CodeFileKind();
     const desktop::CommandLine line = desktop::ReadCommandLine(QCoreApplication::arguments(), kind);
     if (line.help) {
         std::cout << desktop::Usage(kind).toStdString();

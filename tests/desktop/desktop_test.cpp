@@ -195,7 +195,7 @@ class DesktopTest : public QObject {
         }
         QVERIFY(!line.help);
         QVERIFY(ReadCommandLine({"quillet", "--help"}, kind).help);
-        QVERIFY(Usage(kind).startsWith("usage: quillet [--lang ru|en] [FILE.ASM]"));
+        QVERIFY(Usage(kind).startsWith("вызов: quillet [--lang ru|en] [ФАЙЛ.ASM]"));
     }
 
     // The language asked for on the command line wins over the remembered one; one the program
