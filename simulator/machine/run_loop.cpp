@@ -322,7 +322,7 @@ RunHandlers(Machine& m, Stretch& st) {
     last = s;                  \
     s = next;                  \
     if (--left == 0) goto out; \
-    goto* kTable[static_cast<uint8_t>(s->handler)]
+    DISPATCH()
     // After a jump or a branch taken to `target`: outside RAM, the slot is missing.
 #define NEXT_TO(target)                   \
     last = s;                             \
@@ -334,7 +334,7 @@ RunHandlers(Machine& m, Stretch& st) {
     }                                     \
     s = slots + (target) / 2;             \
     if (left == 0) goto out;              \
-    goto* kTable[static_cast<uint8_t>(s->handler)]
+    DISPATCH()
 #define WRITE()                       \
     if constexpr (narrow) r = Cut(r); \
     x[s->rd] = r;                     \
@@ -547,8 +547,11 @@ bool FillAt(Machine& m, uint64_t pc) {
 
 // Empties every fast slot: the width, Rvc or the breakpoints changed.
 void EmptySlots(Machine& m) {
-    for (int i = 0; i < m.filledCount; ++i)
-        m.fastSlots[m.filledSlots[static_cast<size_t>(i)]] = FastSlot{};
+    for (int i = 0; i < m.filledCount; ++i) {
+        FastSlot& f = m.fastSlots[m.filledSlots[static_cast<size_t>(i)]];
+        f = FastSlot{};
+        SetHandler(m, f, Handler::Empty);
+    }
     m.filledCount = 0;
     m.codeMap.fill(0);
 }
