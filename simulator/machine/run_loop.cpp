@@ -204,6 +204,16 @@ bool IsBranch(Handler h) {
     return h >= Handler::BEQ && h <= Handler::BGEU;
 }
 
+bool IsStore(Handler h) {
+    return h >= Handler::SB && h <= Handler::SD;
+}
+
+// Operand2 is the immediate: the immediate forms, loads and JALR.
+bool HasImmediate(Handler h) {
+    return (h >= Handler::ADDI && h <= Handler::ANDI) || h == Handler::ADDIC ||
+           (h >= Handler::LB && h <= Handler::LWU) || h == Handler::JALR;
+}
+
 // Why a stretch of handlers stopped.
 enum class Exit {
     Done,      // the cycles allowed have run
@@ -352,9 +362,22 @@ RunHandlers(Machine& m, Stretch& st) {
     VARIANT(name, wide2, 1, false, __VA_ARGS__)  \
     VARIANT(name, narrow4, 2, true, __VA_ARGS__) \
     VARIANT(name, narrow2, 1, true, __VA_ARGS__)
-#define ALU(name, ...)                                                         \
-    HANDLER(name, a = x[s->rs1], b = x[s->rs2]; __VA_ARGS__; WRITE(); NEXT();) \
-    HANDLER(name##I, a = x[s->rs1], b = s->imm; __VA_ARGS__; WRITE(); NEXT();)
+    // An operation on x[rs1] (A) and x[rs2] or the immediate (B). Operand2 of an immediate
+    // form is the slot's: the record takes it from there.
+#define ALU(name, expression) ALU_AS(name, x[s->rs1], expression)
+#define ALU_AS(name, operand1, expression)     \
+    HANDLER(                                   \
+        name, a = (operand1), b = x[s->rs2]; { \
+            const int64_t A = a, B = b;        \
+            r = (expression);                  \
+        } WRITE();                             \
+        NEXT();)                               \
+    HANDLER(                                   \
+        name##I, a = (operand1); {             \
+            const int64_t A = a, B = s->imm;   \
+            r = (expression);                  \
+        } WRITE();                             \
+        NEXT();)
 
 empty:
     exit = Exit::Miss;
@@ -363,7 +386,7 @@ ordinary:
     exit = Exit::Ordinary;
     goto out;
 
-    ALU(ADD, r = static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b)))
+    ALU(ADD, static_cast<int64_t>(static_cast<uint64_t>(A) + static_cast<uint64_t>(B)))
     HANDLER(SUB, a = x[s->rs1], b = x[s->rs2];
             r = static_cast<int64_t>(static_cast<uint64_t>(a) - static_cast<uint64_t>(b)); WRITE();
             NEXT();)
@@ -373,23 +396,30 @@ ordinary:
     HANDLER(name, const int64_t a1 = x[s->rs1], b1 = operand2;                                \
             const auto r1 =                                                                   \
                 static_cast<int64_t>(static_cast<uint64_t>(a1) op static_cast<uint64_t>(b1)); \
-            if (r1 != Cut(r1)) goto ordinary; a = a1, b = b1, r = r1; WRITE(); NEXT();)
+            if (r1 != Cut(r1)) goto ordinary; a = a1, r = r1; TAKE_B(b1); WRITE(); NEXT();)
+#define TAKE_B(value) b = value
     CHECKED(ADDC, x[s->rs2], +)
     CHECKED(SUBC, x[s->rs2], -)
+#undef TAKE_B
+#define TAKE_B(value) (void)value
     CHECKED(ADDIC, s->imm, +)
+#undef TAKE_B
 #undef CHECKED
-    ALU(SLL, r = static_cast<int64_t>(static_cast<uint64_t>(a) << (b & s->shiftMask)))
-    ALU(SLT, r = a < b)
-    ALU(SLTU, r = UnsignedLess(*s, a, b))
-    ALU(XOR, r = a ^ b)
+    ALU(SLL, static_cast<int64_t>(static_cast<uint64_t>(A) << (B & s->shiftMask)))
+    ALU(SLT, A < B)
+    ALU(SLTU, UnsignedLess(*s, A, B))
+    ALU(XOR, A ^ B)
     // A 32-bit shift starts from the low word; the report shows Operand1 so.
-    ALU(SRL, if constexpr (narrow) a = static_cast<int64_t>(static_cast<uint64_t>(a) & 0xFFFFFFFFu);
-        r = static_cast<int64_t>(static_cast<uint64_t>(a) >> (b & s->shiftMask)))
-    ALU(SRA32, r = static_cast<int32_t>(static_cast<uint32_t>(a)) >> (b & s->shiftMask))
-    ALU(SRA64, r = a >> (b & s->shiftMask))
-    ALU(OR, r = a | b)
-    ALU(AND, r = a & b)
+    ALU_AS(
+        SRL,
+        narrow ? static_cast<int64_t>(static_cast<uint64_t>(x[s->rs1]) & 0xFFFFFFFFu) : x[s->rs1],
+        static_cast<int64_t>(static_cast<uint64_t>(A) >> (B & s->shiftMask)))
+    ALU(SRA32, static_cast<int32_t>(static_cast<uint32_t>(A)) >> (B & s->shiftMask))
+    ALU(SRA64, A >> (B & s->shiftMask))
+    ALU(OR, A | B)
+    ALU(AND, A & B)
 #undef ALU
+#undef ALU_AS
 
     // Loads and stores: an access outside RAM is a fault for the ordinary cycle.
 #define LOAD(name, type)                                                                          \
@@ -397,8 +427,7 @@ ordinary:
             const auto address =                                                                  \
                 static_cast<uint32_t>(static_cast<uint64_t>(a1) + static_cast<uint64_t>(s->imm)); \
             if (address > RamSize - sizeof(type)) goto ordinary; type value;                      \
-            std::memcpy(&value, ram + address, sizeof value); a = a1, b = s->imm, r = value;      \
-            WRITE(); NEXT();)
+            std::memcpy(&value, ram + address, sizeof value); a = a1, r = value; WRITE(); NEXT();)
     LOAD(LB, int8_t)
     LOAD(LH, int16_t)
     LOAD(LW, int32_t)
@@ -414,7 +443,7 @@ ordinary:
             const auto address =                                                                  \
                 static_cast<uint32_t>(static_cast<uint64_t>(a1) + static_cast<uint64_t>(s->imm)); \
             if (address > RamSize - sizeof(type)) goto ordinary;                                  \
-            a = a1, b = s->imm, r = x[s->rs2]; const auto value = static_cast<type>(r);           \
+            const auto value = static_cast<type>(x[s->rs2]);                                      \
             std::memcpy(ram + address, &value, sizeof value);                                     \
             if (HoldsCode<sizeof(type)>(m, address))                                              \
                 [[unlikely]] ForgetWritten(m, address, sizeof(type));                             \
@@ -441,17 +470,16 @@ ordinary:
     BRANCH(BLTU, UnsignedLess(*s, a, b))
     BRANCH(BGEU, !UnsignedLess(*s, a, b))
 #undef BRANCH
-    HANDLER(JAL, a = static_cast<int64_t>(PC_OF(s)), b = s->imm;
-            r = static_cast<int64_t>(PC_OF(next)); WRITE();
-            const uint64_t target = static_cast<uint64_t>(a) + static_cast<uint64_t>(b);
-            NEXT_TO(target);)
-    HANDLER(JALR, a = x[s->rs1], b = s->imm; r = static_cast<int64_t>(PC_OF(next));
+    // Operand1 of JAL, LUI and AUIPC is the PC and Operand2 the immediate: the record takes them
+    // from the slot.
+    HANDLER(JAL, r = static_cast<int64_t>(PC_OF(next)); WRITE();
+            const uint64_t target = PC_OF(s) + static_cast<uint64_t>(s->imm); NEXT_TO(target);)
+    HANDLER(JALR, a = x[s->rs1]; r = static_cast<int64_t>(PC_OF(next));
             const uint64_t target =
-                (static_cast<uint64_t>(a) + static_cast<uint64_t>(b)) & ~uint64_t{1};
+                (static_cast<uint64_t>(a) + static_cast<uint64_t>(s->imm)) & ~uint64_t{1};
             WRITE(); NEXT_TO(target);)
-    HANDLER(LUI, a = static_cast<int64_t>(PC_OF(s)), b = s->imm; r = b; WRITE(); NEXT();)
-    HANDLER(AUIPC, a = static_cast<int64_t>(PC_OF(s)), b = s->imm;
-            r = static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b)); WRITE();
+    HANDLER(LUI, r = s->imm; WRITE(); NEXT();)
+    HANDLER(AUIPC, r = static_cast<int64_t>(PC_OF(s) + static_cast<uint64_t>(s->imm)); WRITE();
             NEXT();)
 #undef HANDLER
 #undef VARIANT
@@ -511,10 +539,21 @@ void WriteRecord(Machine& m, const Stretch& st) {
     r.NextPc = static_cast<int64_t>(st.pc);
     r.Slot = &d;
     r.MnemonicLength = d.format == 'I' ? d.lengthToRun : d.lengthAfterW;
-    r.Operand1 = st.operand1;
-    r.Operand2 = st.operand2;
-    r.Result = st.result;
+    // What the handlers left out: a store changes no register, so its operands and the value
+    // it stored are in the registers still (its slot is emptied when it stored over itself);
+    // an immediate is the slot's, and so is the PC of JAL, LUI and AUIPC.
     const Handler h = Unmarked(f.handler);
+    const int64_t* x = m.cores[0].x;
+    if (h == Handler::Empty || IsStore(h)) {
+        r.Operand1 = x[f.rs1];
+        r.Operand2 = f.imm;
+        r.Result = x[f.rs2];
+    } else {
+        const bool pcForm = h == Handler::JAL || h == Handler::LUI || h == Handler::AUIPC;
+        r.Operand1 = pcForm ? static_cast<int64_t>(st.lastPc) : st.operand1;
+        r.Operand2 = pcForm || HasImmediate(h) ? f.imm : st.operand2;
+        r.Result = st.result;
+    }
     r.Jump = IsBranch(h) || h == Handler::JAL || h == Handler::JALR;
     r.JumpOffset = IsBranch(h)          ? st.result
                    : h == Handler::JAL  ? f.imm
