@@ -196,6 +196,8 @@ struct Machine {
     std::array<uint8_t, RamSize> codeMap{};
     std::array<uint16_t, RamSize / 2> filledSlots{};
     int filledCount = 0;
+    // RAM as the last run left it: a run whose RAM is still so skips looking at every slot.
+    std::array<uint8_t, RamSize> ramAfterRun{};
     const void* const* fastCode = nullptr;  // the code of each handler, once the loop ran
     int fastSlotsMode = 0;  // the BitMode they were worked out for, plus 1 with Rvc; 0: none yet
     uint32_t fastSlotsBreakpoints = 0;  // the breakpoints' Version they were worked out for

@@ -633,7 +633,8 @@ uint64_t RunCycles(Machine& m, const uint64_t allowed) {
     uint64_t cycles = allowed;
     const bool breaks = m.breakpoints.Any();
     m.AtBreakpoint = false;
-    ForgetChangedCode(m);
+    // RAM written since the last run other than through WriteMem (a load, a step back).
+    if (m.filledCount > 0 && m.RAM != m.ramAfterRun) ForgetChangedCode(m);
     while (cycles > 0 && Active(m.cores[0].state)) {
         if (breaks && m.breakpoints.Has(static_cast<uint64_t>(m.cores[0].PC))) {
             m.AtBreakpoint = true;
@@ -680,6 +681,7 @@ uint64_t RunCycles(Machine& m, const uint64_t allowed) {
         StepAll(m);
         --cycles;
     }
+    m.ramAfterRun = m.RAM;
     return allowed - cycles;
 }
 
