@@ -84,8 +84,8 @@ constexpr Handler Unmarked(Handler h) {
 // One decoded word for the fast loop, per even RAM address, decoded from `word` (the word of a
 // compressed instruction holds the next two bytes too). The four bytes of a filled slot are
 // marked in the machine's `codeMap`: a store into a marked byte empties every slot whose word
-// holds it, and a run starts by emptying the slots whose word RAM no longer holds (a load, a
-// step back, a test's direct write). The table holds the slots of one BitMode, one choice of
+// holds it, and a run that finds RAM changed since the last one (a load, a step back, a test's
+// direct write) starts by emptying the slots whose word RAM no longer holds. The table holds the slots of one BitMode, one choice of
 // Rvc and one set of breakpoints and is emptied when any of them changes.
 struct alignas(32) FastSlot {
     // Operand2 of an immediate form (0 for the register forms), the offset of a branch.
@@ -95,9 +95,9 @@ struct alignas(32) FastSlot {
     const void* code = nullptr;
     uint32_t word = 0;
     Handler handler = Handler::Empty;
-    uint8_t rd = 0;
+    uint8_t rd = 0;       // 32 for x0: the loop's copy of the registers has a 33rd
     uint8_t rs1 = 0;
-    uint8_t rs2 = 0;      // 0 for the immediate forms: x0 adds nothing to imm
+    uint8_t rs2 = 0;      // the stored register of a store; 0 for the immediate forms
     bool narrow = false;  // the result is cut to 32 bits (the handler is marked so too)
     uint8_t shiftMask = 63;
     bool listed = false;  // in the machine's list of slots ever filled
