@@ -1,6 +1,8 @@
-// Speed of the simulated machine, headless, on a loop of about 10 million instructions,
-// orvanta-cli as a whole process on a 100-million-instruction version of it, and the peak
-// memory of orvanta-cli streaming the whole report of the short loop to a file.
+// Speed of the simulated machine, headless, on a loop of about 10 million instructions, on a
+// ten-instruction loop of loads, stores and arithmetic, and on a program that is no tight loop
+// (bench/workloads/calls.COD: calls, loads, stores, branches taken and not); orvanta-cli as a
+// whole process on a 100-million-instruction version of the first loop, and the peak memory of
+// orvanta-cli streaming the whole report of the short loop to a file.
 // The machines are shared: the figures are CPU time (user time of the child process).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -17,6 +19,7 @@
 #include "simulator/machine/loader.h"
 #include "simulator/machine/machine.h"
 #include "simulator/machine/processor.h"
+#include "simulator/machine/run_loop.h"
 
 namespace {
 
@@ -33,6 +36,15 @@ constexpr int64_t kInstructions = 1 + 3 * 3411968 + 1;
 const std::vector<std::string> kCompressedLoop = {
     "00 34 14 37", "03 05", "14 7D", "FC 75", "00 00 00 73",
 };
+
+// Ten instructions a round, 1,000,000 rounds: ADD, XOR, SLLI, ANDI, ADD, LW, ADD, SW, ADDI,
+// BNE taken, with the counter in x9 and an eight-word buffer at 512; 10,000,006 instructions.
+const std::vector<std::string> kTenLoop = {
+    "20 00 04 13", "00 0F 44 B7", "24 04 84 93", "00 00 02 93", "00 10 03 13", "00 62 82 B3",
+    "00 92 C3 B3", "00 23 9E 13", "01 CE 7E 93", "01 D4 0F 33", "00 0F 2F 83", "00 5F 8F B3",
+    "01 FF 20 23", "FF F4 84 93", "FC 04 9E E3", "00 00 00 73",
+};
+constexpr int64_t kTenLoopInstructions = 5 + 10 * 1000000 + 1;
 
 // What a debugging session adds to a run: breakpoints that are never hit, a history.
 struct Debugging {
@@ -103,6 +115,84 @@ void BM_RunDefaultFlagsHistory(benchmark::State& state) {
 BENCHMARK(BM_RunReportOffThreeBreakpoints)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RunReportOffHistory)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RunDefaultFlagsHistory)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Runs a whole program to its normal end: `instructions` is how many it runs.
+void RunToEnd(benchmark::State& state, const std::vector<std::string>& program,
+              int64_t instructions, bool reportOn, Debugging debugging = {}) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto history = std::make_unique<History>();
+        Machine m;
+        SetUpMachine(m);
+        m.ReportFlag[0] = reportOn;
+        ClearProgram(m);
+        LoadCode(m, program);
+        ResetPC(m);
+        // At the last words of RAM: never reached.
+        for (int k = 0; k < debugging.breakpoints; ++k)
+            m.breakpoints.Set(RamSize - 4 - 8 * k, true);
+        if (debugging.history) m.history = history.get();
+        state.ResumeTiming();
+        RunProgram(m);
+        if (m.cores[0].state != CoreState::NormalEnd)
+            state.SkipWithError("the program did not end normally");
+    }
+    state.counters["instructions_per_second"] = benchmark::Counter(
+        static_cast<double>(instructions), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_TenLoopReportOff(benchmark::State& state) {
+    RunToEnd(state, kTenLoop, kTenLoopInstructions, false);
+}
+void BM_TenLoopDefaultFlags(benchmark::State& state) {
+    RunToEnd(state, kTenLoop, kTenLoopInstructions, true);
+}
+void BM_TenLoopDebugging(benchmark::State& state) {
+    RunToEnd(state, kTenLoop, kTenLoopInstructions, false, {3, true});
+}
+BENCHMARK(BM_TenLoopReportOff)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_TenLoopDefaultFlags)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_TenLoopDebugging)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// bench/workloads/calls.COD, read once.
+const std::vector<std::string>& CallsProgram() {
+    static const std::vector<std::string> lines = [] {
+        std::vector<std::string> l;
+        std::string error;
+        if (!ReadCodeFile(std::string(SOURCE_DIR) + "/bench/workloads/calls.COD", l, error))
+            l.clear();
+        return l;
+    }();
+    return lines;
+}
+// How many instructions calls.COD runs (counted by the machine itself, once).
+int64_t CallsInstructions() {
+    static const int64_t count = [] {
+        Machine m;
+        SetUpMachine(m);
+        m.ReportFlag[0] = false;
+        ClearProgram(m);
+        LoadCode(m, CallsProgram());
+        ResetPC(m);
+        int64_t n = 0;
+        while (AnyCoreActive(m)) n += static_cast<int64_t>(RunCycles(m, 1u << 20));
+        return n;
+    }();
+    return count;
+}
+
+void BM_CallsReportOff(benchmark::State& state) {
+    RunToEnd(state, CallsProgram(), CallsInstructions(), false);
+}
+void BM_CallsDefaultFlags(benchmark::State& state) {
+    RunToEnd(state, CallsProgram(), CallsInstructions(), true);
+}
+void BM_CallsDebugging(benchmark::State& state) {
+    RunToEnd(state, CallsProgram(), CallsInstructions(), false, {3, true});
+}
+BENCHMARK(BM_CallsReportOff)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CallsDefaultFlags)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CallsDebugging)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The same run, one instruction per StepAll: the ordinary cycle the windows' single step uses.
 void BM_StepAllReportOff(benchmark::State& state) {

@@ -1,6 +1,8 @@
 // Orvanta with every window shown (offscreen) and the default settings (report on,
 // "очистка" ticked), on a loop with a store in every round:
 //   BM_RunFromStart      "с начала" on about 10 million instructions: instructions per second;
+//   BM_RunFromStartCalls "с начала" on bench/workloads/calls.COD (calls, loads, stores,
+//                        branches taken and not; about 100 million instructions);
 //   BM_StopEndlessLoop   "остановить" sent during an endless loop: time until the run returns;
 //   BM_MillionLineReport "очистка" unticked, a million instructions reported, then the view
 //                        scrolled to places all over the report: time per scroll and paint,
@@ -30,10 +32,11 @@
 #include "simulator/machine/loader.h"
 #include "simulator/machine/machine.h"
 #include "simulator/machine/processor.h"
+#include "simulator/machine/run_loop.h"
 #include "simulator/windows/main_window.h"
 #include "simulator/windows/orvanta.h"
-#include "simulator/windows/report_window.h"
 #include "simulator/windows/report_view.h"
+#include "simulator/windows/report_window.h"
 
 namespace {
 
@@ -116,6 +119,38 @@ void BM_RunFromStart(benchmark::State& state) {
         1.0 + 4.0 * kRounds + 1.0, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_RunFromStart)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_RunFromStartCalls(benchmark::State& state) {
+    std::vector<std::string> code;
+    std::string error;
+    if (!machine::ReadCodeFile(SOURCE_DIR "/bench/workloads/calls.COD", code, error)) {
+        state.SkipWithError("calls.COD cannot be read");
+        return;
+    }
+    Program p;
+    p.Load(code);
+    // How many instructions the program runs: counted by a machine of its own.
+    machine::Machine counter;
+    machine::SetUpMachine(counter);
+    machine::ClearProgram(counter);
+    machine::LoadCode(counter, code);
+    machine::ResetPC(counter);
+    double instructions = 0;
+    while (machine::AnyCoreActive(counter))
+        instructions += static_cast<double>(machine::RunCycles(counter, 1u << 20));
+    QAction* run = p.app->mainWindow().Find("с начала");
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.Load(code);  // the table as it was
+        state.ResumeTiming();
+        run->trigger();
+        if (p.m->cores[0].state != machine::CoreState::NormalEnd || p.messages.shown != 0)
+            state.SkipWithError("the program did not end as expected");
+    }
+    state.counters["instructions_per_second"] =
+        benchmark::Counter(instructions, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_RunFromStartCalls)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 void BM_StopEndlessLoop(benchmark::State& state) {
     Program p;

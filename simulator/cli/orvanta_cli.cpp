@@ -198,8 +198,14 @@ class StderrMessages : public MessageBoxes {
     std::string lastError;
 
   private:
+    // One write for the whole message: standard error is unbuffered, and a run that overflows in
+    // a loop prints thousands of warnings.
     static void Print(const char* kind, std::string_view text) {
-        std::cerr << kind << ": " << text << '\n';
+        std::string line = kind;
+        line += ": ";
+        line += text;
+        line += '\n';
+        std::cerr << line;
     }
 };
 

@@ -76,6 +76,7 @@ int64_t ReadMem(Machine& m, int32_t address, int size, ReadKind kind) {
 }
 
 void WriteMem(Machine& m, int32_t address, int size, int64_t value) {
+    ForgetCode(m, address, size);  // before the first byte: a write past RAM stops halfway
     auto v = static_cast<uint64_t>(value);
     for (int64_t a = address; a < int64_t{address} + size; ++a) {
         if (!InRam(a)) {

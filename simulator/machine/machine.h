@@ -189,8 +189,16 @@ struct Machine {
     Breakpoints breakpoints;
     bool AtBreakpoint = false;
 
-    // The fast loop's handlers, one slot per even RAM address.
-    std::array<FastSlot, RamSize / 2> fastSlots{};
+    // The fast loop's handlers, one slot per even RAM address and one more, always empty, where
+    // a run off the end of RAM stops. `codeMap` marks the bytes the words of filled slots
+    // hold; `filledSlots` lists the slots ever filled since the table was last emptied.
+    std::array<FastSlot, RamSize / 2 + 1> fastSlots{};
+    std::array<uint8_t, RamSize> codeMap{};
+    std::array<uint16_t, RamSize / 2> filledSlots{};
+    int filledCount = 0;
+    // RAM as the last run left it: a run whose RAM is still so skips looking at every slot.
+    std::array<uint8_t, RamSize> ramAfterRun{};
+    const void* const* fastCode = nullptr;  // the code of each handler, once the loop ran
     int fastSlotsMode = 0;  // the BitMode they were worked out for, plus 1 with Rvc; 0: none yet
     uint32_t fastSlotsBreakpoints = 0;  // the breakpoints' Version they were worked out for
 

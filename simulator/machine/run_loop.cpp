@@ -19,6 +19,14 @@ static_assert(std::endian::native == std::endian::little, "words are read from R
 
 // The slot of the last even address that holds a whole word.
 constexpr uint64_t kLastSlot = (RamSize - 4) / 2;
+// Where a handler writes x0: the fast loop's copy of the registers has one more.
+constexpr uint8_t kSink = 32;
+
+// Gives a slot its handler, and the handler's code once the loop has told where it is.
+void SetHandler(const Machine& m, FastSlot& f, Handler h) {
+    f.handler = h;
+    f.code = m.fastCode ? m.fastCode[static_cast<uint8_t>(h)] : nullptr;
+}
 
 int64_t Cut(int64_t v) {
     return static_cast<int32_t>(static_cast<uint32_t>(v));
@@ -111,15 +119,51 @@ Handler HandlerOf(const DecodedSlot& d) {
     return Handler::Ordinary;
 }
 
+// The immediate form of an operation on two registers (format I); any other handler stays.
+Handler ImmediateForm(Handler h) {
+    switch (h) {
+        case Handler::ADD:
+            return Handler::ADDI;
+        case Handler::ADDC:
+            return Handler::ADDIC;
+        case Handler::SLL:
+            return Handler::SLLI;
+        case Handler::SLT:
+            return Handler::SLTI;
+        case Handler::SLTU:
+            return Handler::SLTUI;
+        case Handler::XOR:
+            return Handler::XORI;
+        case Handler::SRL:
+            return Handler::SRLI;
+        case Handler::SRA32:
+            return Handler::SRA32I;
+        case Handler::SRA64:
+            return Handler::SRA64I;
+        case Handler::OR:
+            return Handler::ORI;
+        case Handler::AND:
+            return Handler::ANDI;
+        default:
+            return h;
+    }
+}
+
 // Works out the fast slot of a decoded word from the decoder's record.
 void FillFastSlot(FastSlot& f, const DecodedSlot& d) {
     f = FastSlot{};
     f.word = d.word;
     f.handler = HandlerOf(d);
-    if (d.length == 2 && f.handler != Handler::Ordinary) f.handler = Compressed(f.handler);
-    f.rd = static_cast<uint8_t>(d.regA);
+    if (d.checksOverflow && f.handler == Handler::ADD) f.handler = Handler::ADDC;
+    if (d.checksOverflow && f.handler == Handler::SUB) f.handler = Handler::SUBC;
+    if (d.format == 'I') f.handler = ImmediateForm(f.handler);
+    if (f.handler != Handler::Ordinary) {
+        if (d.length == 2) f.handler = Marked(f.handler, kCompressedMark);
+        if (d.narrow) f.handler = Marked(f.handler, kNarrowMark);
+    }
+    // x0 is written into a register past the 32 that nobody reads.
+    f.rd = static_cast<uint8_t>(d.regA == 0 ? kSink : d.regA);
     f.narrow = d.narrow;
-    f.checks = d.checksOverflow;
     f.shiftMask = d.shiftMask;
     switch (d.format) {
         case 'R':  // x[rs1], x[rs2]
@@ -160,6 +204,16 @@ bool IsBranch(Handler h) {
     return h >= Handler::BEQ && h <= Handler::BGEU;
 }
 
+bool IsStore(Handler h) {
+    return h >= Handler::SB && h <= Handler::SD;
+}
+
+// Operand2 is the immediate: the immediate forms, loads and JALR.
+bool HasImmediate(Handler h) {
+    return (h >= Handler::ADDI && h <= Handler::ANDI) || h == Handler::ADDIC ||
+           (h >= Handler::LB && h <= Handler::LWU) || h == Handler::JALR;
+}
+
 // Why a stretch of handlers stopped.
 enum class Exit {
     Done,      // the cycles allowed have run
@@ -180,232 +234,279 @@ struct Stretch {
     int64_t result = 0;  // for a branch: the offset taken (0: not taken)
 };
 
-// Runs handlers from st.pc while cycles are allowed and the word at the PC has a handler.
+// Empties the fast slots whose word holds a byte of [address, address + size) and unmarks
+// those bytes: no filled slot holds them any more.
+[[gnu::cold, gnu::noinline]] void ForgetWritten(Machine& m, int64_t address, int size) {
+    const int64_t first = std::max<int64_t>(0, address - 3);
+    const int64_t last = std::min<int64_t>(RamSize - 1, address + size - 1);
+    for (int64_t p = first + (first & 1); p <= last; p += 2)
+        SetHandler(m, m.fastSlots[static_cast<size_t>(p / 2)], Handler::Empty);
+    for (int64_t a = std::max<int64_t>(0, address); a <= last; ++a)
+        m.codeMap[static_cast<size_t>(a)] = 0;
+}
+
+// Whether a byte of the `size` bytes at `address` lies in a filled slot's word.
+template <int size>
+bool HoldsCode(const Machine& m, uint32_t address) {
+    if constexpr (size == 1) {
+        return m.codeMap[address] != 0;
+    } else {
+        using Bits = std::conditional_t<size == 2, uint16_t,
+                                        std::conditional_t<size == 4, uint32_t, uint64_t>>;
+        Bits marks;
+        std::memcpy(&marks, &m.codeMap[address], size);
+        return marks != 0;
+    }
+}
+
+// Runs handlers from st.pc while cycles are allowed and the slot at the PC has a handler.
 // Everything the loop needs lives in locals; nothing outside changes but the registers,
-// RAM (stores) and the values in `st` at the end.
+// RAM (stores), the slots a store into the code empties, and the values in `st` at the end.
+// Each handler ends by jumping to the next one's (`goto *`, a jump per handler that the
+// processor learns to predict from that handler alone). The PC is the slot's place in the
+// table. Only a jump or a branch can lead outside RAM; the PC after any other instruction is
+// at most RamSize, whose slot is empty.
 // kNote: also note what a display must be told (the registers written, a store).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"  // label addresses: the threaded dispatch
 template <bool kNote>
-[[gnu::hot, gnu::noinline]] Exit RunHandlers(Machine& m, Stretch& st) {
-    uint32_t written = 0;
+[[gnu::hot, gnu::noinline, gnu::noclone, gnu::optimize("no-gcse", "no-crossjumping")]] Exit
+RunHandlers(Machine& m, Stretch& st) {
+    static_assert(
+        static_cast<int>(Handler::SUBC) == 35 && kCompressedMark == 64 && kNarrowMark == 128,
+        "the table below lists every handler in order, four times over");
+#define EACH(X, v)                                                                             \
+    X(ADD, v), X(SUB, v), X(SLL, v), X(SLT, v), X(SLTU, v), X(XOR, v), X(SRL, v), X(SRA32, v), \
+        X(SRA64, v), X(OR, v), X(AND, v), X(LB, v), X(LH, v), X(LW, v), X(LD, v), X(LBU, v),   \
+        X(LHU, v), X(LWU, v), X(SB, v), X(SH, v), X(SW, v), X(SD, v), X(BEQ, v), X(BNE, v),    \
+        X(BLT, v), X(BGE, v), X(BLTU, v), X(BGEU, v), X(JAL, v), X(JALR, v), X(LUI, v),        \
+        X(AUIPC, v), X(ADDC, v), X(SUBC, v), X(ADDI, v), X(ADDIC, v), X(SLLI, v), X(SLTI, v),  \
+        X(SLTUI, v), X(XORI, v), X(SRLI, v), X(SRA32I, v), X(SRA64I, v), X(ORI, v), X(ANDI, v)
+#define LABEL(name, v) &&v##_##name
+#define PAD4 &&ordinary, &&ordinary, &&ordinary, &&ordinary
+#define PART(v) &&empty, &&ordinary, EACH(LABEL, v), PAD4, PAD4, PAD4, PAD4, &&ordinary
+    static const void* const kTable[256] = {PART(wide4), PART(wide2), PART(narrow4), PART(narrow2)};
+#undef EACH
+#undef LABEL
+#undef PAD4
+#undef PART
+    if constexpr (!kNote) {
+        if (m.fastCode != kTable) {  // the first run of this machine: every slot gets its code
+            m.fastCode = kTable;
+            for (FastSlot& f : m.fastSlots) f.code = kTable[static_cast<uint8_t>(f.handler)];
+        }
+    }
+    uint64_t written = 0;
     bool stored = false;
-    uint64_t pc = st.pc;
     uint64_t left = st.left;
-    uint64_t lastPc = st.lastPc;
-    int64_t operand1 = st.operand1;
-    int64_t operand2 = st.operand2;
-    int64_t result = st.result;
-    int64_t* const x = m.cores[0].x;
-    Exit exit;
-    for (;;) {
-        if (left == 0) {
-            exit = Exit::Done;
-            break;
-        }
-        // An odd PC turns into a huge index: one compare checks the address and its alignment.
-        const uint64_t index = std::rotr(pc, 1);
-        if (index > kLastSlot) {
-            exit = Exit::Miss;
-            break;
-        }
-        const FastSlot& s = m.fastSlots[index];
-        if (WordAt(m, pc) != s.word) {
-            exit = Exit::Miss;
-            break;
-        }
+    // The values of the last instruction run, for the execution record.
+    int64_t a = st.operand1, b = st.operand2, r = st.result;
+    // The registers, and where x0 is written.
+    int64_t x[33];
+    std::memcpy(x, m.cores[0].x, sizeof m.cores[0].x);
+    const FastSlot* const slots = m.fastSlots.data();
+    uint8_t* const ram = m.RAM.data();
+    const FastSlot* s = nullptr;     // the slot at the PC
+    const FastSlot* last = nullptr;  // the slot of the last instruction run
+    uint64_t pc = st.pc;             // the PC when it has no slot (outside RAM)
+    Exit exit = Exit::Done;
 
-        // Each handler has two entries: marked compressed, where the next PC is set 2 on, then
-        // plain, with the next PC 4 on as set below ("case HANDLER(ADD):").
-#define HANDLER(name)                                                \
-    static_cast<uint8_t>(Compressed(Handler::name)) : next = pc + 2; \
-    [[fallthrough]];                                                 \
-    case static_cast<uint8_t>(Handler::name)
-        int64_t a = 0, b = 0, r = 0;
-        uint64_t next = pc + 4;
-        bool writes = true;
-        switch (static_cast<uint8_t>(s.handler)) {
-            case static_cast<uint8_t>(Handler::Ordinary):
-                exit = Exit::Ordinary;
-                goto out;
-            case HANDLER(ADD):
-                a = x[s.rs1], b = x[s.rs2] + s.imm;
-                r = static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
-                if (s.checks && r != Cut(r)) {  // the warning box
-                    exit = Exit::Ordinary;
-                    goto out;
-                }
-                break;
-            case HANDLER(SUB):
-                a = x[s.rs1], b = x[s.rs2] + s.imm;
-                r = static_cast<int64_t>(static_cast<uint64_t>(a) - static_cast<uint64_t>(b));
-                if (s.checks && r != Cut(r)) {
-                    exit = Exit::Ordinary;
-                    goto out;
-                }
-                break;
-            case HANDLER(SLL):
-                a = x[s.rs1], b = x[s.rs2] + s.imm;
-                r = static_cast<int64_t>(static_cast<uint64_t>(a) << (b & s.shiftMask));
-                break;
-            case HANDLER(SLT):
-                a = x[s.rs1], b = x[s.rs2] + s.imm;
-                r = a < b;
-                break;
-            case HANDLER(SLTU):
-                a = x[s.rs1], b = x[s.rs2] + s.imm;
-                r = UnsignedLess(s, a, b);
-                break;
-            case HANDLER(XOR):
-                a = x[s.rs1], b = x[s.rs2] + s.imm;
-                r = a ^ b;
-                break;
-            case HANDLER(SRL):
-                a = x[s.rs1], b = x[s.rs2] + s.imm;
-                // A 32-bit shift starts from the low word; the report shows Operand1 so.
-                if (s.narrow) a = static_cast<int64_t>(static_cast<uint64_t>(a) & 0xFFFFFFFFu);
-                r = static_cast<int64_t>(static_cast<uint64_t>(a) >> (b & s.shiftMask));
-                break;
-            case HANDLER(SRA32):
-                a = x[s.rs1], b = x[s.rs2] + s.imm;
-                r = static_cast<int32_t>(static_cast<uint32_t>(a)) >> (b & s.shiftMask);
-                break;
-            case HANDLER(SRA64):
-                a = x[s.rs1], b = x[s.rs2] + s.imm;
-                r = a >> (b & s.shiftMask);
-                break;
-            case HANDLER(OR):
-                a = x[s.rs1], b = x[s.rs2] + s.imm;
-                r = a | b;
-                break;
-            case HANDLER(AND):
-                a = x[s.rs1], b = x[s.rs2] + s.imm;
-                r = a & b;
-                break;
-
-                // Loads and stores: an access outside RAM is a fault for the ordinary cycle.
-#define LOAD(size, type)                                                                \
-    {                                                                                   \
-        a = x[s.rs1], b = s.imm;                                                        \
-        const auto address =                                                            \
-            static_cast<uint32_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b)); \
-        if (address > RamSize - (size)) {                                               \
-            exit = Exit::Ordinary;                                                      \
-            goto out;                                                                   \
-        }                                                                               \
-        type value;                                                                     \
-        std::memcpy(&value, &m.RAM[address], sizeof value);                             \
-        r = value;                                                                      \
-        break;                                                                          \
+    // An odd PC turns into a huge index: one compare checks the address and its alignment.
+    if (left == 0) goto at_pc;
+    if (std::rotr(pc, 1) > kLastSlot) {
+        exit = Exit::Miss;
+        goto at_pc;
     }
-            case HANDLER(LB):
-                LOAD(1, int8_t)
-            case HANDLER(LH):
-                LOAD(2, int16_t)
-            case HANDLER(LW):
-                LOAD(4, int32_t)
-            case HANDLER(LD):
-                LOAD(8, int64_t)
-            case HANDLER(LBU):
-                LOAD(1, uint8_t)
-            case HANDLER(LHU):
-                LOAD(2, uint16_t)
-            case HANDLER(LWU):
-                LOAD(4, uint32_t)
+    s = slots + pc / 2;
+    goto* kTable[static_cast<uint8_t>(s->handler)];
+    // The jump to the handler of the slot at s.
+#define DISPATCH()                                      \
+    if constexpr (kNote)                                \
+        goto* kTable[static_cast<uint8_t>(s->handler)]; \
+    else                                                \
+        goto * s->code
+
+#define PC_OF(slot) (static_cast<uint64_t>((slot)-slots) * 2)
+    // The end of every handler: the instruction is done, on to the next.
+#define NEXT()                 \
+    last = s;                  \
+    s = next;                  \
+    if (--left == 0) goto out; \
+    DISPATCH()
+    // After a jump or a branch taken to `target`: outside RAM, the slot is missing.
+#define NEXT_TO(target)                   \
+    last = s;                             \
+    --left;                               \
+    if ((target) > RamSize - 2) {         \
+        pc = (target);                    \
+        if (left != 0) exit = Exit::Miss; \
+        goto at_pc;                       \
+    }                                     \
+    s = slots + (target) / 2;             \
+    if (left == 0) goto out;              \
+    DISPATCH()
+#define WRITE()                       \
+    if constexpr (narrow) r = Cut(r); \
+    x[s->rd] = r;                     \
+    if constexpr (kNote) written |= uint64_t{1} << s->rd
+    // Each handler is written out four times: the next PC 4 or 2 on (compressed), the result
+    // as it is or cut to 32 bits.
+#define VARIANT(name, v, step, cut, ...)              \
+    v##_##name : {                                    \
+        [[maybe_unused]] constexpr bool narrow = cut; \
+        const FastSlot* const next = s + (step);      \
+        __VA_ARGS__                                   \
+    }
+#define HANDLER(name, ...)                       \
+    VARIANT(name, wide4, 2, false, __VA_ARGS__)  \
+    VARIANT(name, wide2, 1, false, __VA_ARGS__)  \
+    VARIANT(name, narrow4, 2, true, __VA_ARGS__) \
+    VARIANT(name, narrow2, 1, true, __VA_ARGS__)
+    // An operation on x[rs1] (A) and x[rs2] or the immediate (B). Operand2 of an immediate
+    // form is the slot's: the record takes it from there.
+#define ALU(name, expression) ALU_AS(name, x[s->rs1], expression)
+#define ALU_AS(name, operand1, expression)     \
+    HANDLER(                                   \
+        name, a = (operand1), b = x[s->rs2]; { \
+            const int64_t A = a, B = b;        \
+            r = (expression);                  \
+        } WRITE();                             \
+        NEXT();)                               \
+    HANDLER(                                   \
+        name##I, a = (operand1); {             \
+            const int64_t A = a, B = s->imm;   \
+            r = (expression);                  \
+        } WRITE();                             \
+        NEXT();)
+
+empty:
+    exit = Exit::Miss;
+    goto out;
+ordinary:
+    exit = Exit::Ordinary;
+    goto out;
+
+    ALU(ADD, static_cast<int64_t>(static_cast<uint64_t>(A) + static_cast<uint64_t>(B)))
+    HANDLER(SUB, a = x[s->rs1], b = x[s->rs2];
+            r = static_cast<int64_t>(static_cast<uint64_t>(a) - static_cast<uint64_t>(b)); WRITE();
+            NEXT();)
+    // ADD and SUB in 32-bit mode leave an overflow to the ordinary cycle (the warning box),
+    // before anything changes.
+#define CHECKED(name, operand2, op)                                                           \
+    HANDLER(name, const int64_t a1 = x[s->rs1], b1 = operand2;                                \
+            const auto r1 =                                                                   \
+                static_cast<int64_t>(static_cast<uint64_t>(a1) op static_cast<uint64_t>(b1)); \
+            if (r1 != Cut(r1)) goto ordinary; a = a1, r = r1; TAKE_B(b1); WRITE(); NEXT();)
+#define TAKE_B(value) b = value
+    CHECKED(ADDC, x[s->rs2], +)
+    CHECKED(SUBC, x[s->rs2], -)
+#undef TAKE_B
+#define TAKE_B(value) (void)value
+    CHECKED(ADDIC, s->imm, +)
+#undef TAKE_B
+#undef CHECKED
+    ALU(SLL, static_cast<int64_t>(static_cast<uint64_t>(A) << (B & s->shiftMask)))
+    ALU(SLT, A < B)
+    ALU(SLTU, UnsignedLess(*s, A, B))
+    ALU(XOR, A ^ B)
+    // A 32-bit shift starts from the low word; the report shows Operand1 so.
+    ALU_AS(
+        SRL,
+        narrow ? static_cast<int64_t>(static_cast<uint64_t>(x[s->rs1]) & 0xFFFFFFFFu) : x[s->rs1],
+        static_cast<int64_t>(static_cast<uint64_t>(A) >> (B & s->shiftMask)))
+    ALU(SRA32, static_cast<int32_t>(static_cast<uint32_t>(A)) >> (B & s->shiftMask))
+    ALU(SRA64, A >> (B & s->shiftMask))
+    ALU(OR, A | B)
+    ALU(AND, A & B)
+#undef ALU
+#undef ALU_AS
+
+    // Loads and stores: an access outside RAM is a fault for the ordinary cycle.
+#define LOAD(name, type)                                                                          \
+    HANDLER(name, const int64_t a1 = x[s->rs1];                                                   \
+            const auto address =                                                                  \
+                static_cast<uint32_t>(static_cast<uint64_t>(a1) + static_cast<uint64_t>(s->imm)); \
+            if (address > RamSize - sizeof(type)) goto ordinary; type value;                      \
+            std::memcpy(&value, ram + address, sizeof value); a = a1, r = value; WRITE(); NEXT();)
+    LOAD(LB, int8_t)
+    LOAD(LH, int16_t)
+    LOAD(LW, int32_t)
+    LOAD(LD, int64_t)
+    LOAD(LBU, uint8_t)
+    LOAD(LHU, uint16_t)
+    LOAD(LWU, uint32_t)
 #undef LOAD
-#define STORE(size, type)                                                               \
-    {                                                                                   \
-        a = x[s.rs1], b = s.imm, r = x[s.rs2];                                          \
-        const auto address =                                                            \
-            static_cast<uint32_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b)); \
-        if (address > RamSize - (size)) {                                               \
-            exit = Exit::Ordinary;                                                      \
-            goto out;                                                                   \
-        }                                                                               \
-        const auto value = static_cast<type>(r);                                        \
-        std::memcpy(&m.RAM[address], &value, sizeof value);                             \
-        writes = false;                                                                 \
-        break;                                                                          \
-    }
-            case HANDLER(SB):
-                STORE(1, uint8_t)
-            case HANDLER(SH):
-                STORE(2, uint16_t)
-            case HANDLER(SW):
-                STORE(4, uint32_t)
-            case HANDLER(SD):
-                STORE(8, uint64_t)
+    // A store into decoded code empties the slots it touched: the next fetch of one decodes
+    // the new word.
+#define STORE(name, type)                                                                         \
+    HANDLER(name, const int64_t a1 = x[s->rs1];                                                   \
+            const auto address =                                                                  \
+                static_cast<uint32_t>(static_cast<uint64_t>(a1) + static_cast<uint64_t>(s->imm)); \
+            if (address > RamSize - sizeof(type)) goto ordinary;                                  \
+            const auto value = static_cast<type>(x[s->rs2]);                                      \
+            std::memcpy(ram + address, &value, sizeof value);                                     \
+            if (HoldsCode<sizeof(type)>(m, address))                                              \
+                [[unlikely]] ForgetWritten(m, address, sizeof(type));                             \
+            if constexpr (kNote) stored = true; NEXT();)
+    STORE(SB, uint8_t)
+    STORE(SH, uint16_t)
+    STORE(SW, uint32_t)
+    STORE(SD, uint64_t)
 #undef STORE
-                // Branches: Result is the offset taken, 0 when not taken; a taken branch with
-                // offset 0 jumps to itself.
-#define BRANCH(condition)                                    \
-    {                                                        \
-        a = x[s.rs1], b = x[s.rs2];                          \
-        const bool taken = (condition);                      \
-        r = taken ? s.imm : 0;                               \
-        if (taken) next = pc + static_cast<uint64_t>(s.imm); \
-        writes = false;                                      \
-        break;                                               \
-    }
-            case HANDLER(BEQ):
-                BRANCH(a == b)
-            case HANDLER(BNE):
-                BRANCH(a != b)
-            case HANDLER(BLT):
-                BRANCH(a < b)
-            case HANDLER(BGE):
-                BRANCH(a >= b)
-            case HANDLER(BLTU):
-                BRANCH(UnsignedLess(s, a, b))
-            case HANDLER(BGEU):
-                BRANCH(!UnsignedLess(s, a, b))
+    // Branches: Result is the offset taken, 0 when not taken; a taken branch with offset 0
+    // jumps to itself.
+#define BRANCH(name, condition)                                          \
+    HANDLER(                                                             \
+        name, a = x[s->rs1], b = x[s->rs2]; if (condition) {             \
+            r = s->imm;                                                  \
+            const uint64_t target = PC_OF(s) + static_cast<uint64_t>(r); \
+            NEXT_TO(target);                                             \
+        } r = 0;                                                         \
+        NEXT();)
+    BRANCH(BEQ, a == b)
+    BRANCH(BNE, a != b)
+    BRANCH(BLT, a < b)
+    BRANCH(BGE, a >= b)
+    BRANCH(BLTU, UnsignedLess(*s, a, b))
+    BRANCH(BGEU, !UnsignedLess(*s, a, b))
 #undef BRANCH
-            case HANDLER(JAL):
-                a = static_cast<int64_t>(pc), b = s.imm;
-                r = static_cast<int64_t>(next);
-                next = pc + static_cast<uint64_t>(b);
-                break;
-            case HANDLER(JALR):
-                a = x[s.rs1], b = s.imm;
-                r = static_cast<int64_t>(next);
-                next = (static_cast<uint64_t>(a) + static_cast<uint64_t>(b)) & ~uint64_t{1};
-                break;
-            case HANDLER(LUI):
-                a = static_cast<int64_t>(pc), b = s.imm;
-                r = b;
-                break;
-            case HANDLER(AUIPC):
-                a = static_cast<int64_t>(pc), b = s.imm;
-                r = static_cast<int64_t>(pc + static_cast<uint64_t>(b));
-                break;
-            default:
-                __builtin_unreachable();
-        }
+    // Operand1 of JAL, LUI and AUIPC is the PC and Operand2 the immediate: the record takes them
+    // from the slot.
+    HANDLER(JAL, r = static_cast<int64_t>(PC_OF(next)); WRITE();
+            const uint64_t target = PC_OF(s) + static_cast<uint64_t>(s->imm); NEXT_TO(target);)
+    HANDLER(JALR, a = x[s->rs1]; r = static_cast<int64_t>(PC_OF(next));
+            const uint64_t target =
+                (static_cast<uint64_t>(a) + static_cast<uint64_t>(s->imm)) & ~uint64_t{1};
+            WRITE(); NEXT_TO(target);)
+    HANDLER(LUI, r = s->imm; WRITE(); NEXT();)
+    HANDLER(AUIPC, r = static_cast<int64_t>(PC_OF(s) + static_cast<uint64_t>(s->imm)); WRITE();
+            NEXT();)
 #undef HANDLER
-        if (writes) {
-            if (s.narrow) r = Cut(r);
-            x[s.rd] = r;
-            x[0] = 0;  // a write to x0 changes nothing
-            if constexpr (kNote) written |= uint32_t{1} << s.rd;
-        } else if constexpr (kNote) {
-            const Handler h = Uncompressed(s.handler);
-            stored = stored || (h >= Handler::SB && h <= Handler::SD);
-        }
-        lastPc = pc;
-        operand1 = a, operand2 = b, result = r;
-        pc = next;
-        --left;
-    }
+#undef VARIANT
+#undef WRITE
+#undef NEXT
+#undef NEXT_TO
+#undef DISPATCH
+
 out:
-    st.written |= written & ~uint32_t{1};
+    pc = PC_OF(s);
+at_pc:
+#undef PC_OF
+    std::memcpy(m.cores[0].x, x, sizeof m.cores[0].x);
+    st.written |= static_cast<uint32_t>(written) & ~uint32_t{1};
     st.stored = st.stored || stored;
     st.ran = st.ran || left != st.left;
     st.pc = pc;
+    if (last) {
+        st.lastPc = static_cast<uint64_t>(last - slots) * 2;
+        st.operand1 = a;
+        st.operand2 = b;
+        st.result = r;
+    }
     st.left = left;
-    st.lastPc = lastPc;
-    st.operand1 = operand1;
-    st.operand2 = operand2;
-    st.result = result;
     return exit;
 }
+#pragma GCC diagnostic pop
 
 void WriteRecord(Machine& m, const Stretch& st);
 
@@ -438,10 +539,21 @@ void WriteRecord(Machine& m, const Stretch& st) {
     r.NextPc = static_cast<int64_t>(st.pc);
     r.Slot = &d;
     r.MnemonicLength = d.format == 'I' ? d.lengthToRun : d.lengthAfterW;
-    r.Operand1 = st.operand1;
-    r.Operand2 = st.operand2;
-    r.Result = st.result;
-    const Handler h = Uncompressed(f.handler);
+    // What the handlers left out: a store changes no register, so its operands and the value
+    // it stored are in the registers still (its slot is emptied when it stored over itself);
+    // an immediate is the slot's, and so is the PC of JAL, LUI and AUIPC.
+    const Handler h = Unmarked(f.handler);
+    const int64_t* x = m.cores[0].x;
+    if (h == Handler::Empty || IsStore(h)) {
+        r.Operand1 = x[f.rs1];
+        r.Operand2 = f.imm;
+        r.Result = x[f.rs2];
+    } else {
+        const bool pcForm = h == Handler::JAL || h == Handler::LUI || h == Handler::AUIPC;
+        r.Operand1 = pcForm ? static_cast<int64_t>(st.lastPc) : st.operand1;
+        r.Operand2 = pcForm || HasImmediate(h) ? f.imm : st.operand2;
+        r.Result = st.result;
+    }
     r.Jump = IsBranch(h) || h == Handler::JAL || h == Handler::JALR;
     r.JumpOffset = IsBranch(h)          ? st.result
                    : h == Handler::JAL  ? f.imm
@@ -460,10 +572,37 @@ bool FillAt(Machine& m, uint64_t pc) {
     if ((pc & 1) != 0 || pc > RamSize - 4) return false;
     const uint32_t word = WordAt(m, pc);
     if (!Is32BitWord(word) && !(m.Rvc && IsCompressedWord(word))) return false;
-    FillFastSlot(m.fastSlots[pc / 2], DecodedAt(m, pc, word));
+    FastSlot& f = m.fastSlots[pc / 2];
+    const bool listed = f.listed;
+    FillFastSlot(f, DecodedAt(m, pc, word));
     // At a breakpoint the stretch ends: the run stops there, or the ordinary cycle runs it.
-    if (m.breakpoints.Has(pc)) m.fastSlots[pc / 2].handler = Handler::Ordinary;
+    SetHandler(m, f, m.breakpoints.Has(pc) ? Handler::Ordinary : f.handler);
+    f.listed = true;
+    if (!listed)
+        m.filledSlots[static_cast<size_t>(m.filledCount++)] = static_cast<uint16_t>(pc / 2);
+    std::memset(&m.codeMap[pc], 1, 4);
     return true;
+}
+
+// Empties every fast slot: the width, Rvc or the breakpoints changed.
+void EmptySlots(Machine& m) {
+    for (int i = 0; i < m.filledCount; ++i) {
+        FastSlot& f = m.fastSlots[m.filledSlots[static_cast<size_t>(i)]];
+        f = FastSlot{};
+        SetHandler(m, f, Handler::Empty);
+    }
+    m.filledCount = 0;
+    m.codeMap.fill(0);
+}
+
+// Empties the slots whose word RAM no longer holds: RAM written from outside a run.
+void ForgetChangedCode(Machine& m) {
+    for (int i = 0; i < m.filledCount; ++i) {
+        FastSlot& f = m.fastSlots[m.filledSlots[static_cast<size_t>(i)]];
+        if (f.handler != Handler::Empty &&
+            WordAt(m, 2 * uint64_t{m.filledSlots[static_cast<size_t>(i)]}) != f.word)
+            SetHandler(m, f, Handler::Empty);
+    }
 }
 
 // The fast loop may run the next cycles: nobody watches a single cycle.
@@ -479,10 +618,23 @@ bool Active(CoreState s) {
 
 }  // namespace
 
+void ForgetCode(Machine& m, int64_t address, int size) {
+    const int64_t first = std::max<int64_t>(0, address);
+    const int64_t last = std::min<int64_t>(RamSize - 1, address + size - 1);
+    for (int64_t a = first; a <= last; ++a) {
+        if (m.codeMap[static_cast<size_t>(a)] != 0) {
+            ForgetWritten(m, address, size);
+            return;
+        }
+    }
+}
+
 uint64_t RunCycles(Machine& m, const uint64_t allowed) {
     uint64_t cycles = allowed;
     const bool breaks = m.breakpoints.Any();
     m.AtBreakpoint = false;
+    // RAM written since the last run other than through WriteMem (a load, a step back).
+    if (m.filledCount > 0 && m.RAM != m.ramAfterRun) ForgetChangedCode(m);
     while (cycles > 0 && Active(m.cores[0].state)) {
         if (breaks && m.breakpoints.Has(static_cast<uint64_t>(m.cores[0].PC))) {
             m.AtBreakpoint = true;
@@ -495,7 +647,7 @@ uint64_t RunCycles(Machine& m, const uint64_t allowed) {
         }
         if (m.fastSlotsMode != SlotsKey(m) || m.fastSlotsBreakpoints != m.breakpoints.Version()) {
             // The width, Rvc or the breakpoints changed: decode again.
-            m.fastSlots.fill(FastSlot{});
+            EmptySlots(m);
             m.fastSlotsMode = SlotsKey(m);
             m.fastSlotsBreakpoints = m.breakpoints.Version();
         }
@@ -529,6 +681,7 @@ uint64_t RunCycles(Machine& m, const uint64_t allowed) {
         StepAll(m);
         --cycles;
     }
+    m.ramAfterRun = m.RAM;
     return allowed - cycles;
 }
 

@@ -1,12 +1,14 @@
 // The fast run loop: execution cycles of the single core when nobody watches each one
 // (no display, or one that shows the machine only at event passes; the report off, or
-// cleared before every cycle so that only the last instruction's lines stay). Every decoded word
-// gets a handler that does only its operation; the loop keeps the PC and the working values of the
-// instruction in locals and writes them back when the stretch of cycles ends. Whatever the handlers
-// do not cover (ECALL, faults, boxes, invalid words, 16-bit words unless compressed code runs)
-// runs through the ordinary one-instruction cycle, so the machine behaves exactly as it does cycle
-// by cycle. A compressed instruction gets the handler of its expansion, marked, and moves the PC
-// by 2.
+// cleared before every cycle so that only the last instruction's lines stay). Every word is
+// decoded once into a slot with a handler that does only its operation; each handler jumps
+// straight to the next one (threaded dispatch), and the fetch never compares the word: a store
+// into decoded code empties the slots it touches instead, so the new word is decoded at its
+// fetch. The loop keeps the PC and the working values of the instruction in locals and writes
+// them back when the stretch of cycles ends. Whatever the handlers do not cover (ECALL, faults,
+// boxes, invalid words, 16-bit words unless compressed code runs) runs through the ordinary
+// one-instruction cycle, so the machine behaves exactly as it does cycle by cycle. A compressed
+// instruction gets the handler of its expansion, marked, and moves the PC by 2.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,7 @@ struct Machine;
 
 // What a handler does; chosen once per decoded word.
 enum class Handler : uint8_t {
+    Empty,     // not decoded yet, or emptied by a store into its word
     Ordinary,  // not covered: run the ordinary cycle
     ADD,
     SUB,
@@ -50,36 +53,59 @@ enum class Handler : uint8_t {
     JALR,
     LUI,
     AUIPC,
+    ADDC,  // ADD in 32-bit mode: an overflow needs the warning box
+    SUBC,  // SUB in 32-bit mode
+    // The immediate forms: Operand2 is the slot's imm, with no register to read.
+    ADDI,
+    ADDIC,
+    SLLI,
+    SLTI,
+    SLTUI,
+    XORI,
+    SRLI,
+    SRA32I,
+    SRA64I,
+    ORI,
+    ANDI,
 };
 
-// The handler of a compressed instruction: its expansion's, marked, so that the PC moves on by 2.
-// The mark is part of the handler the loop jumps by, not a field it adds: the next PC of a 32-bit
-// instruction then never waits for a load from its slot.
+// Two marks make part of the handler the loop jumps by, not fields it tests: a compressed
+// instruction gets its expansion's handler marked so, and the PC moves on by 2; a narrow one
+// (32-bit mode, or a W form) has its result cut to 32 bits.
 inline constexpr uint8_t kCompressedMark = 0x40;
-constexpr Handler Compressed(Handler h) {
-    return static_cast<Handler>(static_cast<uint8_t>(h) | kCompressedMark);
+inline constexpr uint8_t kNarrowMark = 0x80;
+constexpr Handler Marked(Handler h, uint8_t mark) {
+    return static_cast<Handler>(static_cast<uint8_t>(h) | mark);
 }
-constexpr Handler Uncompressed(Handler h) {
-    return static_cast<Handler>(static_cast<uint8_t>(h) & ~kCompressedMark);
+constexpr Handler Unmarked(Handler h) {
+    return static_cast<Handler>(static_cast<uint8_t>(h) & ~(kCompressedMark | kNarrowMark));
 }
 
-// One decoded word for the fast loop, per even RAM address: valid while the word at the
-// address is `word`, so one compare checks it (a store into the code takes effect at the
-// next fetch; the word of a compressed instruction holds the next two bytes too). The table holds
-// the slots of one BitMode and one choice of Rvc and is emptied when either changes. An empty slot
-// has the word 0, which is invalid anyway: the ordinary cycle runs it.
+// One decoded word for the fast loop, per even RAM address, decoded from `word` (the word of a
+// compressed instruction holds the next two bytes too). The four bytes of a filled slot are
+// marked in the machine's `codeMap`: a store into a marked byte empties every slot whose word
+// holds it, and a run that finds RAM changed since the last one (a load, a step back, a test's
+// direct write) starts by emptying the slots whose word RAM no longer holds. The table holds the slots of one BitMode, one choice of
+// Rvc and one set of breakpoints and is emptied when any of them changes.
 struct alignas(32) FastSlot {
     // Operand2 of an immediate form (0 for the register forms), the offset of a branch.
     int64_t imm = 0;
+    // Where the loop without a display goes for `handler`: the handler's code, kept here so
+    // that a jump to it needs one load.
+    const void* code = nullptr;
     uint32_t word = 0;
-    Handler handler = Handler::Ordinary;
-    uint8_t rd = 0;
+    Handler handler = Handler::Empty;
+    uint8_t rd = 0;       // 32 for x0: the loop's copy of the registers has a 33rd
     uint8_t rs1 = 0;
-    uint8_t rs2 = 0;      // 0 for the immediate forms: x0 adds nothing to imm
-    bool narrow = false;  // the result is cut to 32 bits
-    bool checks = false;  // ADD or SUB in 32-bit mode: an overflow needs the warning box
+    uint8_t rs2 = 0;      // the stored register of a store; 0 for the immediate forms
+    bool narrow = false;  // the result is cut to 32 bits (the handler is marked so too)
     uint8_t shiftMask = 63;
+    bool listed = false;  // in the machine's list of slots ever filled
 };
+
+// A write into RAM outside the fast loop (the ordinary cycle's stores): empties the fast slots
+// whose word holds one of the bytes written.
+void ForgetCode(Machine& m, int64_t address, int size);
 
 // Runs up to `cycles` execution cycles, fewer when no core is left to run or when the next
 // instruction is at a breakpoint (AtBreakpoint is then set), and returns how many ran. Uses the

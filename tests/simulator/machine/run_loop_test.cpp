@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "random_program.h"
 #include "simulator/machine/machine.h"
 #include "simulator/machine/processor.h"
-#include "random_program.h"
 #include "test_machine.h"
 
 namespace machine {
@@ -253,6 +253,134 @@ TEST(RunLoop, AStoreIntoTheCodeTakesEffectAtTheNextFetch) {
     RunProgram(s.m);
     EXPECT_EQ(s.m.cores[0].state, CoreState::NormalEnd);
     EXPECT_EQ(s.m.cores[0].x[10], 52);
+}
+
+}  // namespace
+}  // namespace machine
+
+namespace machine {
+namespace {
+
+// Words written into the code while it runs, by the program or from outside, on both
+// machines: the decoded slots that held the old words must not run again.
+struct CodeChange {
+    const char* name;
+    std::vector<uint32_t> code;  // from address 0
+    int64_t x11;                 // the value the program stores
+    int64_t outsideAt = -1;      // after this many cycles a window writes...
+    uint32_t outsideWord = 0;    // ...this word at address 0
+    bool direct = false;         // straight into RAM (a load, a test) instead of WriteMem
+};
+
+void ExpectChangesAlike(const CodeChange& c, uint32_t seed) {
+    WordMaker make(seed);
+    Side plain, fast;
+    const bool report = make.Pick(2) == 0;
+    for (Side* s : {&plain, &fast}) {
+        s->m.ReportFlag[0] = report;
+        s->m.RAM[0] = 0x13;  // ADDI x0, x0, 0
+        for (size_t i = 0; i < c.code.size(); ++i)
+            for (int k = 0; k < 4; ++k)
+                s->m.RAM[4 + 4 * i + size_t(k)] = uint8_t(c.code[i] >> (8 * k));
+        s->m.cores[0].x[11] = c.x11;
+        s->m.cores[0].x[12] = 5;  // rounds of the loops
+        SetStart(s->m, 0, 0);
+        ResetPC(s->m);
+    }
+    int cycles = 0;
+    while (AnyCoreActive(plain.m) && cycles < 400) {
+        if (cycles == c.outsideAt) {
+            for (Side* s : {&plain, &fast}) {
+                if (c.direct) {
+                    for (int k = 0; k < 4; ++k)
+                        s->m.RAM[size_t(4 + k)] = uint8_t(c.outsideWord >> (8 * k));
+                } else {
+                    WriteMem(s->m, 4, 4, c.outsideWord);
+                }
+            }
+        }
+        // Stretches that end anywhere, also in the middle of a straight run of code.
+        uint64_t n = 1 + make.Pick(12);
+        if (c.outsideAt > cycles) n = std::min<uint64_t>(n, uint64_t(c.outsideAt - cycles));
+        for (uint64_t i = 0; i < n && AnyCoreActive(plain.m); ++i, ++cycles) StepAll(plain.m);
+        RunCycles(fast.m, n);
+        ExpectSame(plain, fast,
+                   std::string(c.name) + ", seed " + std::to_string(seed) + ", after " +
+                       std::to_string(cycles) + " cycles");
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+    EXPECT_FALSE(AnyCoreActive(fast.m)) << c.name;
+}
+
+constexpr uint32_t kAddi10By1 = 0x00150513;    // ADDI x10, x10, 1
+constexpr uint32_t kAddi10By100 = 0x06450513;  // ADDI x10, x10, 100
+constexpr uint32_t kLoopBack12 = 0xFE061AE3;   // BNE x12, x0, -12
+constexpr uint32_t kCountDown = 0xFFF60613;    // ADDI x12, x12, -1
+constexpr uint32_t kEcall = 0x00000073;
+
+class RunLoopCodeChanges : public ::testing::TestWithParam<CodeChange> {};
+
+TEST_P(RunLoopCodeChanges, TheNewWordsRunAsTheOrdinaryCycleRunsThem) {
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        ExpectChangesAlike(GetParam(), seed);
+        if (HasFatalFailure()) return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, RunLoopCodeChanges,
+    ::testing::Values(
+        // The loop's first instruction, decoded and run in the first round, is rewritten by
+        // the store after it: the other rounds add 100.
+        CodeChange{"store_into_a_word_already_run",
+                   {kAddi10By1, 0x00B02223 /* SW x11, 4(x0) */, kCountDown, kLoopBack12, kEcall},
+                   kAddi10By100},
+        // A store that rewrites itself: the next round runs what it wrote.
+        CodeChange{"store_over_itself",
+                   {kAddi10By1, 0x00B02423 /* SW x11, 8(x0) */, kCountDown, kLoopBack12, kEcall},
+                   kAddi10By100},
+        // A half-word store into the upper half of a word run before it (its immediate).
+        CodeChange{"half_word_into_a_word_already_run",
+                   {kAddi10By1, 0x00B01323 /* SH x11, 6(x0) */, kCountDown, kLoopBack12, kEcall},
+                   0x0640},
+        // A byte into the middle of a word run before it (its source register).
+        CodeChange{"byte_into_a_word_already_run",
+                   {kAddi10By1, 0x00B00323 /* SB x11, 6(x0) */, kCountDown, kLoopBack12, kEcall},
+                   0x03},
+        // A window writes the loop's first word between two stretches, through WriteMem or
+        // straight into RAM (as a load does).
+        CodeChange{"written_from_outside",
+                   {kAddi10By1, 0x00000013, kCountDown, kLoopBack12, kEcall},
+                   0,
+                   6,
+                   kAddi10By100},
+        CodeChange{"written_straight_into_ram",
+                   {kAddi10By1, 0x00000013, kCountDown, kLoopBack12, kEcall},
+                   0,
+                   6,
+                   kAddi10By100,
+                   true}),
+    [](const ::testing::TestParamInfo<CodeChange>& param) {
+        return std::string(param.param.name);
+    });
+
+// The loop runs decoded slots: after a few rounds the loop's words have handlers, not the
+// ordinary cycle only.
+TEST(RunLoop, DecodesTheLoopIntoSlots) {
+    Side s;
+    s.m.ReportFlag[0] = false;
+    const uint32_t code[] = {kAddi10By1, kCountDown, 0xFE061CE3 /* BNE x12, x0, -8 */, kEcall};
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 4; ++k) s.m.RAM[size_t(4 * i + k)] = uint8_t(code[i] >> (8 * k));
+    s.m.cores[0].x[12] = 1000;
+    SetStart(s.m, 0, 0);
+    ResetPC(s.m);
+    RunProgram(s.m);
+    EXPECT_EQ(s.m.cores[0].x[10], 1000);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NE(Unmarked(s.m.fastSlots[size_t(2 * i)].handler), Handler::Empty) << i;
+        EXPECT_NE(Unmarked(s.m.fastSlots[size_t(2 * i)].handler), Handler::Ordinary) << i;
+    }
 }
 
 }  // namespace
