@@ -88,6 +88,7 @@ struct Flags {
     bool clear;
     bool display = false;  // a display that shows the machine at event passes
     bool rvc = false;      // compressed code runs, and the programs mix it in
+    bool longStretches = false;  // stretches of up to a few thousand cycles
 };
 
 // One random program on both machines; stretches of random length, or of one cycle.
@@ -137,7 +138,9 @@ void RunBoth(uint32_t seed, int width, Flags flags, bool stepByStep) {
             ResetPC(plain.m);
             ResetPC(fast.m);
         }
-        const uint64_t n = stepByStep ? 1 : 1 + make.Pick(make.Pick(2) ? 8 : 300);
+        const uint64_t n = stepByStep             ? 1
+                           : flags.longStretches ? 1 + make.Pick(make.Pick(2) ? 300 : 6000)
+                                                 : 1 + make.Pick(make.Pick(2) ? 8 : 300);
         for (uint64_t i = 0; i < n && AnyCoreActive(plain.m); ++i, ++cycles) StepAll(plain.m);
         RunCycles(fast.m, n);
         ExpectSame(plain, fast,
@@ -189,7 +192,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"rv64_rvc_report_off", 64, {false, true, false, true}, false},
         Case{"rv32_rvc_report_on_kept", 32, {true, false, false, true}, false},
         Case{"rv64_rvc_every_step_report_on", 64, {true, true, false, true}, true},
-        Case{"rv32_rvc_display_at_events_report_on", 32, {true, true, true, true}, false}),
+        Case{"rv32_rvc_display_at_events_report_on", 32, {true, true, true, true}, false},
+        Case{"rv32_long_stretches", 32, {false, true, false, false, true}, false},
+        Case{"rv64_rvc_long_stretches_report_on", 64, {true, true, false, true, true}, false}),
     [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
 // A pump that lets a fixed number of cycles run between two event passes and stops the
@@ -225,6 +230,58 @@ TEST(RunLoop, APumpsStretchesEndExactlyWhereItAsked) {
         EXPECT_EQ(s.m.cores[0].x[5], 1001) << every;  // ADDI, JAL, ..., ADDI: 2001 cycles
         EXPECT_EQ(pump.calls, (2001 + every - 1) / every + 1) << every;  // and the final pass
         EXPECT_EQ(pump.cycles, 2001u) << every;
+    }
+}
+
+// RAM filled with one straight run of code that ends in a jump back to its start: stretches
+// of thousands of cycles end exactly where they were asked to, also inside the run, and each
+// one leaves the record of its last instruction, as cycle by cycle.
+TEST(RunLoop, LongStretchesEndExactlyInsideAStraightRun) {
+    struct Fill {
+        const char* name;
+        bool rvc;     // the run is of 16-bit words
+        bool report;  // the report on, cleared before every cycle
+        int width;
+    };
+    const Fill fills[] = {{"32-bit words", false, false, 32},
+                          {"16-bit words", true, false, 32},
+                          {"32-bit words, report on", false, true, 64},
+                          {"16-bit words, report on", true, true, 64}};
+    // Around one pass of the run (1024 or 2047 instructions), the most a run can hold, two passes.
+    const uint64_t stretches[] = {2049, 2050, 2051, 1, 2047, 2048, 3000, 4093, 4094, 4095,
+                                  5000, 2052, 7, 6143, 2049, 10000};
+    for (const Fill& f : fills) {
+        SCOPED_TRACE(f.name);
+        Side plain, fast;
+        for (Side* s : {&plain, &fast}) {
+            if (f.width == 64) SetBitMode(s->m, 64);
+            s->m.ReportFlag[0] = f.report;
+            s->m.ClearFlag = true;
+            s->m.Rvc = f.rvc;
+            if (f.rvc) {
+                for (size_t a = 0; a + 4 < RamSize; a += 2) {  // C.ADDI x5, 1
+                    s->m.RAM[a] = 0x85;
+                    s->m.RAM[a + 1] = 0x02;
+                }
+            } else {
+                for (size_t a = 0; a + 4 < RamSize; a += 4) {  // ADDI x5, x5, 1
+                    const uint32_t w = 0x00128293u;
+                    for (int k = 0; k < 4; ++k) s->m.RAM[a + size_t(k)] = uint8_t(w >> (8 * k));
+                }
+            }
+            const uint32_t jump = 0x00000067u;  // JALR x0, 0(x0), in the last word
+            for (int k = 0; k < 4; ++k) s->m.RAM[RamSize - 4 + k] = uint8_t(jump >> (8 * k));
+            SetStart(s->m, 0, 0);
+            ResetPC(s->m);
+        }
+        uint64_t cycles = 0;
+        for (uint64_t n : stretches) {
+            for (uint64_t i = 0; i < n; ++i) StepAll(plain.m);
+            EXPECT_EQ(RunCycles(fast.m, n), n);
+            cycles += n;
+            ExpectSame(plain, fast, "after " + std::to_string(cycles) + " cycles");
+            if (HasFatalFailure()) return;
+        }
     }
 }
 
