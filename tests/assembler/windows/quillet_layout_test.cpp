@@ -2,8 +2,6 @@
 // later (constructor, code window, preprocessing window) in their own places or beside the
 // windows already open, over a table of classroom screens and on the real windows of a 1366x768
 // screen; "расположение по умолчанию"; places and open windows remembered between starts.
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +11,7 @@
 #include "desktop/placement.h"
 #include "desktop/remembered.h"
 #include "quillet_fixture.h"
+#include "tests/support/file_dialog_answer.h"
 
 using namespace quillet_test;
 
@@ -59,16 +58,16 @@ class LayoutTest : public QObject {
         const auto size = [&](const QWidget* w) { return desktop::FrameSize(w->size(), frame); };
         const QRect source(area.topLeft(), size(p.q->sourceWindow.get()));
         const QPoint own = ConstructorPlace(area, source);
-        const QRect constructor = desktop::PlaceBeside(QRect(own, size(p.q->constructorWindow)),
-                                                       own, area, {source});
+        const QRect constructor =
+            desktop::PlaceBeside(QRect(own, size(p.q->constructorWindow)), own, area, {source});
         QCOMPARE(constructor.topLeft(), own);  // its own place is clear on every screen here
         const QPoint codeOwn = CodeWindowPlace(area, source);
         const QRect code = desktop::PlaceBeside(QRect(codeOwn, size(p.q->codeWindow)), codeOwn,
                                                 area, {source, constructor});
         const QSize preSize = size(p.q->preprocessingWindow);
         const QPoint preOwn = PreprocessingPlace(area, preSize);
-        const QRect pre = desktop::PlaceBeside(QRect(preOwn, preSize), preOwn, area,
-                                               {source, constructor, code});
+        const QRect pre =
+            desktop::PlaceBeside(QRect(preOwn, preSize), preOwn, area, {source, constructor, code});
         for (const QRect& r : {source, constructor, code, pre}) QVERIFY(area.contains(r));
         QCOMPARE(!desktop::OverlapsAny(code, {source, constructor}), codeClear);
         QCOMPARE(!desktop::OverlapsAny(pre, {source, constructor, code}), preprocessingClear);
@@ -158,25 +157,7 @@ class LayoutTest : public QObject {
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
         QString shown;
-        // Answers the dialog once it is open: `chosen` typed in and taken, or cancelled when
-        // empty.
-        const auto answer = [&shown](const QString& chosen) {
-            auto* timer = new QTimer;
-            QObject::connect(timer, &QTimer::timeout, [timer, &shown, chosen] {
-                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-                if (!dialog) return;
-                timer->deleteLater();
-                timer->stop();
-                shown = dialog->directory().absolutePath();
-                if (chosen.isEmpty()) {
-                    dialog->reject();
-                    return;
-                }
-                dialog->findChild<QLineEdit*>("fileNameEdit")->setText(chosen);
-                QMetaObject::invokeMethod(dialog, "accept");
-            });
-            timer->start(50);
-        };
+        const auto answer = [&shown](const QString& chosen) { AnswerFileDialog(chosen, &shown); };
         {
             QtDialogs dialogs;
             answer({});

@@ -2,9 +2,10 @@
 // screen sizes, frames and widths, worked out without those screens and then put on the real
 // windows), "расположение по умолчанию", the places, tool windows and width remembered between
 // starts, and code files handed to the program (its command line, Quillet's "в симулятор").
+#include "simulator/windows/window_layout.h"
+
 #include <QDialog>
 #include <QDir>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTimer>
@@ -13,7 +14,7 @@
 #include "desktop/remembered.h"
 #include "fixture.h"
 #include "tests/support/clipped_texts.h"
-#include "simulator/windows/window_layout.h"
+#include "tests/support/file_dialog_answer.h"
 
 using machine::CoreState;
 using windows::WindowLayout;
@@ -23,7 +24,6 @@ namespace {
 QList<QRect> Frames(const WindowLayout& l) {
     return {l.main, l.core, l.report, l.memory, l.watch};
 }
-
 
 }  // namespace
 
@@ -65,7 +65,10 @@ class WindowLayoutTest : public QObject {
             {"1024x768", {0, 0, 1024, 768}, none, false, Form::TwoRows},
             {"1024x768 framed", {0, 0, 1024, 768}, usual, false, Form::TwoRows},
             {"2560x1440 at scale 2", {0, 0, 1280, 720}, usual, false, Form::ThreeColumns},
-            {"second screen right of the first", {1920, 0, 1366, 768}, usual, false,
+            {"second screen right of the first",
+             {1920, 0, 1366, 768},
+             usual,
+             false,
              Form::ThreeColumns},
         };
         for (const Row& r : rows)
@@ -133,7 +136,8 @@ class WindowLayoutTest : public QObject {
         for (int reg = 1; reg <= windows::CoreWindow::kPc; ++reg) {
             QLineEdit* field = core.Field(reg);
             const QRect inCore(field->mapTo(&core, QPoint(0, 0)), field->size());
-            QVERIFY2(field->isVisible() && core.rect().contains(inCore), qPrintable(field->objectName()));
+            QVERIFY2(field->isVisible() && core.rect().contains(inCore),
+                     qPrintable(field->objectName()));
         }
         QVERIFY2(p.app->memoryWindow().VisibleRows() >= windows::MemoryWindow::kRowsAtLeast,
                  qPrintable(QString::number(p.app->memoryWindow().VisibleRows())));
@@ -141,8 +145,9 @@ class WindowLayoutTest : public QObject {
         QPlainTextEdit* info = p.form().SystemInfo();
         QVERIFY(info->document()->size().height() <= info->viewport()->height());
         for (const Put& put : puts)
-            QVERIFY2(ClippedTexts(*put.window).isEmpty(),
-                     qPrintable(put.window->objectName() + ": " + ClippedTexts(*put.window).join(", ")));
+            QVERIFY2(
+                ClippedTexts(*put.window).isEmpty(),
+                qPrintable(put.window->objectName() + ": " + ClippedTexts(*put.window).join(", ")));
     }
 
     // When even two rows do not fit, every window still starts inside the area.
@@ -242,7 +247,8 @@ class WindowLayoutTest : public QObject {
         fixture::Program p;
         p.dialogs.openAnswers = {fixture::WriteFile(dir, "loop.COD", fixture::kEndless)};
         p.Trigger("загрузить...");
-        const QString small = QString::fromStdString(fixture::WriteFile(dir, "s.COD", fixture::kSmall));
+        const QString small =
+            QString::fromStdString(fixture::WriteFile(dir, "s.COD", fixture::kSmall));
         p.pump.onCall = [&](long calls) {
             if (calls == 20) p.app->OpenCodeFile(small);
         };
@@ -260,7 +266,8 @@ class WindowLayoutTest : public QObject {
     void AFileHandedOverWaitsForAModalWindow() {
         QTemporaryDir dir;
         fixture::Program p;
-        const QString small = QString::fromStdString(fixture::WriteFile(dir, "s.COD", fixture::kSmall));
+        const QString small =
+            QString::fromStdString(fixture::WriteFile(dir, "s.COD", fixture::kSmall));
         QDialog modal(&p.form());
         modal.setModal(true);
         modal.show();
@@ -279,25 +286,7 @@ class WindowLayoutTest : public QObject {
         QTemporaryDir dir;
         const std::string file = fixture::WriteFile(dir, "моя программа.COD", fixture::kSmall);
         QString shown;
-        // Answers the dialog once it is open: `chosen` typed in and taken, or cancelled when
-        // empty.
-        const auto answer = [&shown](const QString& chosen) {
-            auto* timer = new QTimer;
-            QObject::connect(timer, &QTimer::timeout, [timer, &shown, chosen] {
-                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-                if (!dialog) return;
-                timer->deleteLater();
-                timer->stop();
-                shown = dialog->directory().absolutePath();
-                if (chosen.isEmpty()) {
-                    dialog->reject();
-                    return;
-                }
-                dialog->findChild<QLineEdit*>("fileNameEdit")->setText(chosen);
-                QMetaObject::invokeMethod(dialog, "accept");
-            });
-            timer->start(50);
-        };
+        const auto answer = [&shown](const QString& chosen) { AnswerFileDialog(chosen, &shown); };
         {
             windows::QtDialogs dialogs;
             answer({});
