@@ -193,6 +193,8 @@ struct Machine {
     // a run off the end of RAM stops. `codeMap` marks the bytes the words of filled slots
     // hold; `filledSlots` lists the slots ever filled since the table was last emptied.
     std::array<FastSlot, RamSize / 2 + 1> fastSlots{};
+    std::array<uint32_t, RamSize / 2 + 1> fastWords{};  // the word each slot was decoded from
+    std::array<bool, RamSize / 2> fastListed{};         // the slot is in filledSlots
     std::array<uint8_t, RamSize> codeMap{};
     std::array<uint16_t, RamSize / 2> filledSlots{};
     int filledCount = 0;

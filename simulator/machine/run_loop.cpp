@@ -149,10 +149,15 @@ Handler ImmediateForm(Handler h) {
     }
 }
 
+// The slot's immediate; one that does not fit its 32 bits leaves the word to the ordinary cycle.
+void SetImmediate(FastSlot& f, int64_t value) {
+    f.imm = static_cast<int32_t>(value);
+    if (f.imm != value) f.handler = Handler::Ordinary;
+}
+
 // Works out the fast slot of a decoded word from the decoder's record.
 void FillFastSlot(FastSlot& f, const DecodedSlot& d) {
     f = FastSlot{};
-    f.word = d.word;
     f.handler = HandlerOf(d);
     if (d.checksOverflow && f.handler == Handler::ADD) f.handler = Handler::ADDC;
     if (d.checksOverflow && f.handler == Handler::SUB) f.handler = Handler::SUBC;
@@ -163,8 +168,6 @@ void FillFastSlot(FastSlot& f, const DecodedSlot& d) {
     }
     // x0 is written into a register past the 32 that nobody reads.
     f.rd = static_cast<uint8_t>(d.regA == 0 ? kSink : d.regA);
-    f.narrow = d.narrow;
-    f.shiftMask = d.shiftMask;
     switch (d.format) {
         case 'R':  // x[rs1], x[rs2]
             f.rs1 = d.source1;
@@ -172,21 +175,21 @@ void FillFastSlot(FastSlot& f, const DecodedSlot& d) {
             break;
         case 'I':  // x[rs1], Imm
             f.rs1 = d.source1;
-            f.imm = d.operand2Imm;
+            SetImmediate(f, d.operand2Imm);
             break;
         case 'S':  // x[rs1], Imm; the value stored is x[rs2], written first in the text
             f.rs1 = d.source1;
             f.rs2 = static_cast<uint8_t>(d.regA);
-            f.imm = d.operand2Imm;
+            SetImmediate(f, d.operand2Imm);
             break;
         case 'B':  // x[rs1], x[rs2]; the offset
             f.rs1 = d.source1;
             f.rs2 = d.source2;
-            f.imm = d.imm;
+            SetImmediate(f, d.imm);
             break;
         case 'U':  // PC, Imm x 4096
         case 'J':  // PC, the offset
-            f.imm = d.operand2Imm;
+            SetImmediate(f, d.operand2Imm);
             break;
         default:
             break;
@@ -195,8 +198,9 @@ void FillFastSlot(FastSlot& f, const DecodedSlot& d) {
 
 // SLTU, BLTU and BGEU have no W form: their slot is narrow exactly in 32-bit mode, where
 // only the low 32 bits are compared.
-bool UnsignedLess(const FastSlot& s, int64_t a, int64_t b) {
-    const uint64_t mask = s.narrow ? 0xFFFFFFFFu : ~uint64_t{0};
+template <bool narrow>
+bool UnsignedLess(int64_t a, int64_t b) {
+    const uint64_t mask = narrow ? 0xFFFFFFFFu : ~uint64_t{0};
     return (static_cast<uint64_t>(a) & mask) < (static_cast<uint64_t>(b) & mask);
 }
 
@@ -405,17 +409,17 @@ ordinary:
     CHECKED(ADDIC, s->imm, +)
 #undef TAKE_B
 #undef CHECKED
-    ALU(SLL, static_cast<int64_t>(static_cast<uint64_t>(A) << (B & s->shiftMask)))
+    ALU(SLL, static_cast<int64_t>(static_cast<uint64_t>(A) << (B & (narrow ? 31 : 63))))
     ALU(SLT, A < B)
-    ALU(SLTU, UnsignedLess(*s, A, B))
+    ALU(SLTU, UnsignedLess<narrow>(A, B))
     ALU(XOR, A ^ B)
     // A 32-bit shift starts from the low word; the report shows Operand1 so.
     ALU_AS(
         SRL,
         narrow ? static_cast<int64_t>(static_cast<uint64_t>(x[s->rs1]) & 0xFFFFFFFFu) : x[s->rs1],
-        static_cast<int64_t>(static_cast<uint64_t>(A) >> (B & s->shiftMask)))
-    ALU(SRA32, static_cast<int32_t>(static_cast<uint32_t>(A)) >> (B & s->shiftMask))
-    ALU(SRA64, A >> (B & s->shiftMask))
+        static_cast<int64_t>(static_cast<uint64_t>(A) >> (B & (narrow ? 31 : 63))))
+    ALU(SRA32, static_cast<int32_t>(static_cast<uint32_t>(A)) >> (B & (narrow ? 31 : 63)))
+    ALU(SRA64, A >> (B & (narrow ? 31 : 63)))
     ALU(OR, A | B)
     ALU(AND, A & B)
 #undef ALU
@@ -467,8 +471,8 @@ ordinary:
     BRANCH(BNE, a != b)
     BRANCH(BLT, a < b)
     BRANCH(BGE, a >= b)
-    BRANCH(BLTU, UnsignedLess(*s, a, b))
-    BRANCH(BGEU, !UnsignedLess(*s, a, b))
+    BRANCH(BLTU, UnsignedLess<narrow>(a, b))
+    BRANCH(BGEU, !UnsignedLess<narrow>(a, b))
 #undef BRANCH
     // Operand1 of JAL, LUI and AUIPC is the PC and Operand2 the immediate: the record takes them
     // from the slot.
@@ -533,7 +537,7 @@ void FinishStretch(Machine& m, const Stretch& st) {
 // The execution record of the last instruction run and, with the report on, its lines.
 void WriteRecord(Machine& m, const Stretch& st) {
     const FastSlot& f = m.fastSlots[st.lastPc / 2];
-    const DecodedSlot& d = DecodedAt(m, st.lastPc, f.word);
+    const DecodedSlot& d = DecodedAt(m, st.lastPc, m.fastWords[st.lastPc / 2]);
     ExecutionRecord& r = m.record;
     r.Pc = static_cast<int64_t>(st.lastPc);
     r.NextPc = static_cast<int64_t>(st.pc);
@@ -573,13 +577,14 @@ bool FillAt(Machine& m, uint64_t pc) {
     const uint32_t word = WordAt(m, pc);
     if (!Is32BitWord(word) && !(m.Rvc && IsCompressedWord(word))) return false;
     FastSlot& f = m.fastSlots[pc / 2];
-    const bool listed = f.listed;
     FillFastSlot(f, DecodedAt(m, pc, word));
+    m.fastWords[pc / 2] = word;
     // At a breakpoint the stretch ends: the run stops there, or the ordinary cycle runs it.
     SetHandler(m, f, m.breakpoints.Has(pc) ? Handler::Ordinary : f.handler);
-    f.listed = true;
-    if (!listed)
+    if (!m.fastListed[pc / 2]) {
+        m.fastListed[pc / 2] = true;
         m.filledSlots[static_cast<size_t>(m.filledCount++)] = static_cast<uint16_t>(pc / 2);
+    }
     std::memset(&m.codeMap[pc], 1, 4);
     return true;
 }
@@ -587,9 +592,11 @@ bool FillAt(Machine& m, uint64_t pc) {
 // Empties every fast slot: the width, Rvc or the breakpoints changed.
 void EmptySlots(Machine& m) {
     for (int i = 0; i < m.filledCount; ++i) {
-        FastSlot& f = m.fastSlots[m.filledSlots[static_cast<size_t>(i)]];
-        f = FastSlot{};
-        SetHandler(m, f, Handler::Empty);
+        const size_t slot = m.filledSlots[static_cast<size_t>(i)];
+        m.fastSlots[slot] = FastSlot{};
+        SetHandler(m, m.fastSlots[slot], Handler::Empty);
+        m.fastWords[slot] = 0;
+        m.fastListed[slot] = false;
     }
     m.filledCount = 0;
     m.codeMap.fill(0);
@@ -598,9 +605,9 @@ void EmptySlots(Machine& m) {
 // Empties the slots whose word RAM no longer holds: RAM written from outside a run.
 void ForgetChangedCode(Machine& m) {
     for (int i = 0; i < m.filledCount; ++i) {
-        FastSlot& f = m.fastSlots[m.filledSlots[static_cast<size_t>(i)]];
-        if (f.handler != Handler::Empty &&
-            WordAt(m, 2 * uint64_t{m.filledSlots[static_cast<size_t>(i)]}) != f.word)
+        const size_t slot = m.filledSlots[static_cast<size_t>(i)];
+        FastSlot& f = m.fastSlots[slot];
+        if (f.handler != Handler::Empty && WordAt(m, 2 * uint64_t{slot}) != m.fastWords[slot])
             SetHandler(m, f, Handler::Empty);
     }
 }

@@ -85,22 +85,21 @@ constexpr Handler Unmarked(Handler h) {
 // compressed instruction holds the next two bytes too). The four bytes of a filled slot are
 // marked in the machine's `codeMap`: a store into a marked byte empties every slot whose word
 // holds it, and a run that finds RAM changed since the last one (a load, a step back, a test's
-// direct write) starts by emptying the slots whose word RAM no longer holds. The table holds the slots of one BitMode, one choice of
-// Rvc and one set of breakpoints and is emptied when any of them changes.
-struct alignas(32) FastSlot {
+// direct write) starts by emptying the slots whose word RAM no longer holds. The table holds
+// the slots of one BitMode, one choice of Rvc and one set of breakpoints and is emptied when any
+// of them changes. A slot is 16 bytes, so that the slots of a program of a thousand
+// instructions stay in the processor's first-level cache; the word it was decoded from is kept
+// beside the table (Machine::fastWords).
+struct alignas(16) FastSlot {
     // Operand2 of an immediate form (0 for the register forms), the offset of a branch.
-    int64_t imm = 0;
+    int32_t imm = 0;
+    Handler handler = Handler::Empty;  // marked narrow when the result is cut to 32 bits
+    uint8_t rd = 0;                    // 32 for x0: the loop's copy of the registers has a 33rd
+    uint8_t rs1 = 0;
+    uint8_t rs2 = 0;  // the stored register of a store; 0 for the immediate forms
     // Where the loop without a display goes for `handler`: the handler's code, kept here so
     // that a jump to it needs one load.
     const void* code = nullptr;
-    uint32_t word = 0;
-    Handler handler = Handler::Empty;
-    uint8_t rd = 0;       // 32 for x0: the loop's copy of the registers has a 33rd
-    uint8_t rs1 = 0;
-    uint8_t rs2 = 0;      // the stored register of a store; 0 for the immediate forms
-    bool narrow = false;  // the result is cut to 32 bits (the handler is marked so too)
-    uint8_t shiftMask = 63;
-    bool listed = false;  // in the machine's list of slots ever filled
 };
 
 // A write into RAM outside the fast loop (the ordinary cycle's stores): empties the fast slots
