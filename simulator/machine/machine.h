@@ -195,6 +195,9 @@ struct Machine {
     std::array<FastSlot, RamSize / 2 + 1> fastSlots{};
     std::array<uint32_t, RamSize / 2 + 1> fastWords{};  // the word each slot was decoded from
     std::array<bool, RamSize / 2> fastListed{};         // the slot is in filledSlots
+    // Which source register of each slot its handler takes from the previous instruction's
+    // result (run_loop.h, Forward).
+    std::array<Forward, RamSize / 2 + 1> fastForward{};
     std::array<uint8_t, RamSize> codeMap{};
     std::array<uint16_t, RamSize / 2> filledSlots{};
     int filledCount = 0;

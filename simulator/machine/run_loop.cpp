@@ -22,10 +22,24 @@ constexpr uint64_t kLastSlot = (RamSize - 4) / 2;
 // Where a handler writes x0: the fast loop's copy of the registers has one more.
 constexpr uint8_t kSink = 32;
 
-// Gives a slot its handler, and the handler's code once the loop has told where it is.
-void SetHandler(const Machine& m, FastSlot& f, Handler h) {
+// The code table has a part for each Forward: the handlers that read their sources from the
+// registers, those that take rs1 from the predecessor, those that take rs2.
+constexpr int kHandlerCount = 256;
+const void* CodeOf(const Machine& m, Handler h, Forward w) {
+    return m.fastCode ? m.fastCode[kHandlerCount * static_cast<int>(w) + static_cast<uint8_t>(h)]
+                      : nullptr;
+}
+
+size_t SlotIndex(const Machine& m, const FastSlot& f) {
+    return static_cast<size_t>(&f - m.fastSlots.data());
+}
+
+// Gives a slot its handler, reading its sources from the registers, and the handler's code
+// once the loop has told where it is.
+void SetHandler(Machine& m, FastSlot& f, Handler h) {
     f.handler = h;
-    f.code = m.fastCode ? m.fastCode[static_cast<uint8_t>(h)] : nullptr;
+    m.fastForward[SlotIndex(m, f)] = Forward::None;
+    f.code = CodeOf(m, h, Forward::None);
 }
 
 int64_t Cut(int64_t v) {
@@ -208,8 +222,60 @@ bool IsBranch(Handler h) {
     return h >= Handler::BEQ && h <= Handler::BGEU;
 }
 
+// A handler that runs in the fast loop (not Empty, not the ordinary cycle's).
+bool Runs(Handler h) {
+    return Unmarked(h) != Handler::Empty && Unmarked(h) != Handler::Ordinary;
+}
+
+int LengthOf(const FastSlot& f) {
+    return (static_cast<uint8_t>(f.handler) & kCompressedMark) != 0 ? 2 : 4;
+}
+
 bool IsStore(Handler h) {
     return h >= Handler::SB && h <= Handler::SD;
+}
+
+// Writes rd: everything that runs but stores and branches.
+bool WritesRd(Handler h) {
+    return Runs(h) && !IsStore(Unmarked(h)) && !IsBranch(Unmarked(h));
+}
+
+bool ReadsSource1(Handler h) {
+    h = Unmarked(h);
+    return Runs(h) && h != Handler::LUI && h != Handler::AUIPC && h != Handler::JAL;
+}
+
+bool ReadsSource2(Handler h) {
+    h = Unmarked(h);
+    return (h >= Handler::ADD && h <= Handler::AND) || h == Handler::ADDC || h == Handler::SUBC ||
+           IsStore(h) || IsBranch(h);
+}
+
+// Works out whether the slot takes a source from its predecessor (Forward) and gives it the
+// code for that. Its predecessors are the slots that run on into it: the one 4 bytes before
+// with a 32-bit instruction, the one 2 bytes before with a compressed one; each that runs in
+// the fast loop must write the register taken. (A slot left to the ordinary cycle, or empty,
+// does not count: the stretch ends there, and the next one starts at an ordinary handler.)
+void ChooseForward(Machine& m, size_t slot) {
+    FastSlot& f = m.fastSlots[slot];
+    bool any = false, all1 = true, all2 = true;
+    const auto consider = [&](size_t before, int length) {
+        const FastSlot& p = m.fastSlots[before];
+        if (!Runs(p.handler) || LengthOf(p) != length) return;
+        any = true;
+        const bool writes = WritesRd(p.handler) && p.rd != kSink;
+        all1 = all1 && writes && p.rd == f.rs1;
+        all2 = all2 && writes && p.rd == f.rs2;
+    };
+    if (slot >= 2) consider(slot - 2, 4);
+    if (slot >= 1) consider(slot - 1, 2);
+    Forward w = Forward::None;
+    if (any && all1 && ReadsSource1(f.handler))
+        w = Forward::Source1;
+    else if (any && all2 && ReadsSource2(f.handler))
+        w = Forward::Source2;
+    m.fastForward[slot] = w;
+    f.code = CodeOf(m, f.handler, w);
 }
 
 // Operand2 is the immediate: the immediate forms, loads and JALR.
@@ -289,15 +355,18 @@ RunHandlers(Machine& m, Stretch& st) {
 #define LABEL(name, v) &&v##_##name
 #define PAD4 &&ordinary, &&ordinary, &&ordinary, &&ordinary
 #define PART(v) &&empty, &&ordinary, EACH(LABEL, v), PAD4, PAD4, PAD4, PAD4, &&ordinary
-    static const void* const kTable[256] = {PART(wide4), PART(wide2), PART(narrow4), PART(narrow2)};
+#define FORWARD(w) PART(wide4##w), PART(wide2##w), PART(narrow4##w), PART(narrow2##w)
+    // The handlers by Handler, in three parts by Forward.
+    static const void* const kTable[3 * kHandlerCount] = {FORWARD(_0), FORWARD(_1), FORWARD(_2)};
 #undef EACH
 #undef LABEL
 #undef PAD4
 #undef PART
+#undef FORWARD
     if constexpr (!kNote) {
         if (m.fastCode != kTable) {  // the first run of this machine: every slot gets its code
             m.fastCode = kTable;
-            for (FastSlot& f : m.fastSlots) f.code = kTable[static_cast<uint8_t>(f.handler)];
+            for (FastSlot& f : m.fastSlots) f.code = CodeOf(m, f.handler, m.fastForward[SlotIndex(m, f)]);
         }
     }
     uint64_t written = 0;
@@ -323,12 +392,15 @@ RunHandlers(Machine& m, Stretch& st) {
     }
     s = slots + pc / 2;
     goto* kTable[static_cast<uint8_t>(s->handler)];
-    // The jump to the handler of the slot at s.
+    // The jump to the handler of the slot at s, run on into from the slot before it. (With a
+    // display the handlers keep no value for the next: every one reads the registers.)
 #define DISPATCH()                                      \
     if constexpr (kNote)                                \
         goto* kTable[static_cast<uint8_t>(s->handler)]; \
     else                                                \
         goto * s->code
+    // The jump to the handler of the slot at s that reads its sources from the registers.
+#define DISPATCH_FROM_REGISTERS() goto* kTable[static_cast<uint8_t>(s->handler)]
 
 #define PC_OF(slot) (static_cast<uint64_t>((slot)-slots) * 2)
     // The end of every handler: the instruction is done, on to the next.
@@ -348,30 +420,37 @@ RunHandlers(Machine& m, Stretch& st) {
     }                                     \
     s = slots + (target) / 2;             \
     if (left == 0) goto out;              \
-    DISPATCH()
+    DISPATCH_FROM_REGISTERS()
 #define WRITE()                       \
     if constexpr (narrow) r = Cut(r); \
     x[s->rd] = r;                     \
     if constexpr (kNote) written |= uint64_t{1} << s->rd
-    // Each handler is written out four times: the next PC 4 or 2 on (compressed), the result
-    // as it is or cut to 32 bits.
-#define VARIANT(name, v, step, cut, ...)              \
-    v##_##name : {                                    \
-        [[maybe_unused]] constexpr bool narrow = cut; \
-        const FastSlot* const next = s + (step);      \
-        __VA_ARGS__                                   \
+    // Each handler is written out twelve times: the next PC 4 or 2 on (compressed), the result
+    // as it is or cut to 32 bits, the sources from the registers or one of them from the
+    // predecessor's result (Forward), which every handler that writes rd leaves in r.
+#define VARIANT(name, v, step, cut, w, ...)                                  \
+    v##_##name : {                                                           \
+        [[maybe_unused]] constexpr bool narrow = cut;                        \
+        [[maybe_unused]] constexpr auto forward = static_cast<Forward>(w); \
+        const FastSlot* const next = s + (step);                             \
+        __VA_ARGS__                                                          \
     }
-#define HANDLER(name, ...)                       \
-    VARIANT(name, wide4, 2, false, __VA_ARGS__)  \
-    VARIANT(name, wide2, 1, false, __VA_ARGS__)  \
-    VARIANT(name, narrow4, 2, true, __VA_ARGS__) \
-    VARIANT(name, narrow2, 1, true, __VA_ARGS__)
+#define FORMS(name, w, ...)                                \
+    VARIANT(name, wide4_##w, 2, false, w, __VA_ARGS__)  \
+    VARIANT(name, wide2_##w, 1, false, w, __VA_ARGS__)  \
+    VARIANT(name, narrow4_##w, 2, true, w, __VA_ARGS__) \
+    VARIANT(name, narrow2_##w, 1, true, w, __VA_ARGS__)
+#define HANDLER(name, ...) \
+    FORMS(name, 0, __VA_ARGS__) FORMS(name, 1, __VA_ARGS__) FORMS(name, 2, __VA_ARGS__)
+    // The sources: from the registers, or the predecessor's result.
+#define RS1 (forward == Forward::Source1 ? r : x[s->rs1])
+#define RS2 (forward == Forward::Source2 ? r : x[s->rs2])
     // An operation on x[rs1] (A) and x[rs2] or the immediate (B). Operand2 of an immediate
     // form is the slot's: the record takes it from there.
-#define ALU(name, expression) ALU_AS(name, x[s->rs1], expression)
+#define ALU(name, expression) ALU_AS(name, RS1, expression)
 #define ALU_AS(name, operand1, expression)     \
     HANDLER(                                   \
-        name, a = (operand1), b = x[s->rs2]; { \
+        name, a = (operand1), b = RS2; {       \
             const int64_t A = a, B = b;        \
             r = (expression);                  \
         } WRITE();                             \
@@ -391,19 +470,19 @@ ordinary:
     goto out;
 
     ALU(ADD, static_cast<int64_t>(static_cast<uint64_t>(A) + static_cast<uint64_t>(B)))
-    HANDLER(SUB, a = x[s->rs1], b = x[s->rs2];
+    HANDLER(SUB, a = RS1, b = RS2;
             r = static_cast<int64_t>(static_cast<uint64_t>(a) - static_cast<uint64_t>(b)); WRITE();
             NEXT();)
     // ADD and SUB in 32-bit mode leave an overflow to the ordinary cycle (the warning box),
     // before anything changes.
 #define CHECKED(name, operand2, op)                                                           \
-    HANDLER(name, const int64_t a1 = x[s->rs1], b1 = operand2;                                \
+    HANDLER(name, const int64_t a1 = RS1, b1 = operand2;                                      \
             const auto r1 =                                                                   \
                 static_cast<int64_t>(static_cast<uint64_t>(a1) op static_cast<uint64_t>(b1)); \
             if (r1 != Cut(r1)) goto ordinary; a = a1, r = r1; TAKE_B(b1); WRITE(); NEXT();)
 #define TAKE_B(value) b = value
-    CHECKED(ADDC, x[s->rs2], +)
-    CHECKED(SUBC, x[s->rs2], -)
+    CHECKED(ADDC, RS2, +)
+    CHECKED(SUBC, RS2, -)
 #undef TAKE_B
 #define TAKE_B(value) (void)value
     CHECKED(ADDIC, s->imm, +)
@@ -416,7 +495,7 @@ ordinary:
     // A 32-bit shift starts from the low word; the report shows Operand1 so.
     ALU_AS(
         SRL,
-        narrow ? static_cast<int64_t>(static_cast<uint64_t>(x[s->rs1]) & 0xFFFFFFFFu) : x[s->rs1],
+        narrow ? static_cast<int64_t>(static_cast<uint64_t>(RS1) & 0xFFFFFFFFu) : RS1,
         static_cast<int64_t>(static_cast<uint64_t>(A) >> (B & (narrow ? 31 : 63))))
     ALU(SRA32, static_cast<int32_t>(static_cast<uint32_t>(A)) >> (B & (narrow ? 31 : 63)))
     ALU(SRA64, A >> (B & (narrow ? 31 : 63)))
@@ -427,7 +506,7 @@ ordinary:
 
     // Loads and stores: an access outside RAM is a fault for the ordinary cycle.
 #define LOAD(name, type)                                                                          \
-    HANDLER(name, const int64_t a1 = x[s->rs1];                                                   \
+    HANDLER(name, const int64_t a1 = RS1;                                                         \
             const auto address =                                                                  \
                 static_cast<uint32_t>(static_cast<uint64_t>(a1) + static_cast<uint64_t>(s->imm)); \
             if (address > RamSize - sizeof(type)) goto ordinary; type value;                      \
@@ -443,11 +522,11 @@ ordinary:
     // A store into decoded code empties the slots it touched: the next fetch of one decodes
     // the new word.
 #define STORE(name, type)                                                                         \
-    HANDLER(name, const int64_t a1 = x[s->rs1];                                                   \
+    HANDLER(name, const int64_t a1 = RS1;                                                         \
             const auto address =                                                                  \
                 static_cast<uint32_t>(static_cast<uint64_t>(a1) + static_cast<uint64_t>(s->imm)); \
             if (address > RamSize - sizeof(type)) goto ordinary;                                  \
-            const auto value = static_cast<type>(x[s->rs2]);                                      \
+            const auto value = static_cast<type>(RS2);                                            \
             std::memcpy(ram + address, &value, sizeof value);                                     \
             if (HoldsCode<sizeof(type)>(m, address))                                              \
                 [[unlikely]] ForgetWritten(m, address, sizeof(type));                             \
@@ -461,7 +540,7 @@ ordinary:
     // jumps to itself.
 #define BRANCH(name, condition)                                          \
     HANDLER(                                                             \
-        name, a = x[s->rs1], b = x[s->rs2]; if (condition) {             \
+        name, a = RS1, b = RS2; if (condition) {                         \
             r = s->imm;                                                  \
             const uint64_t target = PC_OF(s) + static_cast<uint64_t>(r); \
             NEXT_TO(target);                                             \
@@ -478,7 +557,7 @@ ordinary:
     // from the slot.
     HANDLER(JAL, r = static_cast<int64_t>(PC_OF(next)); WRITE();
             const uint64_t target = PC_OF(s) + static_cast<uint64_t>(s->imm); NEXT_TO(target);)
-    HANDLER(JALR, a = x[s->rs1]; r = static_cast<int64_t>(PC_OF(next));
+    HANDLER(JALR, a = RS1; r = static_cast<int64_t>(PC_OF(next));
             const uint64_t target =
                 (static_cast<uint64_t>(a) + static_cast<uint64_t>(s->imm)) & ~uint64_t{1};
             WRITE(); NEXT_TO(target);)
@@ -486,7 +565,11 @@ ordinary:
     HANDLER(AUIPC, r = static_cast<int64_t>(PC_OF(s) + static_cast<uint64_t>(s->imm)); WRITE();
             NEXT();)
 #undef HANDLER
+#undef FORMS
 #undef VARIANT
+#undef RS1
+#undef RS2
+#undef DISPATCH_FROM_REGISTERS
 #undef WRITE
 #undef NEXT
 #undef NEXT_TO
@@ -586,6 +669,10 @@ bool FillAt(Machine& m, uint64_t pc) {
         m.filledSlots[static_cast<size_t>(m.filledCount++)] = static_cast<uint16_t>(pc / 2);
     }
     std::memset(&m.codeMap[pc], 1, 4);
+    // The slot, and the one it runs on into, may now take a source from their predecessor.
+    ChooseForward(m, pc / 2);
+    const uint64_t after = pc / 2 + static_cast<uint64_t>(LengthOf(f) / 2);
+    if (after <= kLastSlot) ChooseForward(m, after);
     return true;
 }
 

@@ -81,6 +81,19 @@ constexpr Handler Unmarked(Handler h) {
     return static_cast<Handler>(static_cast<uint8_t>(h) & ~(kCompressedMark | kNarrowMark));
 }
 
+// Most instructions read what the one before them has just written. A slot whose every
+// possible predecessor in the fast loop (the filled slot 4 bytes before it holding a 32-bit
+// instruction, the one 2 bytes before holding a compressed one) writes the register it reads
+// gets a handler that takes that value from where the predecessor's handler left its result,
+// instead of reading it back from the registers in memory: the value goes on without waiting
+// for the store and the load. Only the run from one slot to the next in memory counts: a jump
+// or a branch taken, and the start of a stretch, go to the slot's ordinary handler.
+enum class Forward : uint8_t {
+    None,
+    Source1,  // rs1 is the register the predecessor wrote
+    Source2,  // rs2 is (and rs1 is not)
+};
+
 // One decoded word for the fast loop, per even RAM address, decoded from `word` (the word of a
 // compressed instruction holds the next two bytes too). The four bytes of a filled slot are
 // marked in the machine's `codeMap`: a store into a marked byte empties every slot whose word

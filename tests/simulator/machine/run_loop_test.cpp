@@ -421,6 +421,29 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(param.param.name);
     });
 
+// A slot run on into from the word before it takes the register that word wrote from its
+// result (run_loop.h, Forward); reached any other way, or after the word before it changed,
+// it reads the registers.
+INSTANTIATE_TEST_SUITE_P(
+    Forwarding, RunLoopCodeChanges,
+    ::testing::Values(
+        // ADDI x6, x5, 10 runs on from ADDI x5, x0, 1 in the first round, and is reached by
+        // the branch back (whose own result is its offset) in the others.
+        CodeChange{"reached_by_a_branch",
+                   {0x00100293 /* ADDI x5, x0, 1 */, 0x00A28313 /* ADDI x6, x5, 10 */,
+                    0x00200293 /* ADDI x5, x0, 2 */, kCountDown, kLoopBack12, kEcall},
+                   0},
+        // The word before ADDI x6, x5, 10 is rewritten to write x7: from the second round on
+        // x6 takes x5 from the registers.
+        CodeChange{"the_word_before_rewritten",
+                   {0x00100293 /* ADDI x5, x0, 1 */, 0x00A28313 /* ADDI x6, x5, 10 */,
+                    0x00B02223 /* SW x11, 4(x0) */, kCountDown,
+                    0xFE0618E3 /* BNE x12, x0, -16 */, kEcall},
+                   0x00300393 /* ADDI x7, x0, 3 */}),
+    [](const ::testing::TestParamInfo<CodeChange>& param) {
+        return std::string(param.param.name);
+    });
+
 // The loop runs decoded slots: after a few rounds the loop's words have handlers, not the
 // ordinary cycle only.
 TEST(RunLoop, DecodesTheLoopIntoSlots) {
