@@ -92,18 +92,17 @@ std::array<std::string_view, 28> TextList(const MachineTexts& t) {
 std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> values) {
     std::string out;
     out.reserve(pattern.size() + 32);
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        const char c = pattern[i];
-        if (c == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' && pattern[i + 1] <= '9') {
-            const size_t k = static_cast<size_t>(pattern[i + 1] - '1');
-            if (k < values.size()) {
-                out += values.begin()[k];
-                ++i;
-                continue;
-            }
-        }
-        out += c;
+    size_t from = 0;  // the text not yet copied
+    for (size_t i = pattern.find('%'); i != std::string_view::npos; i = pattern.find('%', i + 1)) {
+        if (i + 1 >= pattern.size() || pattern[i + 1] < '1' || pattern[i + 1] > '9') continue;
+        const size_t k = static_cast<size_t>(pattern[i + 1] - '1');
+        if (k >= values.size()) continue;
+        out.append(pattern.substr(from, i - from));
+        out.append(values.begin()[k]);
+        from = i + 2;
+        ++i;
     }
+    out.append(pattern.substr(from));
     return out;
 }
 
