@@ -204,6 +204,10 @@ struct Machine {
     // RAM as the last run left it: a run whose RAM is still so skips looking at every slot.
     std::array<uint8_t, RamSize> ramAfterRun{};
     const void* const* fastCode = nullptr;  // the code of each handler, once the loop ran
+    // The same for the loop that also notes what a display must be told: its code of each
+    // handler, and of each slot's handler (a slot's own `code` is the other loop's).
+    const void* const* notingCode = nullptr;
+    std::array<const void*, RamSize / 2 + 1> notingSlotCode{};
     int fastSlotsMode = 0;  // the BitMode they were worked out for, plus 1 with Rvc; 0: none yet
     uint32_t fastSlotsBreakpoints = 0;  // the breakpoints' Version they were worked out for
 

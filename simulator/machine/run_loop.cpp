@@ -25,21 +25,27 @@ constexpr uint8_t kSink = 32;
 // The code table has a part for each Forward: the handlers that read their sources from the
 // registers, those that take rs1 from the predecessor, those that take rs2.
 constexpr int kHandlerCount = 256;
-const void* CodeOf(const Machine& m, Handler h, Forward w) {
-    return m.fastCode ? m.fastCode[kHandlerCount * static_cast<int>(w) + static_cast<uint8_t>(h)]
-                      : nullptr;
+const void* CodeOf(const void* const* table, Handler h, Forward w) {
+    return table ? table[kHandlerCount * static_cast<int>(w) + static_cast<uint8_t>(h)] : nullptr;
 }
 
 size_t SlotIndex(const Machine& m, const FastSlot& f) {
     return static_cast<size_t>(&f - m.fastSlots.data());
 }
 
+// Gives the slot the code of its handler and Forward, in both loops.
+void SetCode(Machine& m, FastSlot& f, Forward w) {
+    const size_t slot = SlotIndex(m, f);
+    m.fastForward[slot] = w;
+    f.code = CodeOf(m.fastCode, f.handler, w);
+    m.notingSlotCode[slot] = CodeOf(m.notingCode, f.handler, w);
+}
+
 // Gives a slot its handler, reading its sources from the registers, and the handler's code
 // once the loop has told where it is.
 void SetHandler(Machine& m, FastSlot& f, Handler h) {
     f.handler = h;
-    m.fastForward[SlotIndex(m, f)] = Forward::None;
-    f.code = CodeOf(m, h, Forward::None);
+    SetCode(m, f, Forward::None);
 }
 
 int64_t Cut(int64_t v) {
@@ -274,8 +280,7 @@ void ChooseForward(Machine& m, size_t slot) {
         w = Forward::Source1;
     else if (any && all2 && ReadsSource2(f.handler))
         w = Forward::Source2;
-    m.fastForward[slot] = w;
-    f.code = CodeOf(m, f.handler, w);
+    SetCode(m, f, w);
 }
 
 // Operand2 is the immediate: the immediate forms, loads and JALR.
@@ -363,12 +368,12 @@ RunHandlers(Machine& m, Stretch& st) {
 #undef PAD4
 #undef PART
 #undef FORWARD
-    if constexpr (!kNote) {
-        if (m.fastCode != kTable) {  // the first run of this machine: every slot gets its code
-            m.fastCode = kTable;
-            for (FastSlot& f : m.fastSlots) f.code = CodeOf(m, f.handler, m.fastForward[SlotIndex(m, f)]);
-        }
+    // The first run of this machine in this loop: every slot gets its code.
+    if (kNote ? m.notingCode != kTable : m.fastCode != kTable) {
+        (kNote ? m.notingCode : m.fastCode) = kTable;
+        for (FastSlot& f : m.fastSlots) SetCode(m, f, m.fastForward[SlotIndex(m, f)]);
     }
+    const void* const* const notingSlotCode = m.notingSlotCode.data();
     uint64_t written = 0;
     bool stored = false;
     uint64_t left = st.left;
@@ -392,12 +397,11 @@ RunHandlers(Machine& m, Stretch& st) {
     }
     s = slots + pc / 2;
     goto* kTable[static_cast<uint8_t>(s->handler)];
-    // The jump to the handler of the slot at s, run on into from the slot before it. (With a
-    // display the handlers keep no value for the next: every one reads the registers.)
-#define DISPATCH()                                      \
-    if constexpr (kNote)                                \
-        goto* kTable[static_cast<uint8_t>(s->handler)]; \
-    else                                                \
+    // The jump to the handler of the slot at s, run on into from the slot before it.
+#define DISPATCH()                               \
+    if constexpr (kNote)                         \
+        goto* notingSlotCode[s - slots]; \
+    else                                         \
         goto * s->code
     // The jump to the handler of the slot at s that reads its sources from the registers.
 #define DISPATCH_FROM_REGISTERS() goto* kTable[static_cast<uint8_t>(s->handler)]

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
+#include <algorithm>
 #include <iostream>
 
 #include "desktop/remembered.h"
@@ -98,19 +99,28 @@ SlicedEventPump::SlicedEventPump(std::function<void()> beforeEvents,
     : beforeEvents_(std::move(beforeEvents)),
       slice_(slice),
       checkEvery_(checkEvery == 0 ? 1 : checkEvery),
-      last_(std::chrono::steady_clock::now()) {}
+      betweenLooks_(checkEvery_),
+      last_(std::chrono::steady_clock::now()),
+      lastLook_(last_) {}
 
 void SlicedEventPump::ProcessEvents() {
-    if (++calls_ < checkEvery_) return;
+    if (++calls_ < betweenLooks_) return;
     calls_ = 0;
-    if (std::chrono::steady_clock::now() - last_ < slice_) return;
+    const auto now = std::chrono::steady_clock::now();
+    const auto sinceLook = now - lastLook_;
+    lastLook_ = now;
+    if (sinceLook < slice_ / 16 && betweenLooks_ < std::max(kMostBetweenLooks, checkEvery_))
+        betweenLooks_ *= 2;
+    else if (sinceLook > slice_ / 4 && betweenLooks_ > checkEvery_)
+        betweenLooks_ = std::max(betweenLooks_ / 2, checkEvery_);
+    if (now - last_ < slice_) return;
     ProcessNow();
 }
 
 void SlicedEventPump::ProcessNow() {
     if (beforeEvents_) beforeEvents_();
     QCoreApplication::processEvents();
-    last_ = std::chrono::steady_clock::now();
+    last_ = lastLook_ = std::chrono::steady_clock::now();
     calls_ = 0;
 }
 

@@ -48,16 +48,20 @@ class QtMessageBoxes : public machine::MessageBoxes {
 };
 
 // Lets the window system work between two execution cycles, but at most once per time
-// slice: the clock is looked at every `checkEvery` calls, and the pending changes are
-// painted (`beforeEvents`) and the events processed once `slice` has passed.
+// slice: the pending changes are painted (`beforeEvents`) and the events processed once
+// `slice` has passed. The clock is looked at every `checkEvery` calls at first; while the
+// cycles run fast the calls between two looks double (up to kMostBetweenLooks), so that a look
+// comes about every sixteenth of a slice whatever a cycle costs (the report on, every step
+// shown, or the fast loop, whose stretches then run long).
 class SlicedEventPump : public machine::EventPump {
   public:
+    static constexpr unsigned kMostBetweenLooks = 65536;
     explicit SlicedEventPump(std::function<void()> beforeEvents,
                              std::chrono::microseconds slice = std::chrono::milliseconds(10),
                              unsigned checkEvery = 1024);
     void ProcessEvents() override;
     // Calls before the next look at the clock do nothing: those cycles may run as one stretch.
-    uint64_t CyclesUntilEvents() override { return checkEvery_ - calls_; }
+    uint64_t CyclesUntilEvents() override { return betweenLooks_ - calls_; }
     void CyclesRan(uint64_t cycles) override {
         if (cycles > 1) calls_ += static_cast<unsigned>(cycles - 1);  // ProcessEvents counts one
     }
@@ -67,8 +71,10 @@ class SlicedEventPump : public machine::EventPump {
     std::function<void()> beforeEvents_;
     std::chrono::microseconds slice_;
     unsigned checkEvery_;
+    unsigned betweenLooks_;  // calls from one look at the clock to the next
     unsigned calls_ = 0;
-    std::chrono::steady_clock::time_point last_;
+    std::chrono::steady_clock::time_point last_;      // the last events processed
+    std::chrono::steady_clock::time_point lastLook_;  // the last look at the clock
 };
 
 inline QString Q(std::string_view text) {
