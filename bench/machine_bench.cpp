@@ -8,11 +8,14 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "simulator/machine/hex.h"
 #include "simulator/machine/history.h"
@@ -193,6 +196,52 @@ void BM_CallsDebugging(benchmark::State& state) {
 BENCHMARK(BM_CallsReportOff)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CallsDefaultFlags)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CallsDebugging)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Seconds of one run of `program` to its end, from its load on, the load not counted.
+double SecondsToEnd(const std::vector<std::string>& program, bool reportOn, Debugging debugging) {
+    History history;
+    Machine m;
+    SetUpMachine(m);
+    m.ReportFlag[0] = reportOn;
+    ClearProgram(m);
+    LoadCode(m, program);
+    ResetPC(m);
+    for (int k = 0; k < debugging.breakpoints; ++k) m.breakpoints.Set(RamSize - 4 - 8 * k, true);
+    if (debugging.history) m.history = &history;
+    const auto start = std::chrono::steady_clock::now();
+    RunProgram(m);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// A debugging session's run against the headless one, run in turn, pair by pair, so that a
+// shared machine's changing speed moves both alike: of_headless is the speed of the run with
+// three breakpoints (never hit) and the history on, as a share of the headless speed (report
+// off), by medians; slowest_of_median is the slowest debugging run's speed as a share of the
+// median's.
+void DebuggingShare(benchmark::State& state, const std::vector<std::string>& program) {
+    std::vector<double> headless, debugging;
+    for (auto _ : state) {
+        headless.push_back(SecondsToEnd(program, false, {}));
+        debugging.push_back(SecondsToEnd(program, false, {3, true}));
+        state.SetIterationTime(debugging.back());
+    }
+    state.counters["of_headless"] = Median(headless) / Median(debugging);
+    state.counters["slowest_of_median"] =
+        Median(debugging) / *std::max_element(debugging.begin(), debugging.end());
+}
+void BM_TenLoopDebuggingShare(benchmark::State& state) {
+    DebuggingShare(state, kTenLoop);
+}
+void BM_CallsDebuggingShare(benchmark::State& state) {
+    DebuggingShare(state, CallsProgram());
+}
+BENCHMARK(BM_TenLoopDebuggingShare)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
+BENCHMARK(BM_CallsDebuggingShare)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
 // The same run, one instruction per StepAll: the ordinary cycle the windows' single step uses.
 void BM_StepAllReportOff(benchmark::State& state) {

@@ -2,7 +2,9 @@
 // "очистка" ticked), on a loop with a store in every round:
 //   BM_RunFromStart      "с начала" on about 10 million instructions: instructions per second;
 //   BM_RunFromStartCalls "с начала" on bench/workloads/calls.COD (calls, loads, stores,
-//                        branches taken and not; about 100 million instructions);
+//                        branches taken and not; about 100 million instructions), each run
+//                        after a headless one: of_headless is the speed with the windows as a
+//                        share of the headless speed;
 //   BM_StopEndlessLoop   "остановить" sent during an endless loop: time until the run returns;
 //   BM_MillionLineReport "очистка" unticked, a million instructions reported, then the view
 //                        scrolled to places all over the report: time per scroll and paint,
@@ -22,6 +24,7 @@
 #include <QComboBox>
 #include <QScrollBar>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -139,18 +142,35 @@ void BM_RunFromStartCalls(benchmark::State& state) {
     while (machine::AnyCoreActive(counter))
         instructions += static_cast<double>(machine::RunCycles(counter, 1u << 20));
     QAction* run = p.app->mainWindow().Find("с начала");
+    // Each run with the windows comes after a headless run of the same program (report off,
+    // no display), so that a shared machine's changing speed moves both alike.
+    std::vector<double> windowed, headless;
     for (auto _ : state) {
-        state.PauseTiming();
+        machine::Machine alone;
+        machine::SetUpMachine(alone);
+        alone.ReportFlag[0] = false;
+        machine::ClearProgram(alone);
+        machine::LoadCode(alone, code);
+        machine::ResetPC(alone);
+        auto start = Clock::now();
+        machine::RunProgram(alone);
+        headless.push_back(std::chrono::duration<double>(Clock::now() - start).count());
         p.Load(code);  // the table as it was
-        state.ResumeTiming();
+        start = Clock::now();
         run->trigger();
+        windowed.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        state.SetIterationTime(windowed.back());
         if (p.m->cores[0].state != machine::CoreState::NormalEnd || p.messages.shown != 0)
             state.SkipWithError("the program did not end as expected");
     }
     state.counters["instructions_per_second"] =
         benchmark::Counter(instructions, benchmark::Counter::kIsIterationInvariantRate);
+    // The speed with the windows as a share of the headless speed, by medians.
+    std::sort(windowed.begin(), windowed.end());
+    std::sort(headless.begin(), headless.end());
+    state.counters["of_headless"] = headless[headless.size() / 2] / windowed[windowed.size() / 2];
 }
-BENCHMARK(BM_RunFromStartCalls)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_RunFromStartCalls)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
 void BM_StopEndlessLoop(benchmark::State& state) {
     Program p;
