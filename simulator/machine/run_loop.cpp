@@ -175,8 +175,20 @@ void SetImmediate(FastSlot& f, int64_t value) {
     if (f.imm != value) f.handler = Handler::Ordinary;
 }
 
-// Works out the fast slot of a decoded word from the decoder's record.
-void FillFastSlot(FastSlot& f, const DecodedSlot& d) {
+// A branch's or JAL's offset, kept in slots (2 bytes each) so that the handler finds the slot
+// it jumps to without working out the PC. A target outside RAM leaves the word to the
+// ordinary cycle.
+void SetJumpOffset(FastSlot& f, uint64_t pc, int64_t offset) {
+    const int64_t target = static_cast<int64_t>(pc) + offset;
+    if (target < 0 || target > RamSize - 2) {
+        f.handler = Handler::Ordinary;
+        return;
+    }
+    f.imm = static_cast<int32_t>(offset / 2);
+}
+
+// Works out the fast slot of the word decoded at pc from the decoder's record.
+void FillFastSlot(FastSlot& f, uint64_t pc, const DecodedSlot& d) {
     f = FastSlot{};
     f.handler = HandlerOf(d);
     if (d.checksOverflow && f.handler == Handler::ADD) f.handler = Handler::ADDC;
@@ -205,11 +217,13 @@ void FillFastSlot(FastSlot& f, const DecodedSlot& d) {
         case 'B':  // x[rs1], x[rs2]; the offset
             f.rs1 = d.source1;
             f.rs2 = d.source2;
-            SetImmediate(f, d.imm);
+            SetJumpOffset(f, pc, d.imm);
             break;
         case 'U':  // PC, Imm x 4096
-        case 'J':  // PC, the offset
             SetImmediate(f, d.operand2Imm);
+            break;
+        case 'J':  // PC, the offset
+            SetJumpOffset(f, pc, d.operand2Imm);
             break;
         default:
             break;
@@ -425,6 +439,12 @@ RunHandlers(Machine& m, Stretch& st) {
     s = slots + (target) / 2;             \
     if (left == 0) goto out;              \
     DISPATCH_FROM_REGISTERS()
+    // After a branch taken or JAL to the slot `to`, inside RAM (FillFastSlot saw to that).
+#define NEXT_TO_SLOT(to)       \
+    last = s;                  \
+    s = (to);                  \
+    if (--left == 0) goto out; \
+    DISPATCH_FROM_REGISTERS()
 #define WRITE()                       \
     if constexpr (narrow) r = Cut(r); \
     x[s->rd] = r;                     \
@@ -541,14 +561,14 @@ ordinary:
     STORE(SD, uint64_t)
 #undef STORE
     // Branches: Result is the offset taken, 0 when not taken; a taken branch with offset 0
-    // jumps to itself.
-#define BRANCH(name, condition)                                          \
-    HANDLER(                                                             \
-        name, a = RS1, b = RS2; if (condition) {                         \
-            r = s->imm;                                                  \
-            const uint64_t target = PC_OF(s) + static_cast<uint64_t>(r); \
-            NEXT_TO(target);                                             \
-        } r = 0;                                                         \
+    // jumps to itself. The slot's imm is the offset in slots.
+#define BRANCH(name, condition)                          \
+    HANDLER(                                             \
+        name, a = RS1, b = RS2; if (condition) {         \
+            r = 2 * int64_t{s->imm};                     \
+            const FastSlot* const to = s + s->imm;       \
+            NEXT_TO_SLOT(to);                            \
+        } r = 0;                                         \
         NEXT();)
     BRANCH(BEQ, a == b)
     BRANCH(BNE, a != b)
@@ -559,8 +579,8 @@ ordinary:
 #undef BRANCH
     // Operand1 of JAL, LUI and AUIPC is the PC and Operand2 the immediate: the record takes them
     // from the slot.
-    HANDLER(JAL, r = static_cast<int64_t>(PC_OF(next)); WRITE();
-            const uint64_t target = PC_OF(s) + static_cast<uint64_t>(s->imm); NEXT_TO(target);)
+    HANDLER(JAL, r = static_cast<int64_t>(PC_OF(next)); WRITE(); const FastSlot* const to = s + s->imm;
+            NEXT_TO_SLOT(to);)
     HANDLER(JALR, a = RS1; r = static_cast<int64_t>(PC_OF(next));
             const uint64_t target =
                 (static_cast<uint64_t>(a) + static_cast<uint64_t>(s->imm)) & ~uint64_t{1};
@@ -577,6 +597,7 @@ ordinary:
 #undef WRITE
 #undef NEXT
 #undef NEXT_TO
+#undef NEXT_TO_SLOT
 #undef DISPATCH
 
 out:
@@ -635,6 +656,8 @@ void WriteRecord(Machine& m, const Stretch& st) {
     // an immediate is the slot's, and so is the PC of JAL, LUI and AUIPC.
     const Handler h = Unmarked(f.handler);
     const int64_t* x = m.cores[0].x;
+    // The immediate of the slot; a branch and JAL keep their offset there in slots.
+    const int64_t imm = IsBranch(h) || h == Handler::JAL ? 2 * int64_t{f.imm} : f.imm;
     if (h == Handler::Empty || IsStore(h)) {
         r.Operand1 = x[f.rs1];
         r.Operand2 = f.imm;
@@ -642,12 +665,12 @@ void WriteRecord(Machine& m, const Stretch& st) {
     } else {
         const bool pcForm = h == Handler::JAL || h == Handler::LUI || h == Handler::AUIPC;
         r.Operand1 = pcForm ? static_cast<int64_t>(st.lastPc) : st.operand1;
-        r.Operand2 = pcForm || HasImmediate(h) ? f.imm : st.operand2;
+        r.Operand2 = pcForm || HasImmediate(h) ? imm : st.operand2;
         r.Result = st.result;
     }
     r.Jump = IsBranch(h) || h == Handler::JAL || h == Handler::JALR;
     r.JumpOffset = IsBranch(h)          ? st.result
-                   : h == Handler::JAL  ? f.imm
+                   : h == Handler::JAL  ? imm
                    : h == Handler::JALR ? static_cast<int64_t>(st.pc)
                                         : 0;
     if (m.ReportFlag[0]) {
@@ -664,7 +687,7 @@ bool FillAt(Machine& m, uint64_t pc) {
     const uint32_t word = WordAt(m, pc);
     if (!Is32BitWord(word) && !(m.Rvc && IsCompressedWord(word))) return false;
     FastSlot& f = m.fastSlots[pc / 2];
-    FillFastSlot(f, DecodedAt(m, pc, word));
+    FillFastSlot(f, pc, DecodedAt(m, pc, word));
     m.fastWords[pc / 2] = word;
     // At a breakpoint the stretch ends: the run stops there, or the ordinary cycle runs it.
     SetHandler(m, f, m.breakpoints.Has(pc) ? Handler::Ordinary : f.handler);

@@ -104,7 +104,8 @@ enum class Forward : uint8_t {
 // instructions stay in the processor's first-level cache; the word it was decoded from is kept
 // beside the table (Machine::fastWords).
 struct alignas(16) FastSlot {
-    // Operand2 of an immediate form (0 for the register forms), the offset of a branch.
+    // Operand2 of an immediate form (0 for the register forms); the offset of a branch or JAL
+    // in slots (half its bytes).
     int32_t imm = 0;
     Handler handler = Handler::Empty;  // marked narrow when the result is cut to 32 bits
     uint8_t rd = 0;                    // 32 for x0: the loop's copy of the registers has a 33rd

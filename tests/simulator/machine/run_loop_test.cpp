@@ -444,6 +444,38 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(param.param.name);
     });
 
+// Branches and jumps whose target is outside RAM, taken or not, end as the ordinary cycle
+// ends them.
+TEST(RunLoop, JumpsOutOfRamEndAsCycleByCycle) {
+    struct Case {
+        const char* name;
+        int64_t at;     // where the word lies and the run starts
+        uint32_t word;  // ECALL follows it
+    } cases[] = {
+        {"BEQ x0, x0, +8 at the last word", RamSize - 4, 0x00000463},
+        {"BEQ x0, x0, -8 at 0", 0, 0xFE000CE3},
+        {"JAL x1, -4 at 0", 0, 0xFFDFF0EF},
+        {"JAL x1, +4096 at 8", 8, 0x000010EF},
+        {"BNE x0, x0, -2048 at 8, not taken", 8, 0x800010E3},
+    };
+    for (const Case& c : cases) {
+        Side plain, fast;
+        for (Side* s : {&plain, &fast}) {
+            s->m.ReportFlag[0] = false;
+            for (int k = 0; k < 4; ++k) {
+                s->m.RAM[size_t(c.at + k)] = uint8_t(c.word >> (8 * k));
+                if (c.at + 4 + k < RamSize) s->m.RAM[size_t(c.at + 4 + k)] = uint8_t(kEcall >> (8 * k));
+            }
+            SetStart(s->m, 0, c.at);
+            ResetPC(s->m);
+        }
+        for (int i = 0; i < 3 && AnyCoreActive(plain.m); ++i) StepAll(plain.m);
+        RunCycles(fast.m, 3);
+        ExpectSame(plain, fast, c.name);
+        EXPECT_FALSE(AnyCoreActive(fast.m)) << c.name;
+    }
+}
+
 // The loop runs decoded slots: after a few rounds the loop's words have handlers, not the
 // ordinary cycle only.
 TEST(RunLoop, DecodesTheLoopIntoSlots) {
