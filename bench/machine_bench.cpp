@@ -218,29 +218,38 @@ double Median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// A debugging session's run against the headless one, run in turn, pair by pair, so that a
-// shared machine's changing speed moves both alike: of_headless is the speed of the run with
-// three breakpoints (never hit) and the history on, as a share of the headless speed (report
-// off), by medians; slowest_of_median is the slowest debugging run's speed as a share of the
-// median's.
-void DebuggingShare(benchmark::State& state, const std::vector<std::string>& program) {
-    std::vector<double> headless, debugging;
+// A run with the windows' default flags (report on, cleared before every cycle) or in a
+// debugging session (three breakpoints never hit, the history on) against the headless run
+// (report off), run in turn, pair by pair, so that a shared machine's changing speed moves both
+// alike: of_headless is its speed as a share of the headless speed, by medians;
+// slowest_of_median is its slowest run's speed as a share of its median's.
+void ShareOfHeadless(benchmark::State& state, const std::vector<std::string>& program,
+                     bool reportOn, Debugging debugging) {
+    std::vector<double> headless, measured;
     for (auto _ : state) {
         headless.push_back(SecondsToEnd(program, false, {}));
-        debugging.push_back(SecondsToEnd(program, false, {3, true}));
-        state.SetIterationTime(debugging.back());
+        measured.push_back(SecondsToEnd(program, reportOn, debugging));
+        state.SetIterationTime(measured.back());
     }
-    state.counters["of_headless"] = Median(headless) / Median(debugging);
+    state.counters["of_headless"] = Median(headless) / Median(measured);
     state.counters["slowest_of_median"] =
-        Median(debugging) / *std::max_element(debugging.begin(), debugging.end());
+        Median(measured) / *std::max_element(measured.begin(), measured.end());
+}
+void BM_TenLoopDefaultFlagsShare(benchmark::State& state) {
+    ShareOfHeadless(state, kTenLoop, true, {});
 }
 void BM_TenLoopDebuggingShare(benchmark::State& state) {
-    DebuggingShare(state, kTenLoop);
+    ShareOfHeadless(state, kTenLoop, false, {3, true});
+}
+void BM_CallsDefaultFlagsShare(benchmark::State& state) {
+    ShareOfHeadless(state, CallsProgram(), true, {});
 }
 void BM_CallsDebuggingShare(benchmark::State& state) {
-    DebuggingShare(state, CallsProgram());
+    ShareOfHeadless(state, CallsProgram(), false, {3, true});
 }
+BENCHMARK(BM_TenLoopDefaultFlagsShare)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 BENCHMARK(BM_TenLoopDebuggingShare)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
+BENCHMARK(BM_CallsDefaultFlagsShare)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 BENCHMARK(BM_CallsDebuggingShare)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
 // The same run, one instruction per StepAll: the ordinary cycle the windows' single step uses.
