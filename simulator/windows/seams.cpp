@@ -111,8 +111,8 @@ void SlicedEventPump::ProcessEvents() {
     lastLook_ = now;
     if (sinceLook < slice_ / 16 && betweenLooks_ < std::max(kMostBetweenLooks, checkEvery_))
         betweenLooks_ *= 2;
-    else if (sinceLook > slice_ / 4 && betweenLooks_ > checkEvery_)
-        betweenLooks_ = std::max(betweenLooks_ / 2, checkEvery_);
+    else if (sinceLook > slice_ / 4)
+        betweenLooks_ = checkEvery_;
     if (now - last_ < slice_) return;
     ProcessNow();
 }

@@ -50,12 +50,12 @@ class QtMessageBoxes : public machine::MessageBoxes {
 // Lets the window system work between two execution cycles, but at most once per time
 // slice: the pending changes are painted (`beforeEvents`) and the events processed once
 // `slice` has passed. The clock is looked at every `checkEvery` calls at first; while the
-// cycles run fast the calls between two looks double (up to kMostBetweenLooks), so that a look
-// comes about every sixteenth of a slice whatever a cycle costs (the report on, every step
-// shown, or the fast loop, whose stretches then run long).
+// cycles run fast (the fast loop) the calls between two looks double, up to kMostBetweenLooks,
+// so that the run goes in long stretches; a look that comes later than a quarter of a slice
+// (the cycles turned slow: the report on, every step shown) brings them back to `checkEvery`.
 class SlicedEventPump : public machine::EventPump {
   public:
-    static constexpr unsigned kMostBetweenLooks = 65536;
+    static constexpr unsigned kMostBetweenLooks = 8192;
     explicit SlicedEventPump(std::function<void()> beforeEvents,
                              std::chrono::microseconds slice = std::chrono::milliseconds(10),
                              unsigned checkEvery = 1024);

@@ -5,10 +5,13 @@
 #include <QSettings>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <algorithm>
+#include <chrono>
 
 #include "fixture.h"
 #include "simulator/machine/processor.h"
 #include "simulator/windows/code_text.h"
+#include "simulator/windows/seams.h"
 
 using machine::CoreState;
 
@@ -318,6 +321,37 @@ class DebuggerTest : public QObject {
         QCOMPARE(p.core0().state, CoreState::AbnormalEnd);
         p.pump.onCall = nullptr;
         SetSpeed(p, "макс.");
+    }
+
+    // The run's event pump lets the events in once a slice whether a cycle is fast or slow:
+    // fast cycles run in long stretches between two looks at the clock, and once a cycle turns
+    // slow the looks come every few calls again.
+    void TheEventPumpKeepsItsSliceFastOrSlow() {
+        using namespace std::chrono;
+        int passes = 0;
+        windows::SlicedEventPump pump([&] { ++passes; }, milliseconds(10), 4);
+        uint64_t longest = 0;
+        auto start = steady_clock::now();
+        while (steady_clock::now() - start < milliseconds(55)) {
+            longest = std::max(longest, pump.CyclesUntilEvents());
+            pump.ProcessEvents();
+        }
+        QCOMPARE(longest, uint64_t{windows::SlicedEventPump::kMostBetweenLooks});
+        QVERIFY2(passes >= 1 && passes <= 6, qPrintable(QString::number(passes)));
+        // Cycles of 5 microseconds (the report on): the first look comes late, after the
+        // calls a fast run had earned, and brings the looks back to a quarter of a slice
+        // apart at most (500 cycles).
+        passes = 0;
+        start = steady_clock::now();
+        while (passes < 3 && steady_clock::now() - start < seconds(10)) {
+            const auto cycle = steady_clock::now();
+            while (steady_clock::now() - cycle < microseconds(5)) {
+            }
+            pump.ProcessEvents();
+        }
+        QCOMPARE(passes, 3);
+        QVERIFY2(pump.CyclesUntilEvents() <= 512,
+                 qPrintable(QString::number(pump.CyclesUntilEvents())));
     }
 };
 
