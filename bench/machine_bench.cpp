@@ -247,7 +247,10 @@ void BM_CallsDefaultFlagsShare(benchmark::State& state) {
 void BM_CallsDebuggingShare(benchmark::State& state) {
     ShareOfHeadless(state, CallsProgram(), false, {3, true});
 }
-BENCHMARK(BM_TenLoopDefaultFlagsShare)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
+BENCHMARK(BM_TenLoopDefaultFlagsShare)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(21);
 BENCHMARK(BM_TenLoopDebuggingShare)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 BENCHMARK(BM_CallsDefaultFlagsShare)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 BENCHMARK(BM_CallsDebuggingShare)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);

@@ -412,10 +412,10 @@ RunHandlers(Machine& m, Stretch& st) {
     s = slots + pc / 2;
     goto* kTable[static_cast<uint8_t>(s->handler)];
     // The jump to the handler of the slot at s, run on into from the slot before it.
-#define DISPATCH()                               \
-    if constexpr (kNote)                         \
+#define DISPATCH()                       \
+    if constexpr (kNote)                 \
         goto* notingSlotCode[s - slots]; \
-    else                                         \
+    else                                 \
         goto * s->code
     // The jump to the handler of the slot at s that reads its sources from the registers.
 #define DISPATCH_FROM_REGISTERS() goto* kTable[static_cast<uint8_t>(s->handler)]
@@ -452,14 +452,14 @@ RunHandlers(Machine& m, Stretch& st) {
     // Each handler is written out twelve times: the next PC 4 or 2 on (compressed), the result
     // as it is or cut to 32 bits, the sources from the registers or one of them from the
     // predecessor's result (Forward), which every handler that writes rd leaves in r.
-#define VARIANT(name, v, step, cut, w, ...)                                  \
-    v##_##name : {                                                           \
-        [[maybe_unused]] constexpr bool narrow = cut;                        \
+#define VARIANT(name, v, step, cut, w, ...)                                \
+    v##_##name : {                                                         \
+        [[maybe_unused]] constexpr bool narrow = cut;                      \
         [[maybe_unused]] constexpr auto forward = static_cast<Forward>(w); \
-        const FastSlot* const next = s + (step);                             \
-        __VA_ARGS__                                                          \
+        const FastSlot* const next = s + (step);                           \
+        __VA_ARGS__                                                        \
     }
-#define FORMS(name, w, ...)                                \
+#define FORMS(name, w, ...)                             \
     VARIANT(name, wide4_##w, 2, false, w, __VA_ARGS__)  \
     VARIANT(name, wide2_##w, 1, false, w, __VA_ARGS__)  \
     VARIANT(name, narrow4_##w, 2, true, w, __VA_ARGS__) \
@@ -472,18 +472,18 @@ RunHandlers(Machine& m, Stretch& st) {
     // An operation on x[rs1] (A) and x[rs2] or the immediate (B). Operand2 of an immediate
     // form is the slot's: the record takes it from there.
 #define ALU(name, expression) ALU_AS(name, RS1, expression)
-#define ALU_AS(name, operand1, expression)     \
-    HANDLER(                                   \
-        name, a = (operand1), b = RS2; {       \
-            const int64_t A = a, B = b;        \
-            r = (expression);                  \
-        } WRITE();                             \
-        NEXT();)                               \
-    HANDLER(                                   \
-        name##I, a = (operand1); {             \
-            const int64_t A = a, B = s->imm;   \
-            r = (expression);                  \
-        } WRITE();                             \
+#define ALU_AS(name, operand1, expression)   \
+    HANDLER(                                 \
+        name, a = (operand1), b = RS2; {     \
+            const int64_t A = a, B = b;      \
+            r = (expression);                \
+        } WRITE();                           \
+        NEXT();)                             \
+    HANDLER(                                 \
+        name##I, a = (operand1); {           \
+            const int64_t A = a, B = s->imm; \
+            r = (expression);                \
+        } WRITE();                           \
         NEXT();)
 
 empty:
@@ -517,10 +517,8 @@ ordinary:
     ALU(SLTU, UnsignedLess<narrow>(A, B))
     ALU(XOR, A ^ B)
     // A 32-bit shift starts from the low word; the report shows Operand1 so.
-    ALU_AS(
-        SRL,
-        narrow ? static_cast<int64_t>(static_cast<uint64_t>(RS1) & 0xFFFFFFFFu) : RS1,
-        static_cast<int64_t>(static_cast<uint64_t>(A) >> (B & (narrow ? 31 : 63))))
+    ALU_AS(SRL, narrow ? static_cast<int64_t>(static_cast<uint64_t>(RS1) & 0xFFFFFFFFu) : RS1,
+           static_cast<int64_t>(static_cast<uint64_t>(A) >> (B & (narrow ? 31 : 63))))
     ALU(SRA32, static_cast<int32_t>(static_cast<uint32_t>(A)) >> (B & (narrow ? 31 : 63)))
     ALU(SRA64, A >> (B & (narrow ? 31 : 63)))
     ALU(OR, A | B)
@@ -562,13 +560,13 @@ ordinary:
 #undef STORE
     // Branches: Result is the offset taken, 0 when not taken; a taken branch with offset 0
     // jumps to itself. The slot's imm is the offset in slots.
-#define BRANCH(name, condition)                          \
-    HANDLER(                                             \
-        name, a = RS1, b = RS2; if (condition) {         \
-            r = 2 * int64_t{s->imm};                     \
-            const FastSlot* const to = s + s->imm;       \
-            NEXT_TO_SLOT(to);                            \
-        } r = 0;                                         \
+#define BRANCH(name, condition)                    \
+    HANDLER(                                       \
+        name, a = RS1, b = RS2; if (condition) {   \
+            r = 2 * int64_t{s->imm};               \
+            const FastSlot* const to = s + s->imm; \
+            NEXT_TO_SLOT(to);                      \
+        } r = 0;                                   \
         NEXT();)
     BRANCH(BEQ, a == b)
     BRANCH(BNE, a != b)
@@ -579,8 +577,8 @@ ordinary:
 #undef BRANCH
     // Operand1 of JAL, LUI and AUIPC is the PC and Operand2 the immediate: the record takes them
     // from the slot.
-    HANDLER(JAL, r = static_cast<int64_t>(PC_OF(next)); WRITE(); const FastSlot* const to = s + s->imm;
-            NEXT_TO_SLOT(to);)
+    HANDLER(JAL, r = static_cast<int64_t>(PC_OF(next)); WRITE();
+            const FastSlot* const to = s + s->imm; NEXT_TO_SLOT(to);)
     HANDLER(JALR, a = RS1; r = static_cast<int64_t>(PC_OF(next));
             const uint64_t target =
                 (static_cast<uint64_t>(a) + static_cast<uint64_t>(s->imm)) & ~uint64_t{1};

@@ -464,7 +464,8 @@ TEST(RunLoop, JumpsOutOfRamEndAsCycleByCycle) {
             s->m.ReportFlag[0] = false;
             for (int k = 0; k < 4; ++k) {
                 s->m.RAM[size_t(c.at + k)] = uint8_t(c.word >> (8 * k));
-                if (c.at + 4 + k < RamSize) s->m.RAM[size_t(c.at + 4 + k)] = uint8_t(kEcall >> (8 * k));
+                if (c.at + 4 + k < RamSize)
+                    s->m.RAM[size_t(c.at + 4 + k)] = uint8_t(kEcall >> (8 * k));
             }
             SetStart(s->m, 0, c.at);
             ResetPC(s->m);
