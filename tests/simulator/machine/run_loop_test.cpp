@@ -447,18 +447,18 @@ INSTANTIATE_TEST_SUITE_P(
 // Branches and jumps whose target is outside RAM, taken or not, end as the ordinary cycle
 // ends them.
 TEST(RunLoop, JumpsOutOfRamEndAsCycleByCycle) {
-    struct Case {
+    struct Jump {
         const char* name;
         int64_t at;     // where the word lies and the run starts
         uint32_t word;  // ECALL follows it
-    } cases[] = {
+    } jumps[] = {
         {"BEQ x0, x0, +8 at the last word", RamSize - 4, 0x00000463},
         {"BEQ x0, x0, -8 at 0", 0, 0xFE000CE3},
         {"JAL x1, -4 at 0", 0, 0xFFDFF0EF},
         {"JAL x1, +4096 at 8", 8, 0x000010EF},
         {"BNE x0, x0, -2048 at 8, not taken", 8, 0x800010E3},
     };
-    for (const Case& c : cases) {
+    for (const Jump& c : jumps) {
         Side plain, fast;
         for (Side* s : {&plain, &fast}) {
             s->m.ReportFlag[0] = false;
