@@ -119,6 +119,19 @@ BENCHMARK(BM_RunReportOffThreeBreakpoints)->Unit(benchmark::kMillisecond)->MinTi
 BENCHMARK(BM_RunReportOffHistory)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RunDefaultFlagsHistory)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// Loads `program` into m, ready to run from its start, with the flags and the debugging asked.
+void PrepareRun(Machine& m, History& history, const std::vector<std::string>& program,
+                bool reportOn, Debugging debugging) {
+    SetUpMachine(m);
+    m.ReportFlag[0] = reportOn;
+    ClearProgram(m);
+    LoadCode(m, program);
+    ResetPC(m);
+    // At the last words of RAM: never reached.
+    for (int k = 0; k < debugging.breakpoints; ++k) m.breakpoints.Set(RamSize - 4 - 8 * k, true);
+    if (debugging.history) m.history = &history;
+}
+
 // Runs a whole program to its normal end: `instructions` is how many it runs.
 void RunToEnd(benchmark::State& state, const std::vector<std::string>& program,
               int64_t instructions, bool reportOn, Debugging debugging = {}) {
@@ -126,15 +139,7 @@ void RunToEnd(benchmark::State& state, const std::vector<std::string>& program,
         state.PauseTiming();
         auto history = std::make_unique<History>();
         Machine m;
-        SetUpMachine(m);
-        m.ReportFlag[0] = reportOn;
-        ClearProgram(m);
-        LoadCode(m, program);
-        ResetPC(m);
-        // At the last words of RAM: never reached.
-        for (int k = 0; k < debugging.breakpoints; ++k)
-            m.breakpoints.Set(RamSize - 4 - 8 * k, true);
-        if (debugging.history) m.history = history.get();
+        PrepareRun(m, *history, program, reportOn, debugging);
         state.ResumeTiming();
         RunProgram(m);
         if (m.cores[0].state != CoreState::NormalEnd)
@@ -201,13 +206,7 @@ BENCHMARK(BM_CallsDebugging)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 double SecondsToEnd(const std::vector<std::string>& program, bool reportOn, Debugging debugging) {
     History history;
     Machine m;
-    SetUpMachine(m);
-    m.ReportFlag[0] = reportOn;
-    ClearProgram(m);
-    LoadCode(m, program);
-    ResetPC(m);
-    for (int k = 0; k < debugging.breakpoints; ++k) m.breakpoints.Set(RamSize - 4 - 8 * k, true);
-    if (debugging.history) m.history = &history;
+    PrepareRun(m, history, program, reportOn, debugging);
     const auto start = std::chrono::steady_clock::now();
     RunProgram(m);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
