@@ -358,9 +358,16 @@ bool HoldsCode(const Machine& m, uint32_t address) {
 // kNote: also note what a display must be told (the registers written, a store).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"  // label addresses: the threaded dispatch
+#if defined(__clang__)
+// Clang's checks for undefined behaviour take it minutes over the handlers (hundreds of small
+// blocks joined through label addresses); the test build made with GCC keeps those checks.
+#define NO_UB_CHECKS_WITH_CLANG [[clang::no_sanitize("undefined")]]
+#else
+#define NO_UB_CHECKS_WITH_CLANG
+#endif
 template <bool kNote>
-[[gnu::hot, gnu::noinline, gnu::noclone, gnu::optimize("no-gcse", "no-crossjumping")]] Exit
-RunHandlers(Machine& m, Stretch& st) {
+[[gnu::hot, gnu::noinline, gnu::noclone, gnu::optimize("no-gcse", "no-crossjumping")]]
+NO_UB_CHECKS_WITH_CLANG Exit RunHandlers(Machine& m, Stretch& st) {
     static_assert(
         static_cast<int>(Handler::SUBC) == 35 && kCompressedMark == 64 && kNarrowMark == 128,
         "the table below lists every handler in order, four times over");
@@ -617,6 +624,7 @@ at_pc:
     return exit;
 }
 #pragma GCC diagnostic pop
+#undef NO_UB_CHECKS_WITH_CLANG
 
 void WriteRecord(Machine& m, const Stretch& st);
 
