@@ -313,7 +313,8 @@ void BM_CliLoop100M(benchmark::State& state) {
 }
 BENCHMARK(BM_CliLoop100M)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
-// orvanta-cli --report FILE on the same loop; reports the child's peak resident memory.
+// orvanta-cli --report FILE on the same loop, the whole report (past the default limit of
+// 64 MB); reports the child's peak resident memory.
 void BM_CliReportToFile(benchmark::State& state) {
     const auto dir = MakeTempDir();
     const std::string cod = (dir / "loop.COD").string();
@@ -322,8 +323,8 @@ void BM_CliReportToFile(benchmark::State& state) {
         std::ofstream out(cod, std::ios::binary);
         for (const auto& line : kLoop) out << line << "\r\n";
     }
-    const std::string command =
-        std::string(ORVANTA_CLI) + " --report " + report + " " + cod + " > /dev/null";
+    const std::string command = std::string(ORVANTA_CLI) + " --report " + report +
+                                " --report-limit 4000000000 " + cod + " > /dev/null";
     for (auto _ : state) {
         const int status = std::system(command.c_str());
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
