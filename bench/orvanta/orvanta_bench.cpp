@@ -132,12 +132,17 @@ void BM_RunFromStartCalls(benchmark::State& state) {
     }
     Program p;
     p.Load(code);
+    // A headless machine of its own with the program loaded, report off.
+    const auto loadAlone = [&](machine::Machine& alone) {
+        machine::SetUpMachine(alone);
+        alone.ReportFlag[0] = false;
+        machine::ClearProgram(alone);
+        machine::LoadCode(alone, code);
+        machine::ResetPC(alone);
+    };
     // How many instructions the program runs: counted by a machine of its own.
     machine::Machine counter;
-    machine::SetUpMachine(counter);
-    machine::ClearProgram(counter);
-    machine::LoadCode(counter, code);
-    machine::ResetPC(counter);
+    loadAlone(counter);
     double instructions = 0;
     while (machine::AnyCoreActive(counter))
         instructions += static_cast<double>(machine::RunCycles(counter, 1u << 20));
@@ -147,11 +152,7 @@ void BM_RunFromStartCalls(benchmark::State& state) {
     std::vector<double> windowed, headless;
     for (auto _ : state) {
         machine::Machine alone;
-        machine::SetUpMachine(alone);
-        alone.ReportFlag[0] = false;
-        machine::ClearProgram(alone);
-        machine::LoadCode(alone, code);
-        machine::ResetPC(alone);
+        loadAlone(alone);
         auto start = Clock::now();
         machine::RunProgram(alone);
         headless.push_back(std::chrono::duration<double>(Clock::now() - start).count());

@@ -6,7 +6,6 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
-#include <algorithm>
 #include <iostream>
 
 #include "desktop/remembered.h"
@@ -109,7 +108,7 @@ void SlicedEventPump::ProcessEvents() {
     const auto now = std::chrono::steady_clock::now();
     const auto sinceLook = now - lastLook_;
     lastLook_ = now;
-    if (sinceLook < slice_ / 16 && betweenLooks_ < std::max(kMostBetweenLooks, checkEvery_))
+    if (sinceLook < slice_ / 16 && betweenLooks_ < kMostBetweenLooks)
         betweenLooks_ *= 2;
     else if (sinceLook > slice_ / 4)
         betweenLooks_ = checkEvery_;
