@@ -1,7 +1,8 @@
 // Step back: the history of the execution cycles run since it was last started, so that
 // the last cycles can be undone one at a time. The history keeps a copy of the machine (RAM,
 // registers, PC, state, error text, the report) every kCheckpointCycles cycles and whenever a
-// switch the cycles depend on changed (width, compressed code, the report's flags); a step back
+// switch the cycles depend on changed (width, compressed code, multiply and divide, the report's
+// flags); a step back
 // puts the newest copy before the cycle to undo back and runs the cycles after it again,
 // quietly, with the ordinary cycle. A run at full speed pays only for a copy every few
 // ten thousand cycles.
@@ -57,6 +58,7 @@ class History {
     struct Switches {
         int bitMode = 32;
         bool rvc = false;
+        bool extensionM = false;
         bool clear = true;
         std::array<bool, CoreCount> report{};
         bool operator==(const Switches&) const = default;
