@@ -2,10 +2,10 @@
 // final registers of each (or one JSON object per file, one per line), optionally streaming
 // the execution report, bounded in size; or lists the instructions of code files.
 //
-//   orvanta-cli [--lang ru|en] [--rv64] [--rvc] [--max-cycles N] [--report FILE|-] [--report-limit
+//   orvanta-cli [--lang ru|en] [--rv64] [--rvc] [--m] [--max-cycles N] [--report FILE|-] [--report-limit
 //   BYTES]
 //               [--json] FILE.COD...
-//   orvanta-cli --disassemble [--rv64] [--abi] FILE.COD...
+//   orvanta-cli --disassemble [--rv64] [--m] [--abi] FILE.COD...
 //
 // Exit status, the largest over the files: 0 normal end, 1 abnormal end, 2 usage error or a
 // file that cannot be read, loaded or written, 3 stopped at the cycle limit; 4 more when the
@@ -60,9 +60,9 @@ struct CliTexts {
 
 constexpr CliTexts kEnglish = {
     .usage =
-        "usage: orvanta-cli [--lang ru|en] [--rv64] [--rvc] [--max-cycles N] [--report FILE|-]\n"
-        "                   [--report-limit BYTES] [--json] FILE.COD...\n"
-        "       orvanta-cli --disassemble [--rv64] [--abi] FILE.COD...\n"
+        "usage: orvanta-cli [--lang ru|en] [--rv64] [--rvc] [--m] [--max-cycles N]\n"
+        "                   [--report FILE|-] [--report-limit BYTES] [--json] FILE.COD...\n"
+        "       orvanta-cli --disassemble [--rv64] [--m] [--abi] FILE.COD...\n"
         "  Loads each code file into a fresh machine, runs it until every core has ended, and\n"
         "  prints the final state, PC and registers x1 to x31. With several files, a line\n"
         "  \"=== FILE.COD\" comes before each file's output.\n"
@@ -72,6 +72,9 @@ constexpr CliTexts kEnglish = {
         "  --rv64           run in 64-bit mode (RV64I); the default is 32-bit mode (RV32I)\n"
         "  --rvc            run the 16-bit compressed instructions (C.ADDI, C.LW, ...) as the\n"
         "                   base instructions they stand for; without it they are invalid\n"
+        "  --m              run multiply and divide (RV32M/RV64M: MUL, MULH, MULHSU, MULHU,\n"
+        "                   DIV, DIVU, REM, REMU, and MULW, DIVW, DIVUW, REMW, REMUW in\n"
+        "                   64-bit mode); without it they are invalid\n"
         "  --max-cycles N   stop a run after N execution cycles (default 100000000)\n"
         "  --report FILE    write the execution report of every run to FILE (Windows-1251,\n"
         "                   CR LF); \"-\" writes it to standard output\n"
@@ -113,9 +116,9 @@ constexpr CliTexts kEnglish = {
 
 constexpr CliTexts kRussian = {
     .usage =
-        "вызов: orvanta-cli [--lang ru|en] [--rv64] [--rvc] [--max-cycles N] [--report ФАЙЛ|-]\n"
-        "                   [--report-limit БАЙТ] [--json] ФАЙЛ.COD...\n"
-        "       orvanta-cli --disassemble [--rv64] [--abi] ФАЙЛ.COD...\n"
+        "вызов: orvanta-cli [--lang ru|en] [--rv64] [--rvc] [--m] [--max-cycles N]\n"
+        "                   [--report ФАЙЛ|-] [--report-limit БАЙТ] [--json] ФАЙЛ.COD...\n"
+        "       orvanta-cli --disassemble [--rv64] [--m] [--abi] ФАЙЛ.COD...\n"
         "  Загружает каждый файл кода в новую машину, выполняет его, пока не завершатся все\n"
         "  ядра, и выводит итоговое состояние, PC и регистры x1..x31. Если файлов несколько,\n"
         "  перед выводом каждого стоит строка \"=== ФАЙЛ.COD\".\n"
@@ -125,6 +128,9 @@ constexpr CliTexts kRussian = {
         "  --rv64           режим 64 бита (RV64I); по умолчанию режим 32 бита (RV32I)\n"
         "  --rvc            выполнять 16-битные сжатые инструкции (C.ADDI, C.LW, ...) как\n"
         "                   базовые, которые они заменяют; без него они неверны\n"
+        "  --m              выполнять умножение и деление (RV32M/RV64M: MUL, MULH, MULHSU,\n"
+        "                   MULHU, DIV, DIVU, REM, REMU, а в режиме 64 бита и MULW, DIVW,\n"
+        "                   DIVUW, REMW, REMUW); без него они неверны\n"
         "  --max-cycles N   остановить выполнение после N тактов (по умолчанию 100000000)\n"
         "  --report ФАЙЛ    записать отчет о выполнении каждой программы в ФАЙЛ (Windows-1251,\n"
         "                   CR LF); \"-\" выводит его в стандартный вывод\n"
@@ -316,6 +322,7 @@ std::string JsonString(std::string_view s) {
 struct Options {
     bool rv64 = false;
     bool rvc = false;
+    bool m = false;  // multiply and divide
     bool json = false;
     uint64_t maxCycles = 100000000;
     bool haveReport = false;
@@ -396,6 +403,7 @@ Outcome RunFile(const Options& options, const std::string& path, ReportOutput* r
     ClearRam(m);
     if (options.rv64) SetBitMode(m, 64);
     m.Rvc = options.rvc;
+    m.ExtensionM = options.m;
     if (report && !report->Cut()) {
         m.ClearFlag = false;
         m.report.SetSink([&m, report](std::string_view line) {
@@ -476,7 +484,7 @@ int DisassembleFile(const Options& options, const std::string& path) {
         const bool whole = length == size_t(announced) && (length == 2 || length == 4);
         shown.resize(std::max<size_t>(shown.size(), 11), ' ');
         std::cout << HexMin(static_cast<int64_t>(at), 4) << ": " << shown << "  "
-                  << (whole ? Disassemble(word, width, names) : "???") << '\n';
+                  << (whole ? Disassemble(word, width, names, options.m) : "???") << '\n';
         at += length;
     }
     return 0;
@@ -513,6 +521,8 @@ int main(int argc, char** argv) {
             options.rv64 = true;
         } else if (arg == "--rvc") {
             options.rvc = true;
+        } else if (arg == "--m") {
+            options.m = true;
         } else if (arg == "--disassemble") {
             options.disassemble = true;
         } else if (arg == "--abi") {

@@ -428,6 +428,40 @@ TEST(OrvantaCli, CompressedCodeRunsWithRvc) {
     }
 }
 
+// 6 * -7, and that divided by zero: ADDI X1, X0, 6; ADDI X2, X0, -7; MUL X3, X1, X2;
+// DIV X4, X3, X0; ECALL.
+const std::string kMultiplyDivide =
+    "00 60 00 93\r\nFF 90 01 13\r\n02 20 81 B3\r\n02 01 C2 33\r\n00 00 00 73\r\n";
+
+TEST(OrvantaCli, MultiplyAndDivideRunWithM) {
+    const std::string cod = WriteCod("muldiv.COD", kMultiplyDivide);
+    for (const char* width : {"", " --rv64"}) {
+        SCOPED_TRACE(width);
+        const auto off =
+            examples::ParseJson(examples::RunCommand(kCli + " --json" + width + " " + cod).out);
+        EXPECT_EQ(off.state, "AbnormalEnd");
+        EXPECT_EQ(off.error, "неверный код инструкции");
+        EXPECT_EQ(off.pc, 12);
+
+        const auto on = examples::RunCommand(kCli + " --json --m" + width + " " + cod);
+        EXPECT_EQ(on.status, 0) << on.out;
+        const auto final = examples::ParseJson(on.out);
+        EXPECT_EQ(final.state, "NormalEnd");
+        ASSERT_EQ(final.regs.size(), 32u);
+        EXPECT_EQ(final.regs[3], -42);
+        EXPECT_EQ(final.regs[4], -1);
+    }
+    const auto listing = examples::RunCommand(kCli + " --disassemble --m " + cod);
+    EXPECT_NE(listing.out.find("0008: 02 20 81 B3  MUL X3, X1, X2\n000C: 02 01 C2 33  DIV X4, X3, X0"),
+              std::string::npos)
+        << listing.out;
+    for (const char* lang : {"en", "ru"}) {
+        const auto help = examples::RunCommand(kCli + " --lang " + std::string(lang) + " --help");
+        EXPECT_NE(help.out.find("[--m]"), std::string::npos) << help.out;
+        EXPECT_NE(help.out.find("  --m  "), std::string::npos) << help.out;
+    }
+}
+
 TEST(OrvantaCli, DisassembleListsTheInstructionsInRam) {
     const auto sum = examples::RunCommand(kCli + " --disassemble " + kExamples + "/sum.COD");
     EXPECT_EQ(sum.status, 0);
