@@ -110,7 +110,7 @@ bool History::StepBack(Machine& m) {
     MachineDisplay* const display = m.display;
     MessageBoxes* const messages = m.messages;
     EventPump* const events = m.events;
-    History* const history = m.history;
+    CycleHistory* const history = m.history;
     const Switches now = SwitchesOf(m);
     m.display = nullptr;
     m.messages = nullptr;

@@ -22,7 +22,7 @@
 
 namespace machine {
 
-class History {
+class History : public CycleHistory {
   public:
     static constexpr uint64_t kCheckpointCycles = 65536;
     // A step back that runs many cycles again keeps a copy every so many of them, so that the
@@ -34,19 +34,19 @@ class History {
     static constexpr size_t kMaxCheckpoints = 160;
 
     // Forgets everything: the cycles run so far can no longer be undone.
-    void Restart();
+    void Restart() override;
     // The cycles run since the history started.
     uint64_t Cycles() const { return cycles_; }
     // False as well when the report the last cycle started from is gone: a long report that
     // was not copied and has been cleared since (the report's "очищать" switched on).
     bool CanStepBack(const Machine& m) const;
     // How many cycles may run before the next copy is due.
-    uint64_t CyclesBeforeCheckpoint(const Machine& m) const;
+    uint64_t CyclesBeforeCheckpoint(const Machine& m) const override;
 
     // Called by the run control around the cycles: before a cycle (takes a copy when one is
     // due) and after `n` cycles ran.
-    void BeforeCycle(const Machine& m);
-    void CyclesRan(uint64_t n) { cycles_ += n; }
+    void BeforeCycle(const Machine& m) override;
+    void CyclesRan(uint64_t n) override { cycles_ += n; }
 
     // The memory the copies take.
     size_t Bytes() const;

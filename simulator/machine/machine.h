@@ -18,8 +18,6 @@
 
 namespace machine {
 
-class History;
-
 constexpr int RamSize = 4096;
 static_assert(RamSize == kBreakpointBytes);
 constexpr int CoreCount = 1;
@@ -150,7 +148,7 @@ struct Machine {
     MessageBoxes* messages = nullptr;
     EventPump* events = nullptr;
     // The history for step back; null: none is kept (history.h).
-    History* history = nullptr;
+    CycleHistory* history = nullptr;
 
     // A run stops before the instruction at a breakpoint; AtBreakpoint says the last run
     // stopped so (the core stays ReadyToStart or Running).

@@ -8,7 +8,6 @@
 #include "simulator/machine/compressed.h"
 #include "simulator/machine/decode.h"
 #include "simulator/machine/do_op.h"
-#include "simulator/machine/history.h"
 #include "simulator/machine/machine.h"
 #include "simulator/machine/operations.h"
 #include "simulator/machine/processor.h"
