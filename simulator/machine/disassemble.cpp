@@ -23,7 +23,7 @@ constexpr RegisterNameTable kAbi = {"ZERO", "RA", "SP",  "GP",  "TP", "T0", "T1"
 std::string BaseText(const DecodedInstruction& d, const RegisterNameTable& names) {
     auto reg = [&](int64_t r) { return std::string(names[static_cast<size_t>(r & 31)]); };
     if (!d.Row) return "???";
-    // The assembler's name, which is not always the decoder's (SLTUI).
+    // The assembler's name, which is not always the decoder's.
     const std::string mnemonic(d.Row->name);
     const std::string imm = std::to_string(d.Imm);
     switch (d.Row->format) {

@@ -57,8 +57,8 @@ enum class Extension : uint8_t { I, M };
 
 struct InstructionRow {
     Instruction id;
-    std::string_view name;      // the assembler's: "SLTIU"
-    std::string_view mnemonic;  // the decoder's, as the report writes it: "SLTUI"
+    std::string_view name;      // the assembler's
+    std::string_view mnemonic;  // the decoder's, as the report writes it
     uint32_t match;
     uint32_t mask;
     char format;  // 'R', 'I', 'S', 'B', 'U', 'J'

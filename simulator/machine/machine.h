@@ -125,9 +125,9 @@ struct Machine {
     // instruction it stands for, and the PC moves on by 2. Off, every 16-bit instruction is
     // "неверный код инструкции". May be switched at any time; it takes effect at the next fetch.
     bool Rvc = false;
-    // Multiply and divide run (RV32M, RV64M: MUL, MULH, MULHSU, MULHU, DIV, DIVU, REM, REMU and the
-    // W forms of RV64M). Off, each of them is "неверный код инструкции". May be switched at any
-    // time; it takes effect at the next fetch.
+    // Multiply and divide run (RV32M, RV64M: the rows of extension M in instructions.def). Off,
+    // each of them is "неверный код инструкции". May be switched at any time; it takes effect at
+    // the next fetch.
     bool ExtensionM = false;
     int CurrentCore = 0;
     std::string_view ErrorText;

@@ -27,7 +27,8 @@ constexpr int64_t SignedWord(int64_t v) {  // sign-extended
 template <bool narrow>
 inline constexpr int64_t ShiftMask = narrow ? 31 : 63;
 
-// SLTU, BLTU and BGEU have no W form: narrow means 32-bit mode, where only the low 32 bits count.
+// The unsigned comparisons have no W form: narrow means 32-bit mode, where only the low 32 bits
+// count.
 template <bool narrow>
 constexpr bool UnsignedLess(int64_t a, int64_t b) {
     const uint64_t mask = narrow ? 0xFFFFFFFFu : ~uint64_t{0};
