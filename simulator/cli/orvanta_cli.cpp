@@ -2,10 +2,11 @@
 // final registers of each (or one JSON object per file, one per line), optionally streaming
 // the execution report, bounded in size; or lists the instructions of code files.
 //
-//   orvanta-cli [--lang ru|en] [--rv64] [--rvc] [--max-cycles N] [--report FILE|-] [--report-limit
+//   orvanta-cli [--lang ru|en] [--rv64] [--rvc] [--m] [--max-cycles N] [--report FILE|-] [--report-limit
 //   BYTES]
 //               [--json] FILE.COD...
-//   orvanta-cli --disassemble [--rv64] [--abi] FILE.COD...
+//   orvanta-cli --disassemble [--rv64] [--m] [--abi] FILE.COD...
+//   orvanta-cli --explain [--lang ru|en] [--rv64] [--rvc] [--m] WORD...
 //
 // Exit status, the largest over the files: 0 normal end, 1 abnormal end, 2 usage error or a
 // file that cannot be read, loaded or written, 3 stopped at the cycle limit; 4 more when the
@@ -22,6 +23,7 @@
 #include "common/savefile.h"
 #include "common/textfile.h"
 #include "simulator/machine/disassemble.h"
+#include "simulator/machine/explain.h"
 #include "simulator/machine/hex.h"
 #include "simulator/machine/loader.h"
 #include "simulator/machine/machine.h"
@@ -56,13 +58,17 @@ struct CliTexts {
     const char* jsonAndReport;
     const char* reportWasCut;  // %1 the limit in bytes
     const char* badLanguage;   // %1 the value
+    const char* explainAlone;
+    const char* noWord;
+    const char* badWord;  // %1 the argument
 };
 
 constexpr CliTexts kEnglish = {
     .usage =
-        "usage: orvanta-cli [--lang ru|en] [--rv64] [--rvc] [--max-cycles N] [--report FILE|-]\n"
-        "                   [--report-limit BYTES] [--json] FILE.COD...\n"
-        "       orvanta-cli --disassemble [--rv64] [--abi] FILE.COD...\n"
+        "usage: orvanta-cli [--lang ru|en] [--rv64] [--rvc] [--m] [--max-cycles N]\n"
+        "                   [--report FILE|-] [--report-limit BYTES] [--json] FILE.COD...\n"
+        "       orvanta-cli --disassemble [--rv64] [--m] [--abi] FILE.COD...\n"
+        "       orvanta-cli --explain [--lang ru|en] [--rv64] [--rvc] [--m] WORD...\n"
         "  Loads each code file into a fresh machine, runs it until every core has ended, and\n"
         "  prints the final state, PC and registers x1 to x31. With several files, a line\n"
         "  \"=== FILE.COD\" comes before each file's output.\n"
@@ -72,6 +78,9 @@ constexpr CliTexts kEnglish = {
         "  --rv64           run in 64-bit mode (RV64I); the default is 32-bit mode (RV32I)\n"
         "  --rvc            run the 16-bit compressed instructions (C.ADDI, C.LW, ...) as the\n"
         "                   base instructions they stand for; without it they are invalid\n"
+        "  --m              run multiply and divide (RV32M/RV64M: MUL, MULH, MULHSU, MULHU,\n"
+        "                   DIV, DIVU, REM, REMU, and MULW, DIVW, DIVUW, REMW, REMUW in\n"
+        "                   64-bit mode); without it they are invalid\n"
         "  --max-cycles N   stop a run after N execution cycles (default 100000000)\n"
         "  --report FILE    write the execution report of every run to FILE (Windows-1251,\n"
         "                   CR LF); \"-\" writes it to standard output\n"
@@ -85,6 +94,10 @@ constexpr CliTexts kEnglish = {
         "  --disassemble    run nothing: list each file's instructions as the machine reads\n"
         "                   them from RAM, one line each: address, bytes, assembly text\n"
         "  --abi            with --disassemble: ABI register names (ZERO, RA, SP, ...)\n"
+        "  --explain        run nothing: explain each instruction word given in hexadecimal\n"
+        "                   (0x00A28293; a 16-bit one with --rvc): its fields with their bits\n"
+        "                   and values, its assembly text and what it does; the status is 1\n"
+        "                   when a word is no instruction in the mode chosen\n"
         "  -h, --help       print this text\n"
         "Exit status (the largest over the files): 0 normal end, 1 abnormal end (a fault),\n"
         "2 usage error or a file that cannot be read, loaded or written, 3 stopped at the cycle\n"
@@ -109,13 +122,17 @@ constexpr CliTexts kEnglish = {
         "--json and --report - would both write to standard output; give --report a file",
     .reportWasCut = "the report was cut at %1 bytes (--report-limit)",
     .badLanguage = "--lang takes ru or en, not \"%1\"",
+    .explainAlone = "--explain runs nothing: not together with --json, --report or --disassemble",
+    .noWord = "no instruction word given (in hexadecimal, such as 0x00A28293)",
+    .badWord = "\"%1\" is not an instruction word in hexadecimal (at most 8 digits)",
 };
 
 constexpr CliTexts kRussian = {
     .usage =
-        "вызов: orvanta-cli [--lang ru|en] [--rv64] [--rvc] [--max-cycles N] [--report ФАЙЛ|-]\n"
-        "                   [--report-limit БАЙТ] [--json] ФАЙЛ.COD...\n"
-        "       orvanta-cli --disassemble [--rv64] [--abi] ФАЙЛ.COD...\n"
+        "вызов: orvanta-cli [--lang ru|en] [--rv64] [--rvc] [--m] [--max-cycles N]\n"
+        "                   [--report ФАЙЛ|-] [--report-limit БАЙТ] [--json] ФАЙЛ.COD...\n"
+        "       orvanta-cli --disassemble [--rv64] [--m] [--abi] ФАЙЛ.COD...\n"
+        "       orvanta-cli --explain [--lang ru|en] [--rv64] [--rvc] [--m] СЛОВО...\n"
         "  Загружает каждый файл кода в новую машину, выполняет его, пока не завершатся все\n"
         "  ядра, и выводит итоговое состояние, PC и регистры x1..x31. Если файлов несколько,\n"
         "  перед выводом каждого стоит строка \"=== ФАЙЛ.COD\".\n"
@@ -125,6 +142,9 @@ constexpr CliTexts kRussian = {
         "  --rv64           режим 64 бита (RV64I); по умолчанию режим 32 бита (RV32I)\n"
         "  --rvc            выполнять 16-битные сжатые инструкции (C.ADDI, C.LW, ...) как\n"
         "                   базовые, которые они заменяют; без него они неверны\n"
+        "  --m              выполнять умножение и деление (RV32M/RV64M: MUL, MULH, MULHSU,\n"
+        "                   MULHU, DIV, DIVU, REM, REMU, а в режиме 64 бита и MULW, DIVW,\n"
+        "                   DIVUW, REMW, REMUW); без него они неверны\n"
         "  --max-cycles N   остановить выполнение после N тактов (по умолчанию 100000000)\n"
         "  --report ФАЙЛ    записать отчет о выполнении каждой программы в ФАЙЛ (Windows-1251,\n"
         "                   CR LF); \"-\" выводит его в стандартный вывод\n"
@@ -138,6 +158,10 @@ constexpr CliTexts kRussian = {
         "  --disassemble    ничего не выполнять: перечислить инструкции каждого файла так, как\n"
         "                   машина читает их из ОЗУ, по одной в строке: адрес, байты, текст\n"
         "  --abi            с --disassemble: имена регистров ABI (ZERO, RA, SP, ...)\n"
+        "  --explain        ничего не выполнять: разобрать каждое слово инструкции, заданное\n"
+        "                   в шестнадцатеричном виде (0x00A28293; 16-битное с --rvc): его поля\n"
+        "                   с битами и значениями, текст на ассемблере и что оно делает; код\n"
+        "                   завершения 1, если слово не инструкция в выбранном режиме\n"
         "  -h, --help       вывести этот текст\n"
         "Код завершения (наибольший по файлам): 0 нормальное завершение, 1 аварийное\n"
         "завершение, 2 ошибка вызова или файл, который нельзя прочитать, загрузить или\n"
@@ -163,6 +187,9 @@ constexpr CliTexts kRussian = {
         "--json и --report - оба писали бы в стандартный вывод; укажите для --report файл",
     .reportWasCut = "отчет обрезан на %1 байтах (--report-limit)",
     .badLanguage = "--lang принимает ru или en, а не \"%1\"",
+    .explainAlone = "--explain ничего не выполняет: не вместе с --json, --report или --disassemble",
+    .noWord = "не задано слово инструкции (в шестнадцатеричном виде, например 0x00A28293)",
+    .badWord = "\"%1\" не слово инструкции в шестнадцатеричном виде (не больше 8 цифр)",
 };
 
 // The line that ends a cut report, in the machine's language; %1 the limit in bytes.
@@ -316,6 +343,7 @@ std::string JsonString(std::string_view s) {
 struct Options {
     bool rv64 = false;
     bool rvc = false;
+    bool m = false;  // multiply and divide
     bool json = false;
     uint64_t maxCycles = 100000000;
     bool haveReport = false;
@@ -324,7 +352,8 @@ struct Options {
     uint64_t reportLimit = kDefaultReportLimit;
     bool disassemble = false;
     bool abi = false;
-    std::vector<std::string> files;
+    bool explain = false;
+    std::vector<std::string> files;  // with --explain: the words
 };
 
 // What a run gives, printed as text or JSON.
@@ -396,6 +425,7 @@ Outcome RunFile(const Options& options, const std::string& path, ReportOutput* r
     ClearRam(m);
     if (options.rv64) SetBitMode(m, 64);
     m.Rvc = options.rvc;
+    m.ExtensionM = options.m;
     if (report && !report->Cut()) {
         m.ClearFlag = false;
         m.report.SetSink([&m, report](std::string_view line) {
@@ -476,10 +506,47 @@ int DisassembleFile(const Options& options, const std::string& path) {
         const bool whole = length == size_t(announced) && (length == 2 || length == 4);
         shown.resize(std::max<size_t>(shown.size(), 11), ' ');
         std::cout << HexMin(static_cast<int64_t>(at), 4) << ": " << shown << "  "
-                  << (whole ? Disassemble(word, width, names) : "???") << '\n';
+                  << (whole ? Disassemble(word, width, names, options.m) : "???") << '\n';
         at += length;
     }
     return 0;
+}
+
+// The word of an argument in hexadecimal ("0x00A28293", "00a28293", "4501"); false when it is none.
+bool ParseWord(std::string_view text, uint32_t& word) {
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.remove_prefix(2);
+    if (text.empty() || text.size() > 8) return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), word, 16);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+// Explains each word: a line with the word and its assembly text, its fields, its meaning.
+// Returns 0, 1 when some word is no instruction in the mode chosen, 2 for an argument that is
+// no word (the others are explained still).
+int ExplainWords(const Options& options) {
+    const ExplainTexts& texts = ExplainTextsFor(machineLanguage);
+    ExplainSwitches switches;
+    switches.bitMode = options.rv64 ? 64 : 32;
+    switches.rvc = options.rvc;
+    switches.extensionM = options.m;
+    int status = 0;
+    for (const std::string& argument : options.files) {
+        uint32_t word = 0;
+        if (!ParseWord(argument, word)) {
+            std::cout.flush();
+            std::cerr << "orvanta-cli: " << Fill(cli->badWord, {argument}) << '\n';
+            status = 2;
+            continue;
+        }
+        const Explanation e = Explain(word, switches, texts);
+        const std::vector<std::string> lines = ExplanationLines(e, texts);
+        const int digits = e.length / 4;
+        std::cout << "0x" << HexMin(word & (e.length == 16 ? 0xFFFFu : 0xFFFFFFFFu), digits) << "  "
+                  << lines[0] << '\n';
+        for (size_t i = 1; i < lines.size(); ++i) std::cout << lines[i] << '\n';
+        if (!e.valid) status = std::max(status, 1);
+    }
+    return status;
 }
 
 }  // namespace
@@ -513,10 +580,14 @@ int main(int argc, char** argv) {
             options.rv64 = true;
         } else if (arg == "--rvc") {
             options.rvc = true;
+        } else if (arg == "--m") {
+            options.m = true;
         } else if (arg == "--disassemble") {
             options.disassemble = true;
         } else if (arg == "--abi") {
             options.abi = true;
+        } else if (arg == "--explain") {
+            options.explain = true;
         } else if (arg == "--report-limit") {
             const std::string_view n = argv[++i];
             uint64_t value = 0;
@@ -547,6 +618,12 @@ int main(int argc, char** argv) {
         } else {
             options.files.emplace_back(arg);
         }
+    }
+    if (options.explain) {
+        if (options.json || options.haveReport || options.disassemble || options.abi)
+            return UsageError(cli->explainAlone);
+        if (options.files.empty()) return UsageError(cli->noWord);
+        return ExplainWords(options);
     }
     if (options.files.empty()) return UsageError(cli->noCodeFile);
     if (options.disassemble && (options.json || options.haveReport)) {

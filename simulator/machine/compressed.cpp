@@ -1,5 +1,7 @@
 #include "simulator/machine/compressed.h"
 
+#include "simulator/machine/instructions.h"
+
 namespace machine {
 namespace {
 
@@ -12,35 +14,7 @@ constexpr int64_t SignExtend(uint32_t value, int width) {
     return (v & (int64_t{1} << (width - 1))) ? v - (int64_t{1} << width) : v;
 }
 
-// Base instruction words, from their fields.
-constexpr uint32_t RType(uint32_t funct7, int rs2, int rs1, uint32_t funct3, int rd,
-                         uint32_t opcode) {
-    return funct7 << 25 | uint32_t(rs2) << 20 | uint32_t(rs1) << 15 | funct3 << 12 |
-           uint32_t(rd) << 7 | opcode;
-}
-constexpr uint32_t IType(int64_t imm, int rs1, uint32_t funct3, int rd, uint32_t opcode) {
-    return (uint32_t(imm) & 0xFFFu) << 20 | uint32_t(rs1) << 15 | funct3 << 12 | uint32_t(rd) << 7 |
-           opcode;
-}
-constexpr uint32_t SType(int64_t imm, int rs2, int rs1, uint32_t funct3) {
-    const auto u = uint32_t(imm);
-    return (u >> 5 & 0x7Fu) << 25 | uint32_t(rs2) << 20 | uint32_t(rs1) << 15 | funct3 << 12 |
-           (u & 0x1Fu) << 7 | 0x23u;
-}
-constexpr uint32_t BType(int64_t offset, int rs1, uint32_t funct3) {  // rs2 is x0
-    const auto u = uint32_t(offset);
-    return (u >> 12 & 1u) << 31 | (u >> 5 & 0x3Fu) << 25 | uint32_t(rs1) << 15 | funct3 << 12 |
-           (u >> 1 & 0xFu) << 8 | (u >> 11 & 1u) << 7 | 0x63u;
-}
-constexpr uint32_t JType(int64_t offset, int rd) {
-    const auto u = uint32_t(offset);
-    return (u >> 20 & 1u) << 31 | (u >> 1 & 0x3FFu) << 21 | (u >> 11 & 1u) << 20 |
-           (u >> 12 & 0xFFu) << 12 | uint32_t(rd) << 7 | 0x6Fu;
-}
-
-constexpr uint32_t kOpImm = 0x13, kOpImm32 = 0x1B, kOp = 0x33, kOp32 = 0x3B, kLoad = 0x03,
-                   kJalr = 0x67, kLui = 0x37;
-constexpr uint32_t kEbreak = 0x00100073;
+using I = Instruction;
 
 // The register texts of the execution report: x0 to x31.
 const RegisterNameTable& ReportNames() {
@@ -109,20 +83,20 @@ CompressedInstruction DecodeCompressed(uint16_t h, int bitMode) {
                                        Bits(h, 6, 6) << 2 | Bits(h, 5, 5) << 3;
                 if (nzuimm != 0)
                     set("C.ADDI4SPN", O::RegRegImm, rs2c, 2, nzuimm,
-                        IType(nzuimm, 2, 0, rs2c, kOpImm));
+                        EncodeRow(I::ADDI, rs2c, 2, 0, nzuimm));
                 break;
             }
             case 2:
-                set("C.LW", O::RegAddress, rs2c, rdc, word, IType(word, rdc, 2, rs2c, kLoad));
+                set("C.LW", O::RegAddress, rs2c, rdc, word, EncodeRow(I::LW, rs2c, rdc, 0, word));
                 break;
             case 3:
-                set("C.LD", O::RegAddress, rs2c, rdc, dword, IType(dword, rdc, 3, rs2c, kLoad));
+                set("C.LD", O::RegAddress, rs2c, rdc, dword, EncodeRow(I::LD, rs2c, rdc, 0, dword));
                 break;
             case 6:
-                set("C.SW", O::RegAddress, rs2c, rdc, word, SType(word, rs2c, rdc, 2));
+                set("C.SW", O::RegAddress, rs2c, rdc, word, EncodeRow(I::SW, 0, rdc, rs2c, word));
                 break;
             case 7:
-                set("C.SD", O::RegAddress, rs2c, rdc, dword, SType(dword, rs2c, rdc, 3));
+                set("C.SD", O::RegAddress, rs2c, rdc, dword, EncodeRow(I::SD, 0, rdc, rs2c, dword));
                 break;
             default:  // C.FLD, reserved, C.FSD
                 break;
@@ -131,21 +105,21 @@ CompressedInstruction DecodeCompressed(uint16_t h, int bitMode) {
         switch (funct3) {
             case 0:
                 if (rd == 0 && imm6 == 0) {
-                    set("C.NOP", O::None, 0, 0, 0, IType(0, 0, 0, 0, kOpImm));
+                    set("C.NOP", O::None, 0, 0, 0, EncodeRow(I::ADDI, 0, 0, 0, 0));
                 } else {
-                    set("C.ADDI", O::RegImm, rd, 0, imm6, IType(imm6, rd, 0, rd, kOpImm));
+                    set("C.ADDI", O::RegImm, rd, 0, imm6, EncodeRow(I::ADDI, rd, rd, 0, imm6));
                 }
                 break;
             case 1:
                 if (!wide) {
                     const int64_t offset = JumpOffset(h);
-                    set("C.JAL", O::Offset, 0, 0, offset, JType(offset, 1));
+                    set("C.JAL", O::Offset, 0, 0, offset, EncodeRow(I::JAL, 1, 0, 0, offset));
                 } else if (rd != 0) {
-                    set("C.ADDIW", O::RegImm, rd, 0, imm6, IType(imm6, rd, 0, rd, kOpImm32));
+                    set("C.ADDIW", O::RegImm, rd, 0, imm6, EncodeRow(I::ADDIW, rd, rd, 0, imm6));
                 }
                 break;
             case 2:
-                set("C.LI", O::RegImm, rd, 0, imm6, IType(imm6, 0, 0, rd, kOpImm));
+                set("C.LI", O::RegImm, rd, 0, imm6, EncodeRow(I::ADDI, rd, 0, 0, imm6));
                 break;
             case 3:
                 if (rd == 2) {  // nzimm[9] in bit 12, nzimm[4|6|8:7|5] in bits 6..2
@@ -154,10 +128,10 @@ CompressedInstruction DecodeCompressed(uint16_t h, int bitMode) {
                                        Bits(h, 4, 3) << 7 | Bits(h, 2, 2) << 5,
                                    10);
                     if (nzimm != 0)
-                        set("C.ADDI16SP", O::RegImm, 2, 0, nzimm, IType(nzimm, 2, 0, 2, kOpImm));
+                        set("C.ADDI16SP", O::RegImm, 2, 0, nzimm, EncodeRow(I::ADDI, 2, 2, 0, nzimm));
                 } else if (imm6 != 0) {  // nzimm[17:12] itself, as the assembler takes it
                     set("C.LUI", O::RegImm, rd, 0, imm6,
-                        (static_cast<uint32_t>(imm6) & 0xFFFFFu) << 12 | uint32_t(rd) << 7 | kLui);
+                        EncodeRow(I::LUI, rd, 0, 0, imm6));
                 }
                 break;
             case 4: {
@@ -166,27 +140,26 @@ CompressedInstruction DecodeCompressed(uint16_t h, int bitMode) {
                     case 0:  // a shift amount of 32 or more exists only in RV64
                         if (wide || shamt < 32)
                             set("C.SRLI", O::RegImm, rdc, 0, shamt,
-                                IType(shamt, rdc, 5, rdc, kOpImm));
+                                EncodeRow(I::SRLI, rdc, rdc, 0, shamt));
                         break;
                     case 1:
                         if (wide || shamt < 32)
                             set("C.SRAI", O::RegImm, rdc, 0, shamt,
-                                IType(0x400 | shamt, rdc, 5, rdc, kOpImm));
+                                EncodeRow(I::SRAI, rdc, rdc, 0, shamt));
                         break;
                     case 2:
-                        set("C.ANDI", O::RegImm, rdc, 0, imm6, IType(imm6, rdc, 7, rdc, kOpImm));
+                        set("C.ANDI", O::RegImm, rdc, 0, imm6, EncodeRow(I::ANDI, rdc, rdc, 0, imm6));
                         break;
                     default: {
                         static constexpr std::string_view names[2][4] = {
                             {"C.SUB", "C.XOR", "C.OR", "C.AND"}, {"C.SUBW", "C.ADDW", "", ""}};
-                        static constexpr uint32_t funct3s[2][4] = {{0, 4, 6, 7}, {0, 0, 0, 0}};
-                        static constexpr uint32_t funct7s[2][4] = {{0x20, 0, 0, 0},
-                                                                   {0x20, 0, 0, 0}};
+                        static constexpr Instruction bases[2][4] = {
+                            {I::SUB, I::XOR, I::OR, I::AND}, {I::SUBW, I::ADDW, I::ADDW, I::ADDW}};
                         const uint32_t w = Bits(h, 12, 12);
                         const uint32_t k = Bits(h, 6, 5);
                         if (names[w][k].empty()) break;  // reserved
                         set(names[w][k], O::RegReg, rdc, rs2c, 0,
-                            RType(funct7s[w][k], rs2c, rdc, funct3s[w][k], rdc, w ? kOp32 : kOp));
+                            EncodeRow(bases[w][k], rdc, rdc, rs2c, 0));
                         break;
                     }
                 }
@@ -194,7 +167,7 @@ CompressedInstruction DecodeCompressed(uint16_t h, int bitMode) {
             }
             case 5: {
                 const int64_t offset = JumpOffset(h);
-                set("C.J", O::Offset, 0, 0, offset, JType(offset, 0));
+                set("C.J", O::Offset, 0, 0, offset, EncodeRow(I::JAL, 0, 0, 0, offset));
                 break;
             }
             case 6:
@@ -202,7 +175,7 @@ CompressedInstruction DecodeCompressed(uint16_t h, int bitMode) {
                 const int64_t offset = BranchOffset(h);
                 const bool beqz = funct3 == 6;
                 set(beqz ? "C.BEQZ" : "C.BNEZ", O::RegOffset, rdc, 0, offset,
-                    BType(offset, rdc, beqz ? 0 : 1));
+                    EncodeRow(beqz ? I::BEQ : I::BNE, 0, rdc, 0, offset));
                 break;
             }
             default:
@@ -213,48 +186,48 @@ CompressedInstruction DecodeCompressed(uint16_t h, int bitMode) {
             case 0: {
                 const uint32_t shamt = SixBits(h);
                 if (wide || shamt < 32)
-                    set("C.SLLI", O::RegImm, rd, 0, shamt, IType(shamt, rd, 1, rd, kOpImm));
+                    set("C.SLLI", O::RegImm, rd, 0, shamt, EncodeRow(I::SLLI, rd, rd, 0, shamt));
                 break;
             }
             case 2: {  // offset[5] in bit 12, offset[4:2|7:6] in bits 6..2
                 const int64_t offset =
                     Bits(h, 12, 12) << 5 | Bits(h, 6, 4) << 2 | Bits(h, 3, 2) << 6;
                 if (rd != 0)
-                    set("C.LWSP", O::RegAddress, rd, 2, offset, IType(offset, 2, 2, rd, kLoad));
+                    set("C.LWSP", O::RegAddress, rd, 2, offset, EncodeRow(I::LW, rd, 2, 0, offset));
                 break;
             }
             case 3: {  // offset[5] in bit 12, offset[4:3|8:6] in bits 6..2
                 const int64_t offset =
                     Bits(h, 12, 12) << 5 | Bits(h, 6, 5) << 3 | Bits(h, 4, 2) << 6;
                 if (rd != 0)
-                    set("C.LDSP", O::RegAddress, rd, 2, offset, IType(offset, 2, 3, rd, kLoad));
+                    set("C.LDSP", O::RegAddress, rd, 2, offset, EncodeRow(I::LD, rd, 2, 0, offset));
                 break;
             }
             case 4:
                 if (Bits(h, 12, 12) == 0) {
                     if (rs2 == 0) {
-                        if (rd != 0) set("C.JR", O::Reg, rd, 0, 0, IType(0, rd, 0, 0, kJalr));
+                        if (rd != 0) set("C.JR", O::Reg, rd, 0, 0, EncodeRow(I::JALR, 0, rd, 0, 0));
                     } else {
-                        set("C.MV", O::RegReg, rd, rs2, 0, RType(0, rs2, 0, 0, rd, kOp));
+                        set("C.MV", O::RegReg, rd, rs2, 0, EncodeRow(I::ADD, rd, 0, rs2, 0));
                     }
                 } else if (rs2 == 0) {
                     if (rd == 0) {
-                        set("C.EBREAK", O::None, 0, 0, 0, kEbreak);
+                        set("C.EBREAK", O::None, 0, 0, 0, EncodeRow(I::ECALL, 0, 0, 0, 0) | 1u << 20);
                     } else {
-                        set("C.JALR", O::Reg, rd, 0, 0, IType(0, rd, 0, 1, kJalr));
+                        set("C.JALR", O::Reg, rd, 0, 0, EncodeRow(I::JALR, 1, rd, 0, 0));
                     }
                 } else {
-                    set("C.ADD", O::RegReg, rd, rs2, 0, RType(0, rs2, rd, 0, rd, kOp));
+                    set("C.ADD", O::RegReg, rd, rs2, 0, EncodeRow(I::ADD, rd, rd, rs2, 0));
                 }
                 break;
             case 6: {  // offset[5:2|7:6] in bits 12..7
                 const int64_t offset = Bits(h, 12, 9) << 2 | Bits(h, 8, 7) << 6;
-                set("C.SWSP", O::RegAddress, rs2, 2, offset, SType(offset, rs2, 2, 2));
+                set("C.SWSP", O::RegAddress, rs2, 2, offset, EncodeRow(I::SW, 0, 2, rs2, offset));
                 break;
             }
             case 7: {  // offset[5:3|8:6] in bits 12..7
                 const int64_t offset = Bits(h, 12, 10) << 3 | Bits(h, 9, 7) << 6;
-                set("C.SDSP", O::RegAddress, rs2, 2, offset, SType(offset, rs2, 2, 3));
+                set("C.SDSP", O::RegAddress, rs2, 2, offset, EncodeRow(I::SD, 0, 2, rs2, offset));
                 break;
             }
             default:  // C.FLDSP, C.FSDSP
@@ -299,7 +272,7 @@ std::string CompressedText(const CompressedInstruction& c, const RegisterNameTab
 DecodedInstruction DecodeCompressedInstruction(uint16_t half, int bitMode) {
     const CompressedInstruction c = DecodeCompressed(half, bitMode);
     DecodedInstruction d;
-    if (!c.Mnemonic.empty()) d = DecodeInstruction(WordBits(c.Expansion), bitMode);
+    if (!c.Mnemonic.empty()) d = DecodeWord(c.Expansion, bitMode);
     if (c.Mnemonic.empty() || d.Text == "???") {
         d = DecodedInstruction{};
         d.Text = "???";

@@ -1,8 +1,9 @@
-// The decoder: the bytes of one instruction, as a bit text, to a DecodedInstruction
-// with its format letter, mnemonic, assembler text, registers and immediate.
-// Only 32-bit base instructions (RV32I, RV64I) decode; everything else is invalid, words
-// whose fixed fields (funct7, the bits above a shift amount, funct3 of JALR) hold other values
-// than the base ISA's included: such a word belongs to another extension or is reserved.
+// The decoder: a 32-bit instruction word to a DecodedInstruction with its row of the table
+// (instructions.h), format letter, mnemonic, text for the report, registers and immediate.
+// Only the table's rows decode (RV32I, RV64I, and RV32M/RV64M when asked for); everything else
+// is invalid, words whose fixed fields (funct7, the bits above a shift amount, funct3 of JALR)
+// hold other values than the rows' included: such a word belongs to another extension or is
+// reserved.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,10 @@
 
 namespace machine {
 
+struct InstructionRow;
+
 struct DecodedInstruction {
+    const InstructionRow* Row = nullptr;  // null when invalid
     std::string Format;    // "R", "I", "S", "B", "U", "J"; empty when invalid
     std::string Mnemonic;  // upper case; empty when invalid
     std::string Text;      // assembler notation; "???" when invalid
@@ -34,7 +38,11 @@ std::string_view BitField(std::string_view bits, int lo, int hi);
 // other character occurs.
 uint64_t BinaryValue(std::string_view t);
 
-// Decodes a bit text; `bitMode` (32 or 64) selects the shift-amount mask.
+// Decodes a word; `bitMode` (32 or 64) selects the shift-amount mask; extensionM: the rows of
+// multiply and divide count.
+DecodedInstruction DecodeWord(uint32_t word, int bitMode, bool extensionM = false);
+
+// Decodes a bit text (bits 31..0, blanks ignored), without the M extension.
 DecodedInstruction DecodeInstruction(std::string_view bits, int bitMode);
 
 // The bit text of a 32-bit instruction word, as the fetch forms it.

@@ -5,6 +5,7 @@
 #include "simulator/machine/compressed.h"
 #include "simulator/machine/decode.h"
 #include "simulator/machine/hex.h"
+#include "simulator/machine/instructions.h"
 #include "simulator/machine/loader.h"
 
 namespace machine {
@@ -21,15 +22,16 @@ constexpr RegisterNameTable kAbi = {"ZERO", "RA", "SP",  "GP",  "TP", "T0", "T1"
 
 std::string BaseText(const DecodedInstruction& d, const RegisterNameTable& names) {
     auto reg = [&](int64_t r) { return std::string(names[static_cast<size_t>(r & 31)]); };
-    // The decoder's name of the unsigned compare is the assembler's SLTIU.
-    const std::string mnemonic = d.Mnemonic == "SLTUI" ? "SLTIU" : d.Mnemonic;
+    if (!d.Row) return "???";
+    // The assembler's name, which is not always the decoder's.
+    const std::string mnemonic(d.Row->name);
     const std::string imm = std::to_string(d.Imm);
-    switch (d.Format.empty() ? '\0' : d.Format[0]) {
+    switch (d.Row->format) {
         case 'R':
-            if (mnemonic == "ECALL") return mnemonic;
+            if (d.Row->op == Op::ECALL) return mnemonic;
             return mnemonic + " " + reg(d.RegA) + ", " + reg(d.RegB) + ", " + reg(d.Imm);
         case 'I':
-            if (mnemonic[0] == 'L')  // loads
+            if (d.Row->kind() == OperationKind::Load)
                 return mnemonic + " " + reg(d.RegA) + ", " + imm + "(" + reg(d.RegB) + ")";
             return mnemonic + " " + reg(d.RegA) + ", " + reg(d.RegB) + ", " + imm;
         case 'S':
@@ -47,33 +49,25 @@ std::string BaseText(const DecodedInstruction& d, const RegisterNameTable& names
 
 }  // namespace
 
-int InstructionBytes(uint8_t first) {
-    if ((first & 0x03) != 0x03) return 2;
-    if ((first & 0x1C) != 0x1C) return 4;
-    if ((first & 0x20) == 0) return 6;
-    if ((first & 0x40) == 0) return 8;
-    return 0;
-}
-
-std::string Disassemble(uint32_t word, int bitMode, RegisterNames names) {
+std::string Disassemble(uint32_t word, int bitMode, RegisterNames names, bool extensionM) {
     const RegisterNameTable& table = names == RegisterNames::Abi ? kAbi : kNumbered;
     if (IsCompressedWord(word)) {
         const CompressedInstruction c = DecodeCompressed(static_cast<uint16_t>(word), bitMode);
         return c.Mnemonic.empty() ? "???" : CompressedText(c, table);
     }
     if (InstructionBytes(static_cast<uint8_t>(word)) != 4) return "???";
-    const DecodedInstruction d = DecodeInstruction(WordBits(word), bitMode);
-    return d.Text == "???" ? "???" : BaseText(d, table);
+    return BaseText(DecodeWord(word, bitMode, extensionM), table);
 }
 
-std::string DisassembleLine(std::string_view line, int bitMode, RegisterNames names) {
+std::string DisassembleLine(std::string_view line, int bitMode, RegisterNames names,
+                            bool extensionM) {
     const std::vector<uint8_t> bytes = CodeLineBytes(line);
     if (bytes.empty()) return {};
     if (static_cast<int>(bytes.size()) != InstructionBytes(bytes[0])) return "???";
     uint32_t word = 0;
     for (size_t k = bytes.size(); k-- > 0;) word = word << 8 | bytes[k];
     if (bytes.size() != 2 && bytes.size() != 4) return "???";
-    return Disassemble(word, bitMode, names);
+    return Disassemble(word, bitMode, names, extensionM);
 }
 
 }  // namespace machine

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "simulator/machine/instructions.h"  // InstructionBytes
+
 namespace machine {
 
 enum class RegisterNames : uint8_t {
@@ -18,16 +20,14 @@ enum class RegisterNames : uint8_t {
 
 // The text of the instruction that starts in `word` (its first byte is the lowest one): a 32-bit
 // instruction, or a 16-bit one in the low half when the low two bits are not 11.
-// Every word with the opcode of ECALL is written ECALL, as the machine runs it.
-std::string Disassemble(uint32_t word, int bitMode, RegisterNames names = RegisterNames::Numbers);
-
-// Bytes of the instruction whose first byte is `first`, by the length its low bits announce:
-// 2, 4, 6 or 8; 0 for the length that has no size (bits 6..0 all ones).
-int InstructionBytes(uint8_t first);
+// Every word with the opcode of ECALL is written ECALL, as the machine runs it. extensionM: the
+// words of multiply and divide are instructions (MUL X1, X2, X3), as the machine runs them with it.
+std::string Disassemble(uint32_t word, int bitMode, RegisterNames names = RegisterNames::Numbers,
+                        bool extensionM = false);
 
 // The text of the instruction one line of the code text holds: empty for a line that puts no bytes
 // into RAM (empty, a comment); "???" unless its bytes are exactly one 16-bit or 32-bit instruction.
 std::string DisassembleLine(std::string_view line, int bitMode,
-                            RegisterNames names = RegisterNames::Numbers);
+                            RegisterNames names = RegisterNames::Numbers, bool extensionM = false);
 
 }  // namespace machine

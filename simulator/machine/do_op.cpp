@@ -3,42 +3,17 @@
 #include <bit>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include "simulator/machine/compressed.h"
 #include "simulator/machine/hex.h"
+#include "simulator/machine/instructions.h"
+#include "simulator/machine/operations.h"
 
 namespace machine {
 namespace {
 
-struct OpName {
-    std::string_view name;
-    Op op;
-};
-// Mnemonics as they run, once a W form's "W" and format I's final "I" are dropped.
-constexpr OpName kOps[] = {
-    {"ADD", Op::ADD},   {"SUB", Op::SUB},   {"SLL", Op::SLL},     {"SLT", Op::SLT},
-    {"SLTU", Op::SLTU}, {"XOR", Op::XOR},   {"SRL", Op::SRL},     {"SRA", Op::SRA},
-    {"OR", Op::OR},     {"AND", Op::AND},   {"LB", Op::LB},       {"LH", Op::LH},
-    {"LW", Op::LW},     {"LD", Op::LD},     {"LBU", Op::LBU},     {"LHU", Op::LHU},
-    {"LWU", Op::LWU},   {"SB", Op::SB},     {"SH", Op::SH},       {"SW", Op::SW},
-    {"SD", Op::SD},     {"BEQ", Op::BEQ},   {"BNE", Op::BNE},     {"BLT", Op::BLT},
-    {"BGE", Op::BGE},   {"BLTU", Op::BLTU}, {"BGEU", Op::BGEU},   {"JAL", Op::JAL},
-    {"JALR", Op::JALR}, {"LUI", Op::LUI},   {"AUIPC", Op::AUIPC}, {"ECALL", Op::ECALL},
-};
-
-Op OpOf(std::string_view mnemonic) {
-    for (const auto& entry : kOps) {
-        if (entry.name == mnemonic) return entry.op;
-    }
-    return Op::Invalid;
-}
-
-int64_t SignExtend32(int64_t v) {
-    return static_cast<int32_t>(static_cast<uint32_t>(v));
-}
-int64_t Wrap(uint64_t v) {
-    return static_cast<int64_t>(v);
-}
+using operations::SignedWord;
 
 // The little-endian word at pc (pc <= RamSize - 4).
 uint32_t WordAt(const Machine& m, int64_t pc) {
@@ -59,23 +34,26 @@ int64_t FetchRead(Machine& m, int64_t address, int size) {
     return ReadMem(m, static_cast<int32_t>(address), size, ReadKind::Unsigned);
 }
 
-// The general fetch: first byte, length, the bytes, their bit text.
+// The general fetch: first byte, length, the bytes. Only a 32-bit word, or a 16-bit one while
+// compressed code runs, can be an instruction; a word of the M extension is one only while it
+// is on. A word that is none is reported as "???".
 [[gnu::noinline, gnu::cold]] const DecodedSlot& SlowFetch(Machine& m, int64_t pc) {
     const int64_t first = FetchRead(m, pc, 1);
-    std::string firstBits;
-    for (char c : HexToBits(HexBytes(1, first))) {
-        if (c != ' ') firstBits += c;
-    }
-    const int bytes = InstructionLength(BitField(firstBits, 0, 6)) / 8;
-    const int64_t value = SignExtend32(FetchRead(m, pc, bytes));
+    const int bytes = InstructionBytes(static_cast<uint8_t>(first));
+    const int64_t value = SignedWord(FetchRead(m, pc, bytes));
     // A 16-bit word runs as its expansion when compressed code runs and its two bytes were read.
     const bool compressed = bytes == 2 && m.Rvc && m.ErrorText.empty();
-    DecodedInstruction decoded =
-        compressed ? DecodeCompressedInstruction(static_cast<uint16_t>(value), m.BitMode)
-                   : DecodeInstruction(HexToBits(HexBytes(bytes, value)), m.BitMode);
+    DecodedInstruction decoded;
+    if (compressed)
+        decoded = DecodeCompressedInstruction(static_cast<uint16_t>(value), m.BitMode);
+    else if (bytes == 4)
+        decoded = DecodeWord(static_cast<uint32_t>(value), m.BitMode, m.ExtensionM);
+    else
+        decoded.Text = "???";
+    const bool valid = decoded.Row != nullptr;
     FillSlot(m.scratch, m.scratchText, std::move(decoded), static_cast<uint32_t>(value), m.BitMode,
              bytes);
-    m.scratch.decodable = bytes == 4 || compressed;
+    m.scratch.decodable = (bytes == 4 || compressed) && valid;
     return m.scratch;
 }
 
@@ -89,25 +67,31 @@ bool Is32BitWord(uint32_t word) {
                  DecodeCompressedInstruction(static_cast<uint16_t>(word), m.BitMode), word,
                  m.BitMode, 2);
     } else {
-        FillSlot(m.decodeCache[index], m.decodedTexts[index],
-                 DecodeInstruction(WordBits(word), m.BitMode), word, m.BitMode);
+        FillSlot(m.decodeCache[index], m.decodedTexts[index], DecodeWord(word, m.BitMode, true),
+                 word, m.BitMode);
     }
+}
+
+// Whether a remembered decoding may run with the machine's switches: a compressed one only while
+// compressed code runs, one of the M extension only while that is on.
+inline bool Allowed(const Machine& m, const DecodedSlot& slot) {
+    return (slot.length == 4 || m.Rvc) && (!slot.needsM || m.ExtensionM);
 }
 
 // The remembered decoding of the instruction at pc; null when pc is odd, or not inside RAM with
 // four bytes to read, or its word is neither a 32-bit instruction nor, while compressed code runs,
-// a 16-bit one. A 32-bit word always decodes alike in a width, so its match needs no further
-// check; a compressed one is used only while compressed code runs.
+// a 16-bit one, or the switches do not allow it (the slow fetch then finds it invalid). A word
+// always decodes alike in a width (the M rows included), so its match needs no further check.
 inline const DecodedSlot* CachedAt(Machine& m, int64_t pc) {
     if (static_cast<uint64_t>(pc) > RamSize - 4 || (pc & 1) != 0) return nullptr;
     const uint32_t word = WordAt(m, pc);
     const auto index = static_cast<size_t>(pc / 2);
     const DecodedSlot& slot = m.decodeCache[index];
     if (slot.word == word && slot.mode == m.BitMode) [[likely]]
-        return slot.length == 4 || m.Rvc ? &slot : nullptr;
+        return Allowed(m, slot) ? &slot : nullptr;
     if (!Is32BitWord(word) && !(m.Rvc && IsCompressedWord(word))) return nullptr;
     Redecode(m, index, word);
-    return &slot;
+    return Allowed(m, slot) ? &slot : nullptr;
 }
 
 int32_t DataAddress(int64_t operand1, int64_t operand2) {
@@ -149,18 +133,17 @@ void FillSlot(DecodedSlot& slot, DecodedInstruction& text, DecodedInstruction de
     slot.regB = d.RegB;
     slot.imm = d.Imm;
     const std::string& mn = d.Mnemonic;
-    slot.format = d.Format.empty() ? 0 : d.Format[0];
-    slot.only64 = mn == "SD" || mn == "LD" || mn == "LWU";
-    slot.wordOp = !mn.empty() && mn.back() == 'W' && mn != "SW" && mn != "LW";
+    const InstructionRow* row = d.Row;
+    slot.format = row ? row->format : 0;
+    slot.only64 = row && row->only64;
+    slot.wordOp = row && row->wordOp;
+    slot.needsM = row && row->extension == Extension::M;
     size_t length = mn.size();
-    if (slot.wordOp) {
-        slot.only64 = true;
-        --length;
-    }
+    if (slot.wordOp) --length;
     slot.lengthAfterW = static_cast<uint8_t>(length);
     if (slot.format == 'I' && length > 0 && mn[length - 1] == 'I') --length;
     slot.lengthToRun = static_cast<uint8_t>(length);
-    slot.op = d.Text == "???" ? Op::Invalid : OpOf(std::string_view(mn).substr(0, length));
+    slot.op = row ? row->op : Op::Invalid;
 
     // What executing it needs, worked out once.
     slot.refused = mode == 32 && slot.only64;
@@ -204,21 +187,12 @@ void FillSlot(DecodedSlot& slot, DecodedInstruction& text, DecodedInstruction de
     }
 }
 
-bool UnsignedLess(const Machine& m, int64_t a, int64_t b) {
-    auto ua = static_cast<uint64_t>(a);
-    auto ub = static_cast<uint64_t>(b);
-    if (m.BitMode == 32) {
-        ua &= 0xFFFFFFFFu;
-        ub &= 0xFFFFFFFFu;
-    }
-    return ua < ub;
-}
-
 void ExecuteInstruction(Machine& m) {
     ExecuteOn(m, m.CurrentCore);
 }
 
 void ExecuteOn(Machine& m, const int core) {
+    using namespace operations;
     m.ErrorText = {};
     int64_t* x = m.cores[static_cast<size_t>(core)].x;
     ExecutionRecord& r = m.record;
@@ -247,137 +221,80 @@ void ExecuteOn(Machine& m, const int core) {
     const int64_t operand2 = s.operand2IsReg ? x[s.source2] : s.operand2Imm;
     const auto u1 = static_cast<uint64_t>(operand1);
     const auto u2 = static_cast<uint64_t>(operand2);
-    const unsigned shift = static_cast<unsigned>(u2 & s.shiftMask);
     int64_t result = 0;
     bool jump = false;
     bool taken = false;  // a taken branch or JAL: the PC goes to Pc + JumpOffset, even + 0
     int64_t jumpOffset = 0;
     switch (s.op) {
-        case Op::ADD:
-            result = Wrap(u1 + u2);
-            break;
-        case Op::SUB:
-            result = Wrap(u1 - u2);
-            break;
-        case Op::SLL:
-            result = Wrap(u1 << shift);
-            break;
-        case Op::SLT:
-            result = operand1 < operand2 ? 1 : 0;
-            break;
-        case Op::SLTU:
-            result = UnsignedLess(m, operand1, operand2) ? 1 : 0;
-            break;
-        case Op::XOR:
-            result = Wrap(u1 ^ u2);
-            break;
-        case Op::OR:
-            result = Wrap(u1 | u2);
-            break;
-        case Op::AND:
-            result = Wrap(u1 & u2);
-            break;
-        case Op::SRL:
-            // A 32-bit shift starts from the low word; the report shows Operand1 so.
-            if (s.narrow) operand1 = Wrap(u1 & 0xFFFFFFFFu);
-            result = Wrap(static_cast<uint64_t>(operand1) >> shift);
-            break;
-        case Op::SRA:
-            if (s.narrow) {
-                result =
-                    static_cast<uint32_t>(static_cast<int32_t>(static_cast<uint32_t>(u1)) >> shift);
-            } else {
-                result = operand1 >> shift;
-            }
-            break;
-        case Op::LB:
-            result = ReadMem(m, DataAddress(operand1, operand2), 1, ReadKind::Signed);
-            break;
-        case Op::LH:
-            result = ReadMem(m, DataAddress(operand1, operand2), 2, ReadKind::Signed);
-            break;
-        case Op::LW:
-            result = ReadMem(m, DataAddress(operand1, operand2), 4, ReadKind::Signed);
-            break;
-        case Op::LD:
-            result = ReadMem(m, DataAddress(operand1, operand2), 8, ReadKind::Signed);
-            break;
-        case Op::LBU:
-            result = ReadMem(m, DataAddress(operand1, operand2), 1, ReadKind::Unsigned);
-            break;
-        case Op::LHU:
-            result = ReadMem(m, DataAddress(operand1, operand2), 2, ReadKind::Unsigned);
-            break;
-        case Op::LWU:
-            result = ReadMem(m, DataAddress(operand1, operand2), 4, ReadKind::Unsigned);
-            break;
-        case Op::SB:
-            WriteMem(m, DataAddress(operand1, operand2), 1, result = x[s.regA]);
-            break;
-        case Op::SH:
-            WriteMem(m, DataAddress(operand1, operand2), 2, result = x[s.regA]);
-            break;
-        case Op::SW:
-            WriteMem(m, DataAddress(operand1, operand2), 4, result = x[s.regA]);
-            break;
-        case Op::SD:
-            WriteMem(m, DataAddress(operand1, operand2), 8, result = x[s.regA]);
-            break;
-        case Op::BEQ:
-            jump = true, taken = operand1 == operand2, jumpOffset = taken ? s.imm : 0;
-            result = jumpOffset;
-            break;
-        case Op::BNE:
-            jump = true, taken = operand1 != operand2, jumpOffset = taken ? s.imm : 0;
-            result = jumpOffset;
-            break;
-        case Op::BLT:
-            jump = true, taken = operand1 < operand2, jumpOffset = taken ? s.imm : 0;
-            result = jumpOffset;
-            break;
-        case Op::BGE:
-            jump = true, taken = operand1 >= operand2, jumpOffset = taken ? s.imm : 0;
-            result = jumpOffset;
-            break;
-        case Op::BLTU:
-            jump = true, taken = UnsignedLess(m, operand1, operand2);
-            jumpOffset = taken ? s.imm : 0;
-            result = jumpOffset;
-            break;
-        case Op::BGEU:
-            jump = true, taken = !UnsignedLess(m, operand1, operand2);
-            jumpOffset = taken ? s.imm : 0;
-            result = jumpOffset;
-            break;
-        case Op::JAL:
-            jump = true, taken = true;
-            jumpOffset = s.imm;
-            result = nextPc;
-            break;
-        case Op::JALR:
-            jump = true;
-            jumpOffset = Wrap((u1 + u2) & ~uint64_t{1});
-            result = nextPc;
-            break;
-        case Op::LUI:
-            result = operand2;
-            break;
-        case Op::AUIPC:
-            result = Wrap(u1 + u2);
-            break;
-        case Op::ECALL:
-            result = r.Result;  // left as the previous instruction had it
-            EndNormally(m);
-            break;
+        // The operations of instructions.def: each kind's part of the cycle, with the arithmetic
+        // written there. An Alu operation, a branch's condition: for the width they run in.
+#define NARROW_OR_WIDE(...)                               \
+    if (s.narrow) {                                       \
+        [[maybe_unused]] constexpr bool narrow = true;    \
+        __VA_ARGS__                                       \
+    } else {                                              \
+        [[maybe_unused]] constexpr bool narrow = false;   \
+        __VA_ARGS__                                       \
+    }
+#define READ_Same(v) (v)
+#define READ_LowWord(v) (narrow ? operations::LowWord(v) : (v))
+#define ORDINARY_Alu(operand1Form, ...) \
+    NARROW_OR_WIDE(operand1 = READ_##operand1Form(operand1); \
+                   const int64_t A = operand1, B = operand2; result = (__VA_ARGS__);)
+#define ORDINARY_AluChecked ORDINARY_Alu
+#define ORDINARY_AluRegister ORDINARY_Alu
+#define ORDINARY_Load(type)                                                           \
+    result = ReadMem(m, DataAddress(operand1, operand2), sizeof(type),                \
+                     std::is_signed_v<type> ? ReadKind::Signed : ReadKind::Unsigned);
+#define ORDINARY_Store(type) \
+    WriteMem(m, DataAddress(operand1, operand2), sizeof(type), result = x[s.regA]);
+#define ORDINARY_Branch(...)                                                       \
+    jump = true;                                                                   \
+    NARROW_OR_WIDE(const int64_t A = operand1, B = operand2; taken = (__VA_ARGS__);) \
+    jumpOffset = taken ? s.imm : 0;                                                \
+    result = jumpOffset;
+#define ORDINARY_Jal()       \
+    jump = true, taken = true; \
+    jumpOffset = s.imm;        \
+    result = nextPc;
+#define ORDINARY_Jalr()                                   \
+    jump = true;                                          \
+    jumpOffset = Wrap((u1 + u2) & ~uint64_t{1});          \
+    result = nextPc;
+#define ORDINARY_Lui() result = operand2;
+#define ORDINARY_Auipc() result = Wrap(u1 + u2);
+#define ORDINARY_Ecall()                                   \
+    result = r.Result; /* left as the previous instruction had it */ \
+    EndNormally(m);
+#define ORDINARY(name, kind, ...) \
+    case Op::name: {              \
+        ORDINARY_##kind(__VA_ARGS__) break; \
+    }
+        MACHINE_OPERATIONS(ORDINARY)
+#undef ORDINARY
+#undef ORDINARY_Alu
+#undef ORDINARY_AluChecked
+#undef ORDINARY_AluRegister
+#undef ORDINARY_Load
+#undef ORDINARY_Store
+#undef ORDINARY_Branch
+#undef ORDINARY_Jal
+#undef ORDINARY_Jalr
+#undef ORDINARY_Lui
+#undef ORDINARY_Auipc
+#undef ORDINARY_Ecall
+#undef READ_Same
+#undef READ_LowWord
+#undef NARROW_OR_WIDE
         case Op::Invalid:
             break;
     }
 
     // Write-back.
     if (s.writesBack) {
-        if (s.checksOverflow && result != SignExtend32(result))
+        if (s.checksOverflow && result != SignedWord(result))
             WarnOverflow(m, r.Mnemonic(), result);
-        if (s.narrow) result = SignExtend32(result);
+        if (s.narrow) result = SignedWord(result);
         if (s.regA != 0) {
             x[s.regA] = result;
             if (m.display) m.display->RegisterChanged(core, s.regA, result);

@@ -14,9 +14,6 @@ void ExecuteInstruction(Machine& m);
 // the run loop calls this, so that the core's place is known when it is compiled.
 void ExecuteOn(Machine& m, int core);
 
-// Compares the low BitMode bits of a and b as unsigned numbers.
-bool UnsignedLess(const Machine& m, int64_t a, int64_t b);
-
 // Fills a decode slot from the decoder's record, which is moved into `text`: the operation,
 // W form, RV64I-only flag and everything else execution needs of it. `bytes`: the instruction's
 // bytes, 4, or 2 for a compressed one (whose record is that of its expansion).

@@ -19,6 +19,7 @@ History::Switches History::SwitchesOf(const Machine& m) {
     Switches s;
     s.bitMode = m.BitMode;
     s.rvc = m.Rvc;
+    s.extensionM = m.ExtensionM;
     s.clear = m.ClearFlag;
     s.report = m.ReportFlag;
     return s;
@@ -109,7 +110,7 @@ bool History::StepBack(Machine& m) {
     MachineDisplay* const display = m.display;
     MessageBoxes* const messages = m.messages;
     EventPump* const events = m.events;
-    History* const history = m.history;
+    CycleHistory* const history = m.history;
     const Switches now = SwitchesOf(m);
     m.display = nullptr;
     m.messages = nullptr;
@@ -118,6 +119,7 @@ bool History::StepBack(Machine& m) {
     Put(m, c);
     m.BitMode = c.switches.bitMode;
     m.Rvc = c.switches.rvc;
+    m.ExtensionM = c.switches.extensionM;
     m.ClearFlag = c.switches.clear;
     m.ReportFlag = c.switches.report;
     const uint64_t from = c.cycle;
@@ -130,6 +132,7 @@ bool History::StepBack(Machine& m) {
     }
     m.BitMode = now.bitMode;
     m.Rvc = now.rvc;
+    m.ExtensionM = now.extensionM;
     m.ClearFlag = now.clear;
     m.ReportFlag = now.report;
     m.display = display;

@@ -1,7 +1,8 @@
 // Step back: the history of the execution cycles run since it was last started, so that
 // the last cycles can be undone one at a time. The history keeps a copy of the machine (RAM,
 // registers, PC, state, error text, the report) every kCheckpointCycles cycles and whenever a
-// switch the cycles depend on changed (width, compressed code, the report's flags); a step back
+// switch the cycles depend on changed (width, compressed code, multiply and divide, the report's
+// flags); a step back
 // puts the newest copy before the cycle to undo back and runs the cycles after it again,
 // quietly, with the ordinary cycle. A run at full speed pays only for a copy every few
 // ten thousand cycles.
@@ -21,7 +22,7 @@
 
 namespace machine {
 
-class History {
+class History : public CycleHistory {
   public:
     static constexpr uint64_t kCheckpointCycles = 65536;
     // A step back that runs many cycles again keeps a copy every so many of them, so that the
@@ -33,19 +34,19 @@ class History {
     static constexpr size_t kMaxCheckpoints = 160;
 
     // Forgets everything: the cycles run so far can no longer be undone.
-    void Restart();
+    void Restart() override;
     // The cycles run since the history started.
     uint64_t Cycles() const { return cycles_; }
     // False as well when the report the last cycle started from is gone: a long report that
     // was not copied and has been cleared since (the report's "очищать" switched on).
     bool CanStepBack(const Machine& m) const;
     // How many cycles may run before the next copy is due.
-    uint64_t CyclesBeforeCheckpoint(const Machine& m) const;
+    uint64_t CyclesBeforeCheckpoint(const Machine& m) const override;
 
     // Called by the run control around the cycles: before a cycle (takes a copy when one is
     // due) and after `n` cycles ran.
-    void BeforeCycle(const Machine& m);
-    void CyclesRan(uint64_t n) { cycles_ += n; }
+    void BeforeCycle(const Machine& m) override;
+    void CyclesRan(uint64_t n) override { cycles_ += n; }
 
     // The memory the copies take.
     size_t Bytes() const;
@@ -57,6 +58,7 @@ class History {
     struct Switches {
         int bitMode = 32;
         bool rvc = false;
+        bool extensionM = false;
         bool clear = true;
         std::array<bool, CoreCount> report{};
         bool operator==(const Switches&) const = default;

@@ -9,6 +9,7 @@
 namespace machine {
 
 enum class CoreState : int;
+struct Machine;
 
 // Display hooks: called after the change has been made.
 class MachineDisplay {
@@ -53,6 +54,20 @@ class EventPump {
     // last pass, when no core was left) and then calls ProcessEvents once.
     virtual uint64_t CyclesUntilEvents() { return 1; }
     virtual void CyclesRan(uint64_t cycles) { (void)cycles; }
+};
+
+// The record of the cycles run, kept for step back (history.h). The run control tells it about
+// every cycle; it is declared here so that the run control needs nothing of how it keeps them.
+class CycleHistory {
+  public:
+    virtual ~CycleHistory() = default;
+    // Forgets everything: the cycles run so far can no longer be undone.
+    virtual void Restart() = 0;
+    // Before a cycle (takes a copy of the machine when one is due) and after `n` cycles ran.
+    virtual void BeforeCycle(const Machine& m) = 0;
+    virtual void CyclesRan(uint64_t n) = 0;
+    // How many cycles may run before the next copy is due.
+    virtual uint64_t CyclesBeforeCheckpoint(const Machine& m) const = 0;
 };
 
 }  // namespace machine

@@ -1,5 +1,7 @@
 #include "simulator/machine/machine.h"
 
+#include "simulator/machine/run_loop.h"
+
 namespace machine {
 
 StateLook StateLookOf(CoreState state) {

@@ -11,14 +11,12 @@
 
 #include "simulator/machine/breakpoints.h"
 #include "simulator/machine/decode.h"
+#include "simulator/machine/fast_slot.h"
 #include "simulator/machine/hooks.h"
 #include "simulator/machine/report.h"
-#include "simulator/machine/run_loop.h"
 #include "simulator/machine/texts.h"
 
 namespace machine {
-
-class History;
 
 constexpr int RamSize = 4096;
 static_assert(RamSize == kBreakpointBytes);
@@ -59,43 +57,6 @@ struct Core {
     int64_t StartAddress = -1;
 };
 
-// The operation an instruction performs, chosen once from its (shortened) mnemonic text.
-enum class Op : uint8_t {
-    Invalid,
-    ADD,
-    SUB,
-    SLL,
-    SLT,
-    SLTU,
-    XOR,
-    SRL,
-    SRA,
-    OR,
-    AND,
-    LB,
-    LH,
-    LW,
-    LD,
-    LBU,
-    LHU,
-    LWU,
-    SB,
-    SH,
-    SW,
-    SD,
-    BEQ,
-    BNE,
-    BLT,
-    BGE,
-    BLTU,
-    BGEU,
-    JAL,
-    JALR,
-    LUI,
-    AUIPC,
-    ECALL,
-};
-
 // A decoded instruction remembered per even RAM address; valid while the word and BitMode
 // match (a compressed one, whose word holds the next two bytes too, only while Rvc is on).
 // 64 bytes, so that the few slots a loop uses lie close together.
@@ -108,6 +69,7 @@ struct alignas(64) DecodedSlot {
     char format = 0;              // first letter of the format; 0 when invalid
     bool wordOp = false;          // a W form: a 32-bit operation of RV64I
     bool only64 = false;          // exists only in RV64I
+    bool needsM = false;          // runs only while ExtensionM is on
     bool refused = false;         // only64 in 32-bit mode
     bool decodable = false;       // `word` decodes again to this: a 32-bit instruction, or a
                                   // compressed one (in the low half) fetched with Rvc on
@@ -163,6 +125,10 @@ struct Machine {
     // instruction it stands for, and the PC moves on by 2. Off, every 16-bit instruction is
     // "неверный код инструкции". May be switched at any time; it takes effect at the next fetch.
     bool Rvc = false;
+    // Multiply and divide run (RV32M, RV64M: the rows of extension M in instructions.def). Off,
+    // each of them is "неверный код инструкции". May be switched at any time; it takes effect at
+    // the next fetch.
+    bool ExtensionM = false;
     int CurrentCore = 0;
     std::string_view ErrorText;
     bool AbnormalFlag = false;
@@ -182,7 +148,7 @@ struct Machine {
     MessageBoxes* messages = nullptr;
     EventPump* events = nullptr;
     // The history for step back; null: none is kept (history.h).
-    History* history = nullptr;
+    CycleHistory* history = nullptr;
 
     // A run stops before the instruction at a breakpoint; AtBreakpoint says the last run
     // stopped so (the core stays ReadyToStart or Running).
@@ -208,7 +174,8 @@ struct Machine {
     // handler, and of each slot's handler (a slot's own `code` is the other loop's).
     const void* const* notingCode = nullptr;
     std::array<const void*, RamSize / 2 + 1> notingSlotCode{};
-    int fastSlotsMode = 0;  // the BitMode they were worked out for, plus 1 with Rvc; 0: none yet
+    int fastSlotsMode = 0;  // the BitMode they were worked out for, plus 1 with Rvc, plus 2 with
+                            // ExtensionM; 0: none yet
     uint32_t fastSlotsBreakpoints = 0;  // the breakpoints' Version they were worked out for
 
     // Decode once, execute many: one slot per even RAM address, the texts beside them.

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "simulator/machine/do_op.h"
-#include "simulator/machine/history.h"
 #include "simulator/machine/run_loop.h"
 
 namespace machine {

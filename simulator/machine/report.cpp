@@ -66,7 +66,7 @@ const DecodedInstruction& ExecutionReport::Decoded(uint32_t word, uint8_t mode) 
         entry.mode = mode;
         entry.decoded = IsCompressedWord(word)
                             ? DecodeCompressedInstruction(static_cast<uint16_t>(word), mode)
-                            : DecodeInstruction(WordBits(word), mode);
+                            : DecodeWord(word, mode, true);
     }
     return entry.decoded;
 }

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <iterator>
 
 #include "simulator/machine/compressed.h"
 #include "simulator/machine/decode.h"
 #include "simulator/machine/do_op.h"
-#include "simulator/machine/history.h"
 #include "simulator/machine/machine.h"
+#include "simulator/machine/operations.h"
 #include "simulator/machine/processor.h"
 
 namespace machine {
@@ -49,7 +50,7 @@ void SetHandler(Machine& m, FastSlot& f, Handler h) {
 }
 
 int64_t Cut(int64_t v) {
-    return static_cast<int32_t>(static_cast<uint32_t>(v));
+    return operations::SignedWord(v);
 }
 
 uint32_t WordAt(const Machine& m, uint64_t pc) {
@@ -62,111 +63,102 @@ bool Is32BitWord(uint32_t word) {
     return (word & 0x3) == 0x3 && (word & 0x1C) != 0x1C;
 }
 
-// What the fast slots were worked out for: the width, and whether compressed code runs.
+// What the fast slots were worked out for: the width, and whether compressed code and multiply
+// and divide run.
 int SlotsKey(const Machine& m) {
-    return m.BitMode + (m.Rvc ? 1 : 0);
+    return m.BitMode + (m.Rvc ? 1 : 0) + (m.ExtensionM ? 2 : 0);
 }
 
-Handler HandlerOf(const DecodedSlot& d) {
-    if (d.refused) return Handler::Ordinary;
+// The handler of a decoded word: its operation's, in the form the word needs (the immediate form
+// for format I, the form that looks for an overflow in 32-bit mode); the ordinary cycle's for a
+// word refused for its width, one of an extension that is off, and ECALL.
+Handler HandlerOf(const DecodedSlot& d, bool extensionM) {
+    if (d.refused || (d.needsM && !extensionM)) return Handler::Ordinary;
+    const bool immediate = d.format == 'I';
     switch (d.op) {
-        case Op::ADD:
-            return Handler::ADD;
-        case Op::SUB:
-            return Handler::SUB;
-        case Op::SLL:
-            return Handler::SLL;
-        case Op::SLT:
-            return Handler::SLT;
-        case Op::SLTU:
-            return Handler::SLTU;
-        case Op::XOR:
-            return Handler::XOR;
-        case Op::SRL:
-            return Handler::SRL;
-        case Op::SRA:
-            return d.narrow ? Handler::SRA32 : Handler::SRA64;
-        case Op::OR:
-            return Handler::OR;
-        case Op::AND:
-            return Handler::AND;
-        case Op::LB:
-            return Handler::LB;
-        case Op::LH:
-            return Handler::LH;
-        case Op::LW:
-            return Handler::LW;
-        case Op::LD:
-            return Handler::LD;
-        case Op::LBU:
-            return Handler::LBU;
-        case Op::LHU:
-            return Handler::LHU;
-        case Op::LWU:
-            return Handler::LWU;
-        case Op::SB:
-            return Handler::SB;
-        case Op::SH:
-            return Handler::SH;
-        case Op::SW:
-            return Handler::SW;
-        case Op::SD:
-            return Handler::SD;
-        case Op::BEQ:
-            return Handler::BEQ;
-        case Op::BNE:
-            return Handler::BNE;
-        case Op::BLT:
-            return Handler::BLT;
-        case Op::BGE:
-            return Handler::BGE;
-        case Op::BLTU:
-            return Handler::BLTU;
-        case Op::BGEU:
-            return Handler::BGEU;
-        case Op::JAL:
-            return Handler::JAL;
-        case Op::JALR:
-            return Handler::JALR;
-        case Op::LUI:
-            return Handler::LUI;
-        case Op::AUIPC:
-            return Handler::AUIPC;
-        case Op::ECALL:
+#define HANDLER_OF_Alu(name) return immediate ? Handler::name##I : Handler::name;
+#define HANDLER_OF_AluChecked(name) \
+    if (d.checksOverflow) return immediate ? Handler::name##IC : Handler::name##C; \
+    HANDLER_OF_Alu(name)
+#define HANDLER_OF_OWN(name) return Handler::name;
+#define HANDLER_OF_AluRegister HANDLER_OF_OWN
+#define HANDLER_OF_Load HANDLER_OF_OWN
+#define HANDLER_OF_Store HANDLER_OF_OWN
+#define HANDLER_OF_Branch HANDLER_OF_OWN
+#define HANDLER_OF_Jal HANDLER_OF_OWN
+#define HANDLER_OF_Jalr HANDLER_OF_OWN
+#define HANDLER_OF_Lui HANDLER_OF_OWN
+#define HANDLER_OF_Auipc HANDLER_OF_OWN
+#define HANDLER_OF_Ecall(name) break;
+#define HANDLER_OF(name, kind, ...) \
+    case Op::name:                  \
+        HANDLER_OF_##kind(name)
+        MACHINE_OPERATIONS(HANDLER_OF)
+#undef HANDLER_OF
+#undef HANDLER_OF_Alu
+#undef HANDLER_OF_AluChecked
+#undef HANDLER_OF_OWN
+#undef HANDLER_OF_AluRegister
+#undef HANDLER_OF_Load
+#undef HANDLER_OF_Store
+#undef HANDLER_OF_Branch
+#undef HANDLER_OF_Jal
+#undef HANDLER_OF_Jalr
+#undef HANDLER_OF_Lui
+#undef HANDLER_OF_Auipc
+#undef HANDLER_OF_Ecall
         case Op::Invalid:
             break;
     }
     return Handler::Ordinary;
 }
 
-// The immediate form of an operation on two registers (format I); any other handler stays.
-Handler ImmediateForm(Handler h) {
-    switch (h) {
-        case Handler::ADD:
-            return Handler::ADDI;
-        case Handler::ADDC:
-            return Handler::ADDIC;
-        case Handler::SLL:
-            return Handler::SLLI;
-        case Handler::SLT:
-            return Handler::SLTI;
-        case Handler::SLTU:
-            return Handler::SLTUI;
-        case Handler::XOR:
-            return Handler::XORI;
-        case Handler::SRL:
-            return Handler::SRLI;
-        case Handler::SRA32:
-            return Handler::SRA32I;
-        case Handler::SRA64:
-            return Handler::SRA64I;
-        case Handler::OR:
-            return Handler::ORI;
-        case Handler::AND:
-            return Handler::ANDI;
-        default:
-            return h;
-    }
+// What each handler is, in the order of Handler: its operation's kind, and whether Operand2 is
+// the slot's immediate (the immediate forms).
+struct HandlerInfo {
+    OperationKind kind = OperationKind::None;
+    bool immediate = false;
+};
+#define INFO_ONE(kind) {OperationKind::kind, false},
+#define INFO_Alu {OperationKind::Alu, false}, {OperationKind::Alu, true},
+#define INFO_AluChecked                                                          \
+    {OperationKind::AluChecked, false}, {OperationKind::AluChecked, true},         \
+        {OperationKind::AluChecked, false}, {OperationKind::AluChecked, true},
+#define INFO_AluRegister INFO_ONE(AluRegister)
+#define INFO_Load INFO_ONE(Load)
+#define INFO_Store INFO_ONE(Store)
+#define INFO_Branch INFO_ONE(Branch)
+#define INFO_Jal INFO_ONE(Jal)
+#define INFO_Jalr INFO_ONE(Jalr)
+#define INFO_Lui INFO_ONE(Lui)
+#define INFO_Auipc INFO_ONE(Auipc)
+#define INFO_Ecall
+#define INFO_OF(name, kind, ...) INFO_##kind
+constexpr HandlerInfo kHandlerInfo[] = {{}, {}, MACHINE_OPERATIONS(INFO_OF)};
+#undef INFO_OF
+#undef INFO_ONE
+#undef INFO_Alu
+#undef INFO_AluChecked
+#undef INFO_AluRegister
+#undef INFO_Load
+#undef INFO_Store
+#undef INFO_Branch
+#undef INFO_Jal
+#undef INFO_Jalr
+#undef INFO_Lui
+#undef INFO_Auipc
+#undef INFO_Ecall
+static_assert(std::size(kHandlerInfo) == static_cast<size_t>(Handler::Count));
+
+const HandlerInfo& InfoOf(Handler h) {
+    return kHandlerInfo[static_cast<uint8_t>(Unmarked(h))];
+}
+OperationKind KindOf(Handler h) {
+    return InfoOf(h).kind;
+}
+bool IsAlu(OperationKind k) {
+    return k == OperationKind::Alu || k == OperationKind::AluChecked ||
+           k == OperationKind::AluRegister;
 }
 
 // The slot's immediate; one that does not fit its 32 bits leaves the word to the ordinary cycle.
@@ -188,12 +180,9 @@ void SetJumpOffset(FastSlot& f, uint64_t pc, int64_t offset) {
 }
 
 // Works out the fast slot of the word decoded at pc from the decoder's record.
-void FillFastSlot(FastSlot& f, uint64_t pc, const DecodedSlot& d) {
+void FillFastSlot(FastSlot& f, uint64_t pc, const DecodedSlot& d, bool extensionM) {
     f = FastSlot{};
-    f.handler = HandlerOf(d);
-    if (d.checksOverflow && f.handler == Handler::ADD) f.handler = Handler::ADDC;
-    if (d.checksOverflow && f.handler == Handler::SUB) f.handler = Handler::SUBC;
-    if (d.format == 'I') f.handler = ImmediateForm(f.handler);
+    f.handler = HandlerOf(d, extensionM);
     if (f.handler != Handler::Ordinary) {
         if (d.length == 2) f.handler = Marked(f.handler, kCompressedMark);
         if (d.narrow) f.handler = Marked(f.handler, kNarrowMark);
@@ -230,16 +219,8 @@ void FillFastSlot(FastSlot& f, uint64_t pc, const DecodedSlot& d) {
     }
 }
 
-// SLTU, BLTU and BGEU have no W form: their slot is narrow exactly in 32-bit mode, where
-// only the low 32 bits are compared.
-template <bool narrow>
-bool UnsignedLess(int64_t a, int64_t b) {
-    const uint64_t mask = narrow ? 0xFFFFFFFFu : ~uint64_t{0};
-    return (static_cast<uint64_t>(a) & mask) < (static_cast<uint64_t>(b) & mask);
-}
-
 bool IsBranch(Handler h) {
-    return h >= Handler::BEQ && h <= Handler::BGEU;
+    return KindOf(h) == OperationKind::Branch;
 }
 
 // A handler that runs in the fast loop (not Empty, not the ordinary cycle's).
@@ -252,7 +233,7 @@ int LengthOf(const FastSlot& f) {
 }
 
 bool IsStore(Handler h) {
-    return h >= Handler::SB && h <= Handler::SD;
+    return KindOf(h) == OperationKind::Store;
 }
 
 // Writes rd: everything that runs but stores and branches.
@@ -260,15 +241,21 @@ bool WritesRd(Handler h) {
     return Runs(h) && !IsStore(Unmarked(h)) && !IsBranch(Unmarked(h));
 }
 
-bool ReadsSource1(Handler h) {
-    h = Unmarked(h);
-    return Runs(h) && h != Handler::LUI && h != Handler::AUIPC && h != Handler::JAL;
+// Operand1 is the PC: JAL, LUI and AUIPC.
+bool TakesPc(Handler h) {
+    const OperationKind k = KindOf(h);
+    return k == OperationKind::Jal || k == OperationKind::Lui || k == OperationKind::Auipc;
 }
 
+bool ReadsSource1(Handler h) {
+    return Runs(h) && !TakesPc(h);
+}
+
+// The register forms of the operations on two values, stores (the value stored) and branches.
 bool ReadsSource2(Handler h) {
-    h = Unmarked(h);
-    return (h >= Handler::ADD && h <= Handler::AND) || h == Handler::ADDC || h == Handler::SUBC ||
-           IsStore(h) || IsBranch(h);
+    const OperationKind k = KindOf(h);
+    return (IsAlu(k) && !InfoOf(h).immediate) || k == OperationKind::Store ||
+           k == OperationKind::Branch;
 }
 
 // Works out whether the slot takes a source from its predecessor (Forward) and gives it the
@@ -299,8 +286,8 @@ void ChooseForward(Machine& m, size_t slot) {
 
 // Operand2 is the immediate: the immediate forms, loads and JALR.
 bool HasImmediate(Handler h) {
-    return (h >= Handler::ADDI && h <= Handler::ANDI) || h == Handler::ADDIC ||
-           (h >= Handler::LB && h <= Handler::LWU) || h == Handler::JALR;
+    const OperationKind k = KindOf(h);
+    return InfoOf(h).immediate || k == OperationKind::Load || k == OperationKind::Jalr;
 }
 
 // Why a stretch of handlers stopped.
@@ -368,27 +355,62 @@ bool HoldsCode(const Machine& m, uint32_t address) {
 template <bool kNote>
 [[gnu::hot, gnu::noinline, gnu::noclone, gnu::optimize("no-gcse", "no-crossjumping")]]
 NO_UB_CHECKS_WITH_CLANG Exit RunHandlers(Machine& m, Stretch& st) {
-    static_assert(
-        static_cast<int>(Handler::SUBC) == 35 && kCompressedMark == 64 && kNarrowMark == 128,
-        "the table below lists every handler in order, four times over");
-#define EACH(X, v)                                                                             \
-    X(ADD, v), X(SUB, v), X(SLL, v), X(SLT, v), X(SLTU, v), X(XOR, v), X(SRL, v), X(SRA32, v), \
-        X(SRA64, v), X(OR, v), X(AND, v), X(LB, v), X(LH, v), X(LW, v), X(LD, v), X(LBU, v),   \
-        X(LHU, v), X(LWU, v), X(SB, v), X(SH, v), X(SW, v), X(SD, v), X(BEQ, v), X(BNE, v),    \
-        X(BLT, v), X(BGE, v), X(BLTU, v), X(BGEU, v), X(JAL, v), X(JALR, v), X(LUI, v),        \
-        X(AUIPC, v), X(ADDC, v), X(SUBC, v), X(ADDI, v), X(ADDIC, v), X(SLLI, v), X(SLTI, v),  \
-        X(SLTUI, v), X(XORI, v), X(SRLI, v), X(SRA32I, v), X(SRA64I, v), X(ORI, v), X(ANDI, v)
-#define LABEL(name, v) &&v##_##name
-#define PAD4 &&ordinary, &&ordinary, &&ordinary, &&ordinary
-#define PART(v) &&empty, &&ordinary, EACH(LABEL, v), PAD4, PAD4, PAD4, PAD4, &&ordinary
+    using namespace operations;
+    // The handlers' code by Handler, in twelve parts of kHandlerCount / 4: by Forward, and in each
+    // by the marks (as they are, compressed, narrow, both). The labels are listed once per part,
+    // in the order of Handler; the rest of a part leads to the ordinary cycle.
+#define LABEL_Alu(name, v) &&v##_##name, &&v##_##name##I,
+#define LABEL_AluChecked(name, v) &&v##_##name, &&v##_##name##I, &&v##_##name##C, &&v##_##name##IC,
+#define LABEL_OWN(name, v) &&v##_##name,
+#define LABEL_AluRegister LABEL_OWN
+#define LABEL_Load LABEL_OWN
+#define LABEL_Store LABEL_OWN
+#define LABEL_Branch LABEL_OWN
+#define LABEL_Jal LABEL_OWN
+#define LABEL_Jalr LABEL_OWN
+#define LABEL_Lui LABEL_OWN
+#define LABEL_Auipc LABEL_OWN
+#define LABEL_Ecall(name, v)
+#define LABELS_wide4_0(name, kind, ...) LABEL_##kind(name, wide4_0)
+#define LABELS_wide2_0(name, kind, ...) LABEL_##kind(name, wide2_0)
+#define LABELS_narrow4_0(name, kind, ...) LABEL_##kind(name, narrow4_0)
+#define LABELS_narrow2_0(name, kind, ...) LABEL_##kind(name, narrow2_0)
+#define LABELS_wide4_1(name, kind, ...) LABEL_##kind(name, wide4_1)
+#define LABELS_wide2_1(name, kind, ...) LABEL_##kind(name, wide2_1)
+#define LABELS_narrow4_1(name, kind, ...) LABEL_##kind(name, narrow4_1)
+#define LABELS_narrow2_1(name, kind, ...) LABEL_##kind(name, narrow2_1)
+#define LABELS_wide4_2(name, kind, ...) LABEL_##kind(name, wide4_2)
+#define LABELS_wide2_2(name, kind, ...) LABEL_##kind(name, wide2_2)
+#define LABELS_narrow4_2(name, kind, ...) LABEL_##kind(name, narrow4_2)
+#define LABELS_narrow2_2(name, kind, ...) LABEL_##kind(name, narrow2_2)
+#define PART(v) {&&empty, &&ordinary, MACHINE_OPERATIONS(LABELS_##v)}
 #define FORWARD(w) PART(wide4##w), PART(wide2##w), PART(narrow4##w), PART(narrow2##w)
-    // The handlers by Handler, in three parts by Forward.
-    static const void* const kTable[3 * kHandlerCount] = {FORWARD(_0), FORWARD(_1), FORWARD(_2)};
-#undef EACH
-#undef LABEL
-#undef PAD4
-#undef PART
+    constexpr size_t kCount = static_cast<size_t>(Handler::Count);
+    constexpr size_t kPartSize = kHandlerCount / 4;
+    static const void* const kParts[12][kCount] = {FORWARD(_0), FORWARD(_1), FORWARD(_2)};
 #undef FORWARD
+#undef PART
+#undef LABEL_Alu
+#undef LABEL_AluChecked
+#undef LABEL_OWN
+#undef LABEL_AluRegister
+#undef LABEL_Load
+#undef LABEL_Store
+#undef LABEL_Branch
+#undef LABEL_Jal
+#undef LABEL_Jalr
+#undef LABEL_Lui
+#undef LABEL_Auipc
+#undef LABEL_Ecall
+    static_assert(kCompressedMark == kPartSize && kNarrowMark == 2 * kPartSize);
+    static const void* kTable[3 * kHandlerCount];
+    [[maybe_unused]] static const bool kTableMade = [] {
+        for (size_t part = 0; part < 12; ++part) {
+            for (size_t h = 0; h < kPartSize; ++h)
+                kTable[part * kPartSize + h] = kParts[part][h < kCount ? h : 1];
+        }
+        return true;
+    }();
     // The first run of this machine in this loop: every slot gets its code.
     if (kNote ? m.notingCode != kTable : m.fastCode != kTable) {
         (kNote ? m.notingCode : m.fastCode) = kTable;
@@ -478,18 +500,17 @@ NO_UB_CHECKS_WITH_CLANG Exit RunHandlers(Machine& m, Stretch& st) {
 #define RS2 (forward == Forward::Source2 ? r : x[s->rs2])
     // An operation on x[rs1] (A) and x[rs2] or the immediate (B). Operand2 of an immediate
     // form is the slot's: the record takes it from there.
-#define ALU(name, expression) ALU_AS(name, RS1, expression)
-#define ALU_AS(name, operand1, expression)   \
+#define ALU_AS(name, operand1, ...)          \
     HANDLER(                                 \
         name, a = (operand1), b = RS2; {     \
             const int64_t A = a, B = b;      \
-            r = (expression);                \
+            r = (__VA_ARGS__);               \
         } WRITE();                           \
         NEXT();)                             \
     HANDLER(                                 \
         name##I, a = (operand1); {           \
             const int64_t A = a, B = s->imm; \
-            r = (expression);                \
+            r = (__VA_ARGS__);               \
         } WRITE();                           \
         NEXT();)
 
@@ -500,57 +521,38 @@ ordinary:
     exit = Exit::Ordinary;
     goto out;
 
-    ALU(ADD, static_cast<int64_t>(static_cast<uint64_t>(A) + static_cast<uint64_t>(B)))
-    HANDLER(SUB, a = RS1, b = RS2;
-            r = static_cast<int64_t>(static_cast<uint64_t>(a) - static_cast<uint64_t>(b)); WRITE();
-            NEXT();)
+    // The handlers of the operations of instructions.def, by their kind.
     // ADD and SUB in 32-bit mode leave an overflow to the ordinary cycle (the warning box),
     // before anything changes.
-#define CHECKED(name, operand2, op)                                                           \
-    HANDLER(name, const int64_t a1 = RS1, b1 = operand2;                                      \
-            const auto r1 =                                                                   \
-                static_cast<int64_t>(static_cast<uint64_t>(a1) op static_cast<uint64_t>(b1)); \
-            if (r1 != Cut(r1)) goto ordinary; a = a1, r = r1; TAKE_B(b1); WRITE(); NEXT();)
-#define TAKE_B(value) b = value
-    CHECKED(ADDC, RS2, +)
-    CHECKED(SUBC, RS2, -)
-#undef TAKE_B
-#define TAKE_B(value) (void)value
-    CHECKED(ADDIC, s->imm, +)
-#undef TAKE_B
-#undef CHECKED
-    ALU(SLL, static_cast<int64_t>(static_cast<uint64_t>(A) << (B & (narrow ? 31 : 63))))
-    ALU(SLT, A < B)
-    ALU(SLTU, UnsignedLess<narrow>(A, B))
-    ALU(XOR, A ^ B)
+#define CHECKED(name, operand2, take, expression)                       \
+    HANDLER(                                                            \
+        name, const int64_t A = RS1, B = operand2; const int64_t r1 = (expression); \
+        if (r1 != Cut(r1)) goto ordinary; a = A, r = r1; take; WRITE(); NEXT();)
+#define READ_Same(v) (v)
     // A 32-bit shift starts from the low word; the report shows Operand1 so.
-    ALU_AS(SRL, narrow ? static_cast<int64_t>(static_cast<uint64_t>(RS1) & 0xFFFFFFFFu) : RS1,
-           static_cast<int64_t>(static_cast<uint64_t>(A) >> (B & (narrow ? 31 : 63))))
-    ALU(SRA32, static_cast<int32_t>(static_cast<uint32_t>(A)) >> (B & (narrow ? 31 : 63)))
-    ALU(SRA64, A >> (B & (narrow ? 31 : 63)))
-    ALU(OR, A | B)
-    ALU(AND, A & B)
-#undef ALU
-#undef ALU_AS
-
+#define READ_LowWord(v) (narrow ? LowWord(v) : (v))
+#define HANDLERS_Alu(name, operand1, ...) ALU_AS(name, READ_##operand1(RS1), __VA_ARGS__)
+#define HANDLERS_AluChecked(name, operand1, ...)                    \
+    ALU_AS(name, READ_##operand1(RS1), __VA_ARGS__)                 \
+    CHECKED(name##C, RS2, b = B, __VA_ARGS__)                       \
+    CHECKED(name##IC, s->imm, (void)B, __VA_ARGS__)
+#define HANDLERS_AluRegister(name, operand1, ...)                   \
+    HANDLER(                                                        \
+        name, a = READ_##operand1(RS1), b = RS2; {                  \
+            const int64_t A = a, B = b;                             \
+            r = (__VA_ARGS__);                                      \
+        } WRITE();                                                  \
+        NEXT();)
     // Loads and stores: an access outside RAM is a fault for the ordinary cycle.
-#define LOAD(name, type)                                                                          \
+#define HANDLERS_Load(name, type)                                                                 \
     HANDLER(name, const int64_t a1 = RS1;                                                         \
             const auto address =                                                                  \
                 static_cast<uint32_t>(static_cast<uint64_t>(a1) + static_cast<uint64_t>(s->imm)); \
             if (address > RamSize - sizeof(type)) goto ordinary; type value;                      \
             std::memcpy(&value, ram + address, sizeof value); a = a1, r = value; WRITE(); NEXT();)
-    LOAD(LB, int8_t)
-    LOAD(LH, int16_t)
-    LOAD(LW, int32_t)
-    LOAD(LD, int64_t)
-    LOAD(LBU, uint8_t)
-    LOAD(LHU, uint16_t)
-    LOAD(LWU, uint32_t)
-#undef LOAD
     // A store into decoded code empties the slots it touched: the next fetch of one decodes
     // the new word.
-#define STORE(name, type)                                                                         \
+#define HANDLERS_Store(name, type)                                                                \
     HANDLER(name, const int64_t a1 = RS1;                                                         \
             const auto address =                                                                  \
                 static_cast<uint32_t>(static_cast<uint64_t>(a1) + static_cast<uint64_t>(s->imm)); \
@@ -560,39 +562,49 @@ ordinary:
             if (HoldsCode<sizeof(type)>(m, address))                                              \
                 [[unlikely]] ForgetWritten(m, address, sizeof(type));                             \
             if constexpr (kNote) stored = true; NEXT();)
-    STORE(SB, uint8_t)
-    STORE(SH, uint16_t)
-    STORE(SW, uint32_t)
-    STORE(SD, uint64_t)
-#undef STORE
     // Branches: Result is the offset taken, 0 when not taken; a taken branch with offset 0
     // jumps to itself. The slot's imm is the offset in slots.
-#define BRANCH(name, condition)                    \
-    HANDLER(                                       \
-        name, a = RS1, b = RS2; if (condition) {   \
-            r = 2 * int64_t{s->imm};               \
-            const FastSlot* const to = s + s->imm; \
-            NEXT_TO_SLOT(to);                      \
-        } r = 0;                                   \
+#define HANDLERS_Branch(name, ...)                               \
+    HANDLER(                                                     \
+        name, a = RS1, b = RS2; if (const int64_t A = a, B = b; (__VA_ARGS__)) { \
+            r = 2 * int64_t{s->imm};                             \
+            const FastSlot* const to = s + s->imm;               \
+            NEXT_TO_SLOT(to);                                    \
+        } r = 0;                                                 \
         NEXT();)
-    BRANCH(BEQ, a == b)
-    BRANCH(BNE, a != b)
-    BRANCH(BLT, a < b)
-    BRANCH(BGE, a >= b)
-    BRANCH(BLTU, UnsignedLess<narrow>(a, b))
-    BRANCH(BGEU, !UnsignedLess<narrow>(a, b))
-#undef BRANCH
     // Operand1 of JAL, LUI and AUIPC is the PC and Operand2 the immediate: the record takes them
     // from the slot.
-    HANDLER(JAL, r = static_cast<int64_t>(PC_OF(next)); WRITE();
+#define HANDLERS_Jal(name)                                      \
+    HANDLER(name, r = static_cast<int64_t>(PC_OF(next)); WRITE(); \
             const FastSlot* const to = s + s->imm; NEXT_TO_SLOT(to);)
-    HANDLER(JALR, a = RS1; r = static_cast<int64_t>(PC_OF(next));
-            const uint64_t target =
-                (static_cast<uint64_t>(a) + static_cast<uint64_t>(s->imm)) & ~uint64_t{1};
+#define HANDLERS_Jalr(name)                                                                \
+    HANDLER(name, a = RS1; r = static_cast<int64_t>(PC_OF(next));                          \
+            const uint64_t target =                                                        \
+                (static_cast<uint64_t>(a) + static_cast<uint64_t>(s->imm)) & ~uint64_t{1}; \
             WRITE(); NEXT_TO(target);)
-    HANDLER(LUI, r = s->imm; WRITE(); NEXT();)
-    HANDLER(AUIPC, r = static_cast<int64_t>(PC_OF(s) + static_cast<uint64_t>(s->imm)); WRITE();
+#define HANDLERS_Lui(name) HANDLER(name, r = s->imm; WRITE(); NEXT();)
+#define HANDLERS_Auipc(name)                                                               \
+    HANDLER(name, r = static_cast<int64_t>(PC_OF(s) + static_cast<uint64_t>(s->imm)); WRITE(); \
             NEXT();)
+#define HANDLERS_Ecall(name)
+#define HANDLERS_OF(name, kind, ...) HANDLERS_##kind(name __VA_OPT__(, ) __VA_ARGS__)
+    MACHINE_OPERATIONS(HANDLERS_OF)
+#undef HANDLERS_OF
+#undef HANDLERS_Alu
+#undef HANDLERS_AluChecked
+#undef HANDLERS_AluRegister
+#undef HANDLERS_Load
+#undef HANDLERS_Store
+#undef HANDLERS_Branch
+#undef HANDLERS_Jal
+#undef HANDLERS_Jalr
+#undef HANDLERS_Lui
+#undef HANDLERS_Auipc
+#undef HANDLERS_Ecall
+#undef READ_Same
+#undef READ_LowWord
+#undef CHECKED
+#undef ALU_AS
 #undef HANDLER
 #undef FORMS
 #undef VARIANT
@@ -661,24 +673,25 @@ void WriteRecord(Machine& m, const Stretch& st) {
     // it stored are in the registers still (its slot is emptied when it stored over itself);
     // an immediate is the slot's, and so is the PC of JAL, LUI and AUIPC.
     const Handler h = Unmarked(f.handler);
+    const OperationKind kind = KindOf(h);
     const int64_t* x = m.cores[0].x;
     // The immediate of the slot; a branch and JAL keep their offset there in slots.
-    const int64_t imm = IsBranch(h) || h == Handler::JAL ? 2 * int64_t{f.imm} : f.imm;
-    if (h == Handler::Empty || IsStore(h)) {
+    const bool inSlots = kind == OperationKind::Branch || kind == OperationKind::Jal;
+    const int64_t imm = inSlots ? 2 * int64_t{f.imm} : f.imm;
+    if (h == Handler::Empty || kind == OperationKind::Store) {
         r.Operand1 = x[f.rs1];
         r.Operand2 = f.imm;
         r.Result = x[f.rs2];
     } else {
-        const bool pcForm = h == Handler::JAL || h == Handler::LUI || h == Handler::AUIPC;
-        r.Operand1 = pcForm ? static_cast<int64_t>(st.lastPc) : st.operand1;
-        r.Operand2 = pcForm || HasImmediate(h) ? imm : st.operand2;
+        r.Operand1 = TakesPc(h) ? static_cast<int64_t>(st.lastPc) : st.operand1;
+        r.Operand2 = TakesPc(h) || HasImmediate(h) ? imm : st.operand2;
         r.Result = st.result;
     }
-    r.Jump = IsBranch(h) || h == Handler::JAL || h == Handler::JALR;
-    r.JumpOffset = IsBranch(h)          ? st.result
-                   : h == Handler::JAL  ? imm
-                   : h == Handler::JALR ? static_cast<int64_t>(st.pc)
-                                        : 0;
+    r.Jump = inSlots || kind == OperationKind::Jalr;
+    r.JumpOffset = kind == OperationKind::Branch ? st.result
+                   : kind == OperationKind::Jal  ? imm
+                   : kind == OperationKind::Jalr ? static_cast<int64_t>(st.pc)
+                                                 : 0;
     if (m.ReportFlag[0]) {
         m.report.Clear();
         ReportInstruction(m, '=');
@@ -693,7 +706,7 @@ bool FillAt(Machine& m, uint64_t pc) {
     const uint32_t word = WordAt(m, pc);
     if (!Is32BitWord(word) && !(m.Rvc && IsCompressedWord(word))) return false;
     FastSlot& f = m.fastSlots[pc / 2];
-    FillFastSlot(f, pc, DecodedAt(m, pc, word));
+    FillFastSlot(f, pc, DecodedAt(m, pc, word), m.ExtensionM);
     m.fastWords[pc / 2] = word;
     // At a breakpoint the stretch ends: the run stops there, or the ordinary cycle runs it.
     SetHandler(m, f, m.breakpoints.Has(pc) ? Handler::Ordinary : f.handler);
@@ -773,7 +786,7 @@ uint64_t RunCycles(Machine& m, const uint64_t allowed) {
             continue;
         }
         if (m.fastSlotsMode != SlotsKey(m) || m.fastSlotsBreakpoints != m.breakpoints.Version()) {
-            // The width, Rvc or the breakpoints changed: decode again.
+            // The width, Rvc, ExtensionM or the breakpoints changed: decode again.
             EmptySlots(m);
             m.fastSlotsMode = SlotsKey(m);
             m.fastSlotsBreakpoints = m.breakpoints.Version();

@@ -89,6 +89,71 @@ std::array<std::string_view, 28> TextList(const MachineTexts& t) {
             t.lineTooLong,      t.notACodeLine,     t.codeFileHint,     t.lineCut};
 }
 
+namespace {
+
+constexpr ExplainTexts kExplainRussian = {
+    .immediate = "непосредственное значение = %1",
+    .invalid = "неверный код инструкции",
+    .compressed = "сжатая инструкция; заменяет %1",
+    .only64 = "инструкция режима 64 бита; в режиме 32 бита не выполняется",
+    .needsM = "инструкция расширения M (умножение и деление); выполняется, только когда оно включено",
+    .wordForm = " (над младшими 32 битами; результат расширяется знаком)",
+    .load = "%1 := ОЗУ[%2] (байт: %3, со знаком)",
+    .loadUnsigned = "%1 := ОЗУ[%2] (байт: %3, без знака)",
+    .store = "ОЗУ[%1] := %2 (байт: %3)",
+    .branch = "если %1, то PC := PC %2%3",
+    .jump = "%1 := PC + длина инструкции; PC := %2",
+    .target = " (адрес %1)",
+    .ecall = "конец программы (ECALL): ядро завершается нормально",
+    .multiplyHigh = "старшая половина произведения %1 × %2 (%3)",
+    .signedSigned = "оба со знаком",
+    .signedUnsigned = "первый со знаком, второй без знака",
+    .unsignedUnsigned = "оба без знака",
+    .divide = "%1 / %2 с округлением к нулю; на 0: -1",
+    .remainder = "остаток %1 / %2 со знаком делимого; на 0: %1",
+    .unsignedNote = " (без знака)",
+};
+
+constexpr ExplainTexts kExplainEnglish = {
+    .immediate = "immediate = %1",
+    .invalid = "invalid instruction code",
+    .compressed = "a compressed instruction; it stands for %1",
+    .only64 = "an instruction of 64-bit mode; it does not run in 32-bit mode",
+    .needsM = "an instruction of the M extension (multiply and divide); it runs only with it on",
+    .wordForm = " (on the low 32 bits; the result sign-extended)",
+    .load = "%1 := RAM[%2] (%3 bytes, signed)",
+    .loadUnsigned = "%1 := RAM[%2] (%3 bytes, unsigned)",
+    .store = "RAM[%1] := %2 (%3 bytes)",
+    .branch = "if %1 then PC := PC %2%3",
+    .jump = "%1 := PC + the instruction's length; PC := %2",
+    .target = " (address %1)",
+    .ecall = "end of the program (ECALL): the core ends normally",
+    .multiplyHigh = "upper half of the product %1 × %2 (%3)",
+    .signedSigned = "both signed",
+    .signedUnsigned = "the first signed, the second unsigned",
+    .unsignedUnsigned = "both unsigned",
+    .divide = "%1 / %2 rounded toward zero; by 0: -1",
+    .remainder = "remainder of %1 / %2 with the dividend's sign; by 0: %1",
+    .unsignedNote = " (unsigned)",
+};
+
+}  // namespace
+
+const ExplainTexts& ExplainTextsFor(Language language) {
+    return language == Language::English ? kExplainEnglish : kExplainRussian;
+}
+
+// A text added to the catalog must be added to the list too.
+static_assert(sizeof(ExplainTexts) == 20 * sizeof(std::string_view));
+
+std::array<std::string_view, 20> ExplainTextList(const ExplainTexts& t) {
+    return {t.immediate,    t.invalid,        t.compressed,       t.only64,    t.needsM,
+            t.wordForm,     t.load,           t.loadUnsigned,     t.store,     t.branch,
+            t.jump,         t.target,         t.ecall,            t.multiplyHigh,
+            t.signedSigned, t.signedUnsigned, t.unsignedUnsigned, t.divide,    t.remainder,
+            t.unsignedNote};
+}
+
 std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> values) {
     std::string out;
     out.reserve(pattern.size() + 32);

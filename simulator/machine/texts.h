@@ -55,6 +55,34 @@ const MachineTexts& TextsFor(Language language);
 // Every text of a catalog in order, for the checks that none is missing.
 std::array<std::string_view, 28> TextList(const MachineTexts& texts);
 
+// The texts of an instruction explained field by field (explain.h), one catalog per language.
+// %1, %2, ... as in MachineTexts.
+struct ExplainTexts {
+    std::string_view immediate;    // "immediate = %1"
+    std::string_view invalid;      // a word that is no instruction in this mode
+    std::string_view compressed;   // %1 the base instruction a compressed one stands for
+    std::string_view only64;       // an instruction of RV64 explained in 32-bit mode
+    std::string_view needsM;       // an instruction of the M extension while it is off
+    std::string_view wordForm;     // after a W form's meaning
+    std::string_view load;         // %1 rd, %2 the address, %3 the bytes
+    std::string_view loadUnsigned;
+    std::string_view store;        // %1 the address, %2 rs2, %3 the bytes
+    std::string_view branch;       // %1 the condition, %2 the offset, %3 the target
+    std::string_view jump;         // %1 rd, %2 the target
+    std::string_view target;       // "address %1", when the instruction's address is known
+    std::string_view ecall;
+    std::string_view multiplyHigh;  // %1, %2 the operands, %3 how they are read
+    std::string_view signedSigned;
+    std::string_view signedUnsigned;
+    std::string_view unsignedUnsigned;
+    std::string_view divide;       // %1 / %2, the quotient's rule
+    std::string_view remainder;
+    std::string_view unsignedNote;  // after an unsigned division or remainder
+};
+
+const ExplainTexts& ExplainTextsFor(Language language);
+std::array<std::string_view, 20> ExplainTextList(const ExplainTexts& texts);
+
 // `pattern` with "%1".."%9" replaced by the values in order; any other '%' stays.
 std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> values);
 

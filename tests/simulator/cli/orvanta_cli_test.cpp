@@ -428,6 +428,66 @@ TEST(OrvantaCli, CompressedCodeRunsWithRvc) {
     }
 }
 
+// 6 * -7, and that divided by zero: ADDI X1, X0, 6; ADDI X2, X0, -7; MUL X3, X1, X2;
+// DIV X4, X3, X0; ECALL.
+const std::string kMultiplyDivide =
+    "00 60 00 93\r\nFF 90 01 13\r\n02 20 81 B3\r\n02 01 C2 33\r\n00 00 00 73\r\n";
+
+TEST(OrvantaCli, MultiplyAndDivideRunWithM) {
+    const std::string cod = WriteCod("muldiv.COD", kMultiplyDivide);
+    for (const char* width : {"", " --rv64"}) {
+        SCOPED_TRACE(width);
+        const auto off =
+            examples::ParseJson(examples::RunCommand(kCli + " --json" + width + " " + cod).out);
+        EXPECT_EQ(off.state, "AbnormalEnd");
+        EXPECT_EQ(off.error, "неверный код инструкции");
+        EXPECT_EQ(off.pc, 12);
+
+        const auto on = examples::RunCommand(kCli + " --json --m" + width + " " + cod);
+        EXPECT_EQ(on.status, 0) << on.out;
+        const auto final = examples::ParseJson(on.out);
+        EXPECT_EQ(final.state, "NormalEnd");
+        ASSERT_EQ(final.regs.size(), 32u);
+        EXPECT_EQ(final.regs[3], -42);
+        EXPECT_EQ(final.regs[4], -1);
+    }
+    const auto listing = examples::RunCommand(kCli + " --disassemble --m " + cod);
+    EXPECT_NE(listing.out.find("0008: 02 20 81 B3  MUL X3, X1, X2\n000C: 02 01 C2 33  DIV X4, X3, X0"),
+              std::string::npos)
+        << listing.out;
+    for (const char* lang : {"en", "ru"}) {
+        const auto help = examples::RunCommand(kCli + " --lang " + std::string(lang) + " --help");
+        EXPECT_NE(help.out.find("[--m]"), std::string::npos) << help.out;
+        EXPECT_NE(help.out.find("  --m  "), std::string::npos) << help.out;
+    }
+}
+
+TEST(OrvantaCli, ExplainShowsTheFieldsOfEachWord) {
+    const auto run = examples::RunCommand(kCli + " --explain --lang en 0x00A28293 fe612e23 " +
+                                          "0xFE628CE3 2>&1");
+    EXPECT_EQ(run.status, 0) << run.out;
+    for (const char* piece :
+         {"0x00A28293  ADDI X5, X5, 10\n  imm[11:0]  31..20  000000001010  10\n",
+          "  x5 := x5 + 10\n", "0xFE612E23  SW X6, -4(X2)\n", "  imm[4:0]    11..7  11100    28\n",
+          "RAM[x2 - 4] := x6 (4 bytes)", "0xFE628CE3  BEQ X5, X6, -8\n",
+          "  if x5 = x6 then PC := PC - 8\n"}) {
+        EXPECT_NE(run.out.find(piece), std::string::npos) << piece << "\n" << run.out;
+    }
+    // A compressed word with --rvc; words that are none; arguments that are no word.
+    const auto rvc = examples::RunCommand(kCli + " --explain --rvc 4501");
+    EXPECT_EQ(rvc.status, 0);
+    EXPECT_NE(rvc.out.find("0x4501  C.LI X10, 0\n"), std::string::npos) << rvc.out;
+    const auto none = examples::RunCommand(kCli + " --explain 4501 0x00A28293 2>&1");
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.out.find("неверный код инструкции"), std::string::npos) << none.out;
+    for (const char* bad : {"0x123456789", "xyz", "0x"}) {
+        const auto run2 = examples::RunCommand(kCli + " --explain " + bad + " 2>&1");
+        EXPECT_EQ(run2.status, 2) << bad;
+        EXPECT_NE(run2.out.find("is not an instruction word"), std::string::npos) << run2.out;
+    }
+    EXPECT_EQ(examples::RunCommand(kCli + " --explain --json 13 2>&1").status, 2);
+}
+
 TEST(OrvantaCli, DisassembleListsTheInstructionsInRam) {
     const auto sum = examples::RunCommand(kCli + " --disassemble " + kExamples + "/sum.COD");
     EXPECT_EQ(sum.status, 0);
