@@ -2,9 +2,8 @@
 // final registers of each (or one JSON object per file, one per line), optionally streaming
 // the execution report, bounded in size; or lists the instructions of code files.
 //
-//   orvanta-cli [--lang ru|en] [--rv64] [--rvc] [--m] [--max-cycles N] [--report FILE|-] [--report-limit
-//   BYTES]
-//               [--json] FILE.COD...
+//   orvanta-cli [--lang ru|en] [--rv64] [--rvc] [--m] [--services] [--max-cycles N]
+//               [--report FILE|-] [--report-limit BYTES] [--json] FILE.COD...
 //   orvanta-cli --disassemble [--rv64] [--m] [--abi] FILE.COD...
 //   orvanta-cli --explain [--lang ru|en] [--rv64] [--rvc] [--m] WORD...
 //
@@ -14,6 +13,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -28,6 +28,7 @@
 #include "simulator/machine/loader.h"
 #include "simulator/machine/machine.h"
 #include "simulator/machine/processor.h"
+#include "simulator/machine/services.h"
 
 namespace {
 
@@ -65,8 +66,9 @@ struct CliTexts {
 
 constexpr CliTexts kEnglish = {
     .usage =
-        "usage: orvanta-cli [--lang ru|en] [--rv64] [--rvc] [--m] [--max-cycles N]\n"
-        "                   [--report FILE|-] [--report-limit BYTES] [--json] FILE.COD...\n"
+        "usage: orvanta-cli [--lang ru|en] [--rv64] [--rvc] [--m] [--services]\n"
+        "                   [--max-cycles N] [--report FILE|-] [--report-limit BYTES]\n"
+        "                   [--json] FILE.COD...\n"
         "       orvanta-cli --disassemble [--rv64] [--m] [--abi] FILE.COD...\n"
         "       orvanta-cli --explain [--lang ru|en] [--rv64] [--rvc] [--m] WORD...\n"
         "  Loads each code file into a fresh machine, runs it until every core has ended, and\n"
@@ -81,6 +83,11 @@ constexpr CliTexts kEnglish = {
         "  --m              run multiply and divide (RV32M/RV64M: MUL, MULH, MULHSU, MULHU,\n"
         "                   DIV, DIVU, REM, REMU, and MULW, DIVW, DIVUW, REMW, REMUW in\n"
         "                   64-bit mode); without it they are invalid\n"
+        "  --services       ECALL asks for the service numbered by a7 (print and read integers,\n"
+        "                   characters and strings: 1, 4, 5, 8, 11, 12, 34, 35, 36; exit: 10,\n"
+        "                   93; Linux's read 63 and write 64) instead of ending the program,\n"
+        "                   and sp starts at 4096. What the program writes goes to standard\n"
+        "                   output as it is written, what it reads comes from standard input\n"
         "  --max-cycles N   stop a run after N execution cycles (default 100000000)\n"
         "  --report FILE    write the execution report of every run to FILE (Windows-1251,\n"
         "                   CR LF); \"-\" writes it to standard output\n"
@@ -90,7 +97,10 @@ constexpr CliTexts kEnglish = {
         "  --json           print one JSON object per file, one per line: file, state, pc,\n"
         "                   regs (x0 to x31), cycles, error (the fault, the load error or the\n"
         "                   cycle limit; empty after a normal end); with --report also\n"
-        "                   report_cut (true when the report lacks some of this file's lines)\n"
+        "                   report_cut (true when the report lacks some of this file's lines);\n"
+        "                   with --services also output (what the program wrote, then not\n"
+        "                   written to standard output) and exit_code (the low 8 bits of a0\n"
+        "                   at an exit service; absent when the program did not exit so)\n"
         "  --disassemble    run nothing: list each file's instructions as the machine reads\n"
         "                   them from RAM, one line each: address, bytes, assembly text\n"
         "  --abi            with --disassemble: ABI register names (ZERO, RA, SP, ...)\n"
@@ -129,8 +139,9 @@ constexpr CliTexts kEnglish = {
 
 constexpr CliTexts kRussian = {
     .usage =
-        "вызов: orvanta-cli [--lang ru|en] [--rv64] [--rvc] [--m] [--max-cycles N]\n"
-        "                   [--report ФАЙЛ|-] [--report-limit БАЙТ] [--json] ФАЙЛ.COD...\n"
+        "вызов: orvanta-cli [--lang ru|en] [--rv64] [--rvc] [--m] [--services]\n"
+        "                   [--max-cycles N] [--report ФАЙЛ|-] [--report-limit БАЙТ]\n"
+        "                   [--json] ФАЙЛ.COD...\n"
         "       orvanta-cli --disassemble [--rv64] [--m] [--abi] ФАЙЛ.COD...\n"
         "       orvanta-cli --explain [--lang ru|en] [--rv64] [--rvc] [--m] СЛОВО...\n"
         "  Загружает каждый файл кода в новую машину, выполняет его, пока не завершатся все\n"
@@ -145,6 +156,11 @@ constexpr CliTexts kRussian = {
         "  --m              выполнять умножение и деление (RV32M/RV64M: MUL, MULH, MULHSU,\n"
         "                   MULHU, DIV, DIVU, REM, REMU, а в режиме 64 бита и MULW, DIVW,\n"
         "                   DIVUW, REMW, REMUW); без него они неверны\n"
+        "  --services       ECALL вызывает сервис с номером из a7 (вывод и ввод целых чисел,\n"
+        "                   символов и строк: 1, 4, 5, 8, 11, 12, 34, 35, 36; выход: 10, 93;\n"
+        "                   read 63 и write 64 Linux) вместо конца программы, а sp в начале\n"
+        "                   равен 4096. Вывод программы идет в стандартный вывод по мере\n"
+        "                   записи, ввод берется из стандартного ввода\n"
         "  --max-cycles N   остановить выполнение после N тактов (по умолчанию 100000000)\n"
         "  --report ФАЙЛ    записать отчет о выполнении каждой программы в ФАЙЛ (Windows-1251,\n"
         "                   CR LF); \"-\" выводит его в стандартный вывод\n"
@@ -154,7 +170,10 @@ constexpr CliTexts kRussian = {
         "  --json           выводить по одному объекту JSON на файл, по одному в строке: file,\n"
         "                   state, pc, regs (x0..x31), cycles, error (авария, ошибка загрузки\n"
         "                   или предел тактов; пусто после нормального завершения); с --report\n"
-        "                   также report_cut (true, если в отчете нет части строк этого файла)\n"
+        "                   также report_cut (true, если в отчете нет части строк этого файла);\n"
+        "                   с --services также output (вывод программы, который тогда не идет\n"
+        "                   в стандартный вывод) и exit_code (младшие 8 бит a0 при сервисе\n"
+        "                   выхода; нет, если программа завершилась иначе)\n"
         "  --disassemble    ничего не выполнять: перечислить инструкции каждого файла так, как\n"
         "                   машина читает их из ОЗУ, по одной в строке: адрес, байты, текст\n"
         "  --abi            с --disassemble: имена регистров ABI (ZERO, RA, SP, ...)\n"
@@ -344,6 +363,7 @@ struct Options {
     bool rv64 = false;
     bool rvc = false;
     bool m = false;  // multiply and divide
+    bool services = false;
     bool json = false;
     uint64_t maxCycles = 100000000;
     bool haveReport = false;
@@ -367,6 +387,9 @@ struct Outcome {
     int width = 4;     // bytes shown per register
     int status = 2;
     bool reportCut = false;  // the report lacks some of this file's lines
+    std::string output;      // with --services: what the program wrote
+    bool exited = false;     // ... and whether it exited through a service, with which status
+    int exitCode = 0;
 };
 
 void Print(const Options& options, const std::string& file, const Outcome& o) {
@@ -380,6 +403,10 @@ void Print(const Options& options, const std::string& file, const Outcome& o) {
         out += "], \"cycles\": " + std::to_string(o.cycles) + ", \"error\": " + JsonString(o.error);
         if (options.haveReport)
             out += std::string(", \"report_cut\": ") + (o.reportCut ? "true" : "false");
+        if (options.services) {
+            out += ", \"output\": " + JsonString(o.output);
+            if (o.exited) out += ", \"exit_code\": " + std::to_string(o.exitCode);
+        }
         out += "}";
         std::cout << out << '\n';
         return;
@@ -391,6 +418,8 @@ void Print(const Options& options, const std::string& file, const Outcome& o) {
                       << ")\n";
         return;
     }
+    // The state on a line of its own after what the program wrote.
+    if (!o.output.empty() && o.output.back() != '\n') std::cout << '\n';
     std::cout << cli->state << ": " << o.state;
     if (!o.error.empty()) std::cout << (o.status == 3 ? " (" + o.error + ")" : ": " + o.error);
     std::cout << '\n';
@@ -400,6 +429,17 @@ void Print(const Options& options, const std::string& file, const Outcome& o) {
         name.resize(3, ' ');
         std::cout << name << " = " << HexBytes(o.width, o.regs[r]) << " = " << o.regs[r] << '\n';
     }
+}
+
+// Adds the next line of standard input (with its line end) to the program's input; false at
+// the end of standard input.
+bool ReadInputLine(ProgramIO& io) {
+    char* line = nullptr;
+    size_t capacity = 0;
+    const ssize_t length = getline(&line, &capacity, stdin);
+    if (length > 0) AddInput(io, std::string_view(line, static_cast<size_t>(length)));
+    std::free(line);
+    return length > 0;
 }
 
 // Runs one code file on a fresh machine. `report` receives the report lines, when wanted.
@@ -426,6 +466,17 @@ Outcome RunFile(const Options& options, const std::string& path, ReportOutput* r
     if (options.rv64) SetBitMode(m, 64);
     m.Rvc = options.rvc;
     m.ExtensionM = options.m;
+    ProgramIO io;
+    if (options.services) {
+        m.Services = true;
+        m.io = &io;
+        // Streamed as written, unless the JSON line carries it.
+        if (!options.json) {
+            io.sink = [](std::string_view text, int fd) {
+                std::fwrite(text.data(), 1, text.size(), fd == 2 ? stderr : stdout);
+            };
+        }
+    }
     if (report && !report->Cut()) {
         m.ClearFlag = false;
         m.report.SetSink([&m, report](std::string_view line) {
@@ -442,6 +493,12 @@ Outcome RunFile(const Options& options, const std::string& path, ReportOutput* r
     if (loaded) {
         ResetPC(m);
         RunProgram(m);
+        // A read found no input: one more line of standard input, or its end, and on.
+        while (m.WaitingForInput) {
+            std::fflush(stdout);
+            if (!ReadInputLine(io)) io.inputClosed = true;
+            RunProgram(m);
+        }
     }
     m.report.SetSink(nullptr);
 
@@ -453,6 +510,9 @@ Outcome RunFile(const Options& options, const std::string& path, ReportOutput* r
     o.cycles = limit.Cycles();
     o.run = loaded;
     o.reportCut = report && report->Cut();
+    o.output = io.output;
+    o.exited = io.exited;
+    o.exitCode = ExitStatus(io);
     if (!loaded) {
         o.error = messages.lastError;
         o.status = 2;
@@ -582,6 +642,8 @@ int main(int argc, char** argv) {
             options.rvc = true;
         } else if (arg == "--m") {
             options.m = true;
+        } else if (arg == "--services") {
+            options.services = true;
         } else if (arg == "--disassemble") {
             options.disassemble = true;
         } else if (arg == "--abi") {

@@ -9,6 +9,7 @@
 #include "simulator/machine/hex.h"
 #include "simulator/machine/instructions.h"
 #include "simulator/machine/operations.h"
+#include "simulator/machine/services.h"
 
 namespace machine {
 namespace {
@@ -263,9 +264,14 @@ void ExecuteOn(Machine& m, const int core) {
     result = nextPc;
 #define ORDINARY_Lui() result = operand2;
 #define ORDINARY_Auipc() result = Wrap(u1 + u2);
-#define ORDINARY_Ecall()                                   \
+#define ORDINARY_Ecall()                                               \
     result = r.Result; /* left as the previous instruction had it */ \
-    EndNormally(m);
+    if (!m.Services) {                                                 \
+        EndNormally(m);                                                \
+    } else if (!CallService(m, core)) {                                \
+        m.WaitingForInput = true; /* runs again once input came */     \
+        nextPc = pc;                                                   \
+    }
 #define ORDINARY(name, kind, ...) \
     case Op::name: {              \
         ORDINARY_##kind(__VA_ARGS__) break; \

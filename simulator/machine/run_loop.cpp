@@ -782,6 +782,7 @@ uint64_t RunCycles(Machine& m, const uint64_t allowed) {
         }
         if (!Unwatched(m)) {
             StepAll(m);
+            if (m.WaitingForInput) break;  // the ECALL waits: no cycle ran
             --cycles;
             continue;
         }
@@ -819,6 +820,7 @@ uint64_t RunCycles(Machine& m, const uint64_t allowed) {
             break;
         }
         StepAll(m);
+        if (m.WaitingForInput) break;
         --cycles;
     }
     m.ramAfterRun = m.RAM;
