@@ -2,10 +2,9 @@
 // final registers of each (or one JSON object per file, one per line), optionally streaming
 // the execution report, bounded in size; or lists the instructions of code files.
 //
-//   orvanta-cli [--lang ru|en] [--rv64] [--rvc] [--max-cycles N] [--report FILE|-] [--report-limit
-//   BYTES]
-//               [--json] [--dump ADDR:BYTES]... [--trace FILE.jsonl [--trace-limit BYTES]]
-//               FILE.COD...
+//   orvanta-cli [--lang ru|en] [--rv64] [--rvc] [--services] [--max-cycles N] [--report FILE|-]
+//               [--report-limit BYTES] [--json] [--dump ADDR:BYTES]...
+//               [--trace FILE.jsonl [--trace-limit BYTES]] FILE.COD...
 //   orvanta-cli --disassemble [--rv64] [--abi] FILE.COD...
 //   orvanta-cli --check CHECKS.toml [--gradebook FILE.csv] [-j N] FILE.COD|FILE.ASM...
 //
@@ -16,6 +15,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -35,6 +35,7 @@
 #include "simulator/machine/loader.h"
 #include "simulator/machine/machine.h"
 #include "simulator/machine/processor.h"
+#include "simulator/machine/services.h"
 
 namespace {
 
@@ -79,9 +80,10 @@ struct CliTexts {
 
 constexpr CliTexts kEnglish = {
     .usage =
-        "usage: orvanta-cli [--lang ru|en] [--rv64] [--rvc] [--max-cycles N] [--report FILE|-]\n"
-        "                   [--report-limit BYTES] [--json] [--dump ADDR:BYTES]...\n"
-        "                   [--trace FILE.jsonl [--trace-limit BYTES]] FILE.COD...\n"
+        "usage: orvanta-cli [--lang ru|en] [--rv64] [--rvc] [--services] [--max-cycles N]\n"
+        "                   [--report FILE|-] [--report-limit BYTES] [--json]\n"
+        "                   [--dump ADDR:BYTES]... [--trace FILE.jsonl [--trace-limit BYTES]]\n"
+        "                   FILE.COD...\n"
         "       orvanta-cli --disassemble [--rv64] [--abi] FILE.COD...\n"
         "       orvanta-cli [--lang ru|en] --check CHECKS.toml [--gradebook FILE.csv] [-j N]\n"
         "                   FILE.COD|FILE.ASM...\n"
@@ -94,6 +96,11 @@ constexpr CliTexts kEnglish = {
         "  --rv64           run in 64-bit mode (RV64I); the default is 32-bit mode (RV32I)\n"
         "  --rvc            run the 16-bit compressed instructions (C.ADDI, C.LW, ...) as the\n"
         "                   base instructions they stand for; without it they are invalid\n"
+        "  --services       ECALL asks for the service numbered by a7 (print and read integers,\n"
+        "                   characters and strings: 1, 4, 5, 8, 11, 12, 34, 35, 36; exit: 10,\n"
+        "                   93; Linux's read 63 and write 64) instead of ending the program,\n"
+        "                   and sp starts at 4096. What the program writes goes to standard\n"
+        "                   output as it is written, what it reads comes from standard input\n"
         "  --max-cycles N   stop a run after N execution cycles (default 100000000)\n"
         "  --report FILE    write the execution report of every run to FILE (Windows-1251,\n"
         "                   CR LF); \"-\" writes it to standard output\n"
@@ -103,7 +110,10 @@ constexpr CliTexts kEnglish = {
         "  --json           print one JSON object per file, one per line: file, state, pc,\n"
         "                   regs (x0 to x31), cycles, error (the fault, the load error or the\n"
         "                   cycle limit; empty after a normal end); with --report also\n"
-        "                   report_cut (true when the report lacks some of this file's lines)\n"
+        "                   report_cut (true when the report lacks some of this file's lines);\n"
+        "                   with --services also output (what the program wrote, then not\n"
+        "                   written to standard output) and exit_code (the low 8 bits of a0\n"
+        "                   at an exit service; absent when the program did not exit so)\n"
         "  --dump ADDR:BYTES\n"
         "                   after the run, show BYTES bytes of RAM from ADDR (decimal or 0x\n"
         "                   hex; repeatable): as lines \"0100: 37 00 00 00\", with --json as\n"
@@ -166,9 +176,10 @@ constexpr CliTexts kEnglish = {
 
 constexpr CliTexts kRussian = {
     .usage =
-        "вызов: orvanta-cli [--lang ru|en] [--rv64] [--rvc] [--max-cycles N] [--report ФАЙЛ|-]\n"
-        "                   [--report-limit БАЙТ] [--json] [--dump АДРЕС:БАЙТ]...\n"
-        "                   [--trace ФАЙЛ.jsonl [--trace-limit БАЙТ]] ФАЙЛ.COD...\n"
+        "вызов: orvanta-cli [--lang ru|en] [--rv64] [--rvc] [--services] [--max-cycles N]\n"
+        "                   [--report ФАЙЛ|-] [--report-limit БАЙТ] [--json]\n"
+        "                   [--dump АДРЕС:БАЙТ]... [--trace ФАЙЛ.jsonl [--trace-limit БАЙТ]]\n"
+        "                   ФАЙЛ.COD...\n"
         "       orvanta-cli --disassemble [--rv64] [--abi] ФАЙЛ.COD...\n"
         "       orvanta-cli [--lang ru|en] --check ПРОВЕРКИ.toml [--gradebook ФАЙЛ.csv] [-j N]\n"
         "                   ФАЙЛ.COD|ФАЙЛ.ASM...\n"
@@ -181,6 +192,11 @@ constexpr CliTexts kRussian = {
         "  --rv64           режим 64 бита (RV64I); по умолчанию режим 32 бита (RV32I)\n"
         "  --rvc            выполнять 16-битные сжатые инструкции (C.ADDI, C.LW, ...) как\n"
         "                   базовые, которые они заменяют; без него они неверны\n"
+        "  --services       ECALL вызывает сервис с номером из a7 (вывод и ввод целых чисел,\n"
+        "                   символов и строк: 1, 4, 5, 8, 11, 12, 34, 35, 36; выход: 10, 93;\n"
+        "                   read 63 и write 64 Linux) вместо конца программы, а sp в начале\n"
+        "                   равен 4096. Вывод программы идет в стандартный вывод по мере\n"
+        "                   записи, ввод берется из стандартного ввода\n"
         "  --max-cycles N   остановить выполнение после N тактов (по умолчанию 100000000)\n"
         "  --report ФАЙЛ    записать отчет о выполнении каждой программы в ФАЙЛ (Windows-1251,\n"
         "                   CR LF); \"-\" выводит его в стандартный вывод\n"
@@ -190,7 +206,10 @@ constexpr CliTexts kRussian = {
         "  --json           выводить по одному объекту JSON на файл, по одному в строке: file,\n"
         "                   state, pc, regs (x0..x31), cycles, error (авария, ошибка загрузки\n"
         "                   или предел тактов; пусто после нормального завершения); с --report\n"
-        "                   также report_cut (true, если в отчете нет части строк этого файла)\n"
+        "                   также report_cut (true, если в отчете нет части строк этого файла);\n"
+        "                   с --services также output (вывод программы, который тогда не идет\n"
+        "                   в стандартный вывод) и exit_code (младшие 8 бит a0 при сервисе\n"
+        "                   выхода; нет, если программа завершилась иначе)\n"
         "  --dump АДРЕС:БАЙТ\n"
         "                   после выполнения показать БАЙТ байтов ОЗУ от АДРЕСА (десятичные или\n"
         "                   0x шестнадцатеричные; можно повторять): строками \"0100: 37 00 00 "
@@ -349,6 +368,7 @@ class ReportOutput {
 struct Options {
     bool rv64 = false;
     bool rvc = false;
+    bool services = false;
     bool json = false;
     uint64_t maxCycles = 100000000;
     bool haveReport = false;
@@ -377,7 +397,10 @@ struct Outcome {
     bool run = false;  // false: the file was not run (not read, or not loaded)
     int width = 4;     // bytes shown per register
     int status = 2;
-    bool reportCut = false;         // the report lacks some of this file's lines
+    bool reportCut = false;  // the report lacks some of this file's lines
+    std::string output;      // with --services: what the program wrote
+    bool exited = false;     // ... and whether it exited through a service, with which status
+    int exitCode = 0;
     std::string memoryText;         // --dump: the lines of the plain output
     std::string memoryJson = "[]";  // --dump: the value of "memory"
 };
@@ -393,6 +416,10 @@ void Print(const Options& options, const std::string& file, const Outcome& o) {
         out += "], \"cycles\": " + std::to_string(o.cycles) + ", \"error\": " + JsonString(o.error);
         if (options.haveReport)
             out += std::string(", \"report_cut\": ") + (o.reportCut ? "true" : "false");
+        if (options.services) {
+            out += ", \"output\": " + JsonString(o.output);
+            if (o.exited) out += ", \"exit_code\": " + std::to_string(o.exitCode);
+        }
         if (!options.dumps.empty()) out += ", \"memory\": " + o.memoryJson;
         out += "}";
         std::cout << out << '\n';
@@ -405,6 +432,8 @@ void Print(const Options& options, const std::string& file, const Outcome& o) {
                       << ")\n";
         return;
     }
+    // The state on a line of its own after what the program wrote.
+    if (!o.output.empty() && o.output.back() != '\n') std::cout << '\n';
     std::cout << cli->state << ": " << o.state;
     if (!o.error.empty()) std::cout << (o.status == 3 ? " (" + o.error + ")" : ": " + o.error);
     std::cout << '\n';
@@ -415,6 +444,17 @@ void Print(const Options& options, const std::string& file, const Outcome& o) {
         std::cout << name << " = " << HexBytes(o.width, o.regs[r]) << " = " << o.regs[r] << '\n';
     }
     std::cout << o.memoryText;
+}
+
+// Adds the next line of standard input (with its line end) to the program's input; false at
+// the end of standard input.
+bool ReadInputLine(ProgramIO& io) {
+    char* line = nullptr;
+    size_t capacity = 0;
+    const ssize_t length = getline(&line, &capacity, stdin);
+    if (length > 0) AddInput(io, std::string_view(line, static_cast<size_t>(length)));
+    std::free(line);
+    return length > 0;
 }
 
 // Runs one code file on a fresh machine. `report` receives the report lines, and `trace` every
@@ -442,6 +482,17 @@ Outcome RunFile(const Options& options, const std::string& path, ReportOutput* r
     ClearRam(m);
     if (options.rv64) SetBitMode(m, 64);
     m.Rvc = options.rvc;
+    ProgramIO io;
+    if (options.services) {
+        m.Services = true;
+        m.io = &io;
+        // Streamed as written, unless the JSON line carries it.
+        if (!options.json) {
+            io.sink = [](std::string_view text, int fd) {
+                std::fwrite(text.data(), 1, text.size(), fd == 2 ? stderr : stdout);
+            };
+        }
+    }
     if (report && !report->Cut()) {
         m.ClearFlag = false;
         m.report.SetSink([&m, report](std::string_view line) {
@@ -460,11 +511,21 @@ Outcome RunFile(const Options& options, const std::string& path, ReportOutput* r
     if (loaded) {
         ResetPC(m);
         if (trace) {
-            const headless::TracedRun traced = headless::RunTraced(m, options.maxCycles, *trace);
+            const headless::TracedRun traced =
+                headless::RunTraced(m, options.maxCycles, *trace, [&io] {
+                    std::fflush(stdout);
+                    if (!ReadInputLine(io)) io.inputClosed = true;
+                });
             stopped = traced.stopped;
             cycles = traced.cycles;
         } else {
             RunProgram(m);
+            // A read found no input: one more line of standard input, or its end, and on.
+            while (m.WaitingForInput) {
+                std::fflush(stdout);
+                if (!ReadInputLine(io)) io.inputClosed = true;
+                RunProgram(m);
+            }
             stopped = limit.hit;
             cycles = limit.Cycles();
         }
@@ -479,6 +540,9 @@ Outcome RunFile(const Options& options, const std::string& path, ReportOutput* r
     o.cycles = cycles;
     o.run = loaded;
     o.reportCut = report && report->Cut();
+    o.output = io.output;
+    o.exited = io.exited;
+    o.exitCode = ExitStatus(io);
     if (!loaded) {
         o.error = messages.lastError;
         o.status = 2;
@@ -564,6 +628,8 @@ int ReadOptions(int argc, char** argv, Options& options) {
             options.rv64 = true;
         } else if (arg == "--rvc") {
             options.rvc = true;
+        } else if (arg == "--services") {
+            options.services = true;
         } else if (arg == "--disassemble") {
             options.disassemble = true;
         } else if (arg == "--abi") {
@@ -617,9 +683,10 @@ int ReadOptions(int argc, char** argv, Options& options) {
         }
     }
     if (options.files.empty()) return UsageError(cli->noCodeFile);
-    const bool runOptions = options.rv64 || options.rvc || options.maxCycles != 100000000 ||
-                            options.json || options.haveReport || options.disassemble ||
-                            !options.dumps.empty() || !options.tracePath.empty();
+    const bool runOptions = options.rv64 || options.rvc || options.services ||
+                            options.maxCycles != 100000000 || options.json || options.haveReport ||
+                            options.disassemble || !options.dumps.empty() ||
+                            !options.tracePath.empty();
     if (!options.checksPath.empty() && runOptions) return UsageError(cli->checkAlone);
     if (options.checksPath.empty() && (!options.gradebookPath.empty() || options.jobs > 0))
         return UsageError(cli->gradingAlone);

@@ -64,7 +64,8 @@ void TraceOutput::Line(const std::string& json) {
     file_.Write(line);
 }
 
-TracedRun RunTraced(Machine& m, uint64_t maxCycles, TraceOutput& trace) {
+TracedRun RunTraced(Machine& m, uint64_t maxCycles, TraceOutput& trace,
+                    const std::function<void()>& inputWanted) {
     TracedRun run;
     WriteNotes notes;
     MachineDisplay* const display = m.display;
@@ -83,6 +84,14 @@ TracedRun RunTraced(Machine& m, uint64_t maxCycles, TraceOutput& trace) {
         notes.regs.clear();
         notes.stored = false;
         StepAll(m);
+        if (m.WaitingForInput) {
+            if (inputWanted) {
+                inputWanted();
+            } else if (m.io) {
+                m.io->inputClosed = true;
+            }
+            continue;
+        }
         ++run.cycles;
         if (!tracing) continue;
 

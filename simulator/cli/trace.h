@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "common/savefile.h"
@@ -38,7 +39,10 @@ struct TracedRun {
 };
 
 // Runs the loaded program (after ResetPC) with the ordinary cycle, one instruction at a time,
-// up to `maxCycles`, writing each to `trace` (once cut, the run goes on without it).
-TracedRun RunTraced(machine::Machine& m, uint64_t maxCycles, TraceOutput& trace);
+// up to `maxCycles`, writing each to `trace` (once cut, the run goes on without it). When a
+// service waits for input, `inputWanted` adds some or closes the input (none: it is closed);
+// the waiting cycle is no cycle and has no line.
+TracedRun RunTraced(machine::Machine& m, uint64_t maxCycles, TraceOutput& trace,
+                    const std::function<void()>& inputWanted = {});
 
 }  // namespace headless

@@ -6,6 +6,7 @@
 
 #include "simulator/machine/compressed.h"
 #include "simulator/machine/hex.h"
+#include "simulator/machine/services.h"
 
 namespace machine {
 namespace {
@@ -367,7 +368,12 @@ void ExecuteOn(Machine& m, const int core) {
             break;
         case Op::ECALL:
             result = r.Result;  // left as the previous instruction had it
-            EndNormally(m);
+            if (!m.Services) {
+                EndNormally(m);
+            } else if (!CallService(m, core)) {
+                m.WaitingForInput = true;  // runs again once input came
+                nextPc = pc;
+            }
             break;
         case Op::Invalid:
             break;

@@ -1,5 +1,8 @@
 #include "simulator/machine/history.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "simulator/machine/processor.h"
 
 namespace machine {
@@ -19,6 +22,7 @@ History::Switches History::SwitchesOf(const Machine& m) {
     Switches s;
     s.bitMode = m.BitMode;
     s.rvc = m.Rvc;
+    s.services = m.Services;
     s.clear = m.ClearFlag;
     s.report = m.ReportFlag;
     return s;
@@ -63,6 +67,14 @@ void History::Take(const Machine& m) {
     ExecutionReport& report = const_cast<ExecutionReport&>(m.report);
     c.reportSize = report.Size();
     c.reportDrops = report.Drops();
+    if (m.io) {
+        c.inputRead = m.io->inputRead;
+        c.outputSize = m.io->output.size();
+        c.exited = m.io->exited;
+        c.exitCode = m.io->exitCode;
+    }
+    c.faultIsService = !m.ErrorText.empty() && m.ErrorText.data() == m.serviceFault.data();
+    if (c.faultIsService) c.serviceFault = m.serviceFault;
     c.reportCopied = c.reportSize <= kCopiedReportLines;
     if (c.reportCopied) {
         for (size_t i = 0; i < c.reportSize; ++i) c.reportLines.push_back(report.LineAt(i));
@@ -78,6 +90,16 @@ void History::Put(Machine& m, const Checkpoint& c) const {
     m.cores = c.cores;
     m.RAM = c.ram;
     m.ErrorText = c.errorText;
+    if (c.faultIsService) {
+        m.serviceFault = c.serviceFault;
+        m.ErrorText = m.serviceFault;
+    }
+    if (m.io) {
+        m.io->inputRead = std::min(c.inputRead, m.io->input.size());
+        if (c.outputSize <= m.io->output.size()) m.io->output.resize(c.outputSize);
+        m.io->exited = c.exited;
+        m.io->exitCode = c.exitCode;
+    }
     m.AbnormalFlag = c.abnormal;
     m.CurrentCore = c.currentCore;
     m.record = c.record;
@@ -110,6 +132,9 @@ bool History::StepBack(Machine& m) {
     MessageBoxes* const messages = m.messages;
     EventPump* const events = m.events;
     History* const history = m.history;
+    ProgramIO* const io = m.io;
+    std::function<void(std::string_view, int)> sink;
+    if (io) sink = std::exchange(io->sink, nullptr);
     const Switches now = SwitchesOf(m);
     m.display = nullptr;
     m.messages = nullptr;
@@ -118,6 +143,7 @@ bool History::StepBack(Machine& m) {
     Put(m, c);
     m.BitMode = c.switches.bitMode;
     m.Rvc = c.switches.rvc;
+    m.Services = c.switches.services;
     m.ClearFlag = c.switches.clear;
     m.ReportFlag = c.switches.report;
     const uint64_t from = c.cycle;
@@ -130,12 +156,14 @@ bool History::StepBack(Machine& m) {
     }
     m.BitMode = now.bitMode;
     m.Rvc = now.rvc;
+    m.Services = now.services;
     m.ClearFlag = now.clear;
     m.ReportFlag = now.report;
     m.display = display;
     m.messages = messages;
     m.events = events;
     m.history = history;
+    if (io) io->sink = std::move(sink);
     cycles_ = target;
 
     if (m.display) {

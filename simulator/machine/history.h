@@ -1,8 +1,9 @@
 // Step back: the history of the execution cycles run since it was last started, so that
 // the last cycles can be undone one at a time. The history keeps a copy of the machine (RAM,
-// registers, PC, state, error text, the report) every kCheckpointCycles cycles and whenever a
-// switch the cycles depend on changed (width, compressed code, the report's flags); a step back
-// puts the newest copy before the cycle to undo back and runs the cycles after it again,
+// registers, PC, state, error text, the report, how far the services' input and output had
+// come) every kCheckpointCycles cycles and whenever a
+// switch the cycles depend on changed (width, compressed code, services, the report's flags); a
+// step back puts the newest copy before the cycle to undo back and runs the cycles after it again,
 // quietly, with the ordinary cycle. A run at full speed pays only for a copy every few
 // ten thousand cycles.
 //
@@ -57,6 +58,7 @@ class History {
     struct Switches {
         int bitMode = 32;
         bool rvc = false;
+        bool services = false;
         bool clear = true;
         std::array<bool, CoreCount> report{};
         bool operator==(const Switches&) const = default;
@@ -76,6 +78,14 @@ class History {
         std::vector<std::string> reportLines;
         size_t reportSize = 0;
         uint64_t reportDrops = 0;
+        // The services' input and output, which only grow between two restarts: how far each
+        // had come, the exit, and a service's fault text.
+        size_t inputRead = 0;
+        size_t outputSize = 0;
+        bool exited = false;
+        int64_t exitCode = 0;
+        std::string serviceFault;
+        bool faultIsService = false;  // errorText is the service's fault
     };
     // The copy to start from to undo the last cycle, or null.
     const Checkpoint* Base(const Machine& m) const;

@@ -14,6 +14,7 @@
 #include "simulator/machine/hooks.h"
 #include "simulator/machine/report.h"
 #include "simulator/machine/run_loop.h"
+#include "simulator/machine/services.h"
 #include "simulator/machine/texts.h"
 
 namespace machine {
@@ -163,6 +164,12 @@ struct Machine {
     // instruction it stands for, and the PC moves on by 2. Off, every 16-bit instruction is
     // "неверный код инструкции". May be switched at any time; it takes effect at the next fetch.
     bool Rvc = false;
+    // ECALL services (services.h): ECALL asks for the service a7 names, and ResetPC points sp
+    // at the end of RAM. Off, ECALL ends the program normally.
+    bool Services = false;
+    // A service read found no input yet: the run stopped on the ECALL, which runs again when the
+    // run goes on (services.h). Cleared at the start of every run and cycle.
+    bool WaitingForInput = false;
     int CurrentCore = 0;
     std::string_view ErrorText;
     bool AbnormalFlag = false;
@@ -181,6 +188,10 @@ struct Machine {
     MachineDisplay* display = nullptr;
     MessageBoxes* messages = nullptr;
     EventPump* events = nullptr;
+    // The program's input and output for the services; null: no input, the output is lost.
+    ProgramIO* io = nullptr;
+    // The text of a service's fault, which ErrorText then points at.
+    std::string serviceFault;
     // The history for step back; null: none is kept (history.h).
     History* history = nullptr;
 

@@ -32,6 +32,8 @@ void ResetPC(Machine& m) {
             SetState(m, core, CoreState::NoProgram);
         } else {
             SetPC(m, core, start);
+            // With the services, sp starts at the end of RAM, where a program's stack begins.
+            if (m.Services) SetValue(m, core, 2, RamSize);
             SetState(m, core, CoreState::ReadyToStart);
         }
     }
@@ -85,6 +87,7 @@ void ReportInstruction(Machine& m, char separator) {
         m.report.Clear();
         ReportChanged(m);
     }
+    m.WaitingForInput = false;
     int lastReported = 0;
     for (int core = CoreCount - 1; core >= 0; --core) {
         if (m.ReportFlag[static_cast<size_t>(core)] &&
@@ -117,7 +120,8 @@ void StepAll(Machine& m) {
     if (m.history && AnyCoreActive(m)) [[unlikely]] {
         m.history->BeforeCycle(m);
         Cycle(m);
-        m.history->CyclesRan(1);
+        // A cycle that waits for input did nothing: it runs again once the input came.
+        m.history->CyclesRan(m.WaitingForInput ? 0 : 1);
         return;
     }
     Cycle(m);
@@ -132,6 +136,7 @@ bool AtBreakpointNow(const Machine& m) {
 
 void RunProgram(Machine& m, bool passBreakpoint) {
     m.AtBreakpoint = false;
+    m.WaitingForInput = false;
     if (NoProgramLoaded(m)) {
         ShowWarning(m, m.texts->noProgram);
         return;
@@ -150,7 +155,7 @@ void RunProgram(Machine& m, bool passBreakpoint) {
             m.events->CyclesRan(ran);
             m.events->ProcessEvents();
         }
-        if (!any || m.AtBreakpoint) break;
+        if (!any || m.AtBreakpoint || m.WaitingForInput) break;
     }
 }
 

@@ -366,8 +366,9 @@ bool HoldsCode(const Machine& m, uint32_t address) {
 #define NO_UB_CHECKS_WITH_CLANG
 #endif
 template <bool kNote>
-[[gnu::hot, gnu::noinline, gnu::noclone, gnu::optimize("no-gcse", "no-crossjumping")]]
-NO_UB_CHECKS_WITH_CLANG Exit RunHandlers(Machine& m, Stretch& st) {
+[[gnu::hot, gnu::noinline, gnu::noclone,
+  gnu::optimize("no-gcse", "no-crossjumping")]] NO_UB_CHECKS_WITH_CLANG Exit
+RunHandlers(Machine& m, Stretch& st) {
     static_assert(
         static_cast<int>(Handler::SUBC) == 35 && kCompressedMark == 64 && kNarrowMark == 128,
         "the table below lists every handler in order, four times over");
@@ -769,6 +770,7 @@ uint64_t RunCycles(Machine& m, const uint64_t allowed) {
         }
         if (!Unwatched(m)) {
             StepAll(m);
+            if (m.WaitingForInput) break;  // the ECALL waits: no cycle ran
             --cycles;
             continue;
         }
@@ -806,6 +808,7 @@ uint64_t RunCycles(Machine& m, const uint64_t allowed) {
             break;
         }
         StepAll(m);
+        if (m.WaitingForInput) break;
         --cycles;
     }
     m.ramAfterRun = m.RAM;

@@ -24,6 +24,9 @@ constexpr MachineTexts kRussian = {
         "Внимание!\nВ инструкции %1 получено\n"
         "некорректное (для режима 32 бита) \"%2\" число:\n(%3",
     .wideInstruction = "64-битная инструкция в 32-битном режиме\n%1",
+    .unknownService = "ECALL: нет сервиса с номером %1 (a7)",
+    .readIntegerEnd = "ECALL, ввод целого: ввод кончился",
+    .badInteger = "ECALL, ввод целого: \"%1\" не целое число из %2 бит",
     .noCoresLeft = "Не хватило ядер для программы!",
     .doesNotFit = "Программа не помещается в ОЗУ (%1 байт): загрузка остановлена на строке %2.",
     .fileTooLarge = "%1: файл слишком велик (байт: %2); файл кода может занимать не больше %3 МБ.",
@@ -57,6 +60,9 @@ constexpr MachineTexts kEnglish = {
         "Warning!\nThe instruction %1 gave\n"
         "a \"%2\" number that is invalid in 32-bit mode:\n(%3",
     .wideInstruction = "64-bit instruction in 32-bit mode\n%1",
+    .unknownService = "ECALL: no service number %1 (a7)",
+    .readIntegerEnd = "ECALL, read integer: no input left",
+    .badInteger = "ECALL, read integer: \"%1\" is not a whole number of %2 bits",
     .noCoresLeft = "Not enough cores for the program!",
     .doesNotFit = "The program does not fit in RAM (%1 bytes): loading stopped at line %2.",
     .fileTooLarge = "%1: the file is too large (bytes: %2); a code file may take at most %3 MB.",
@@ -77,16 +83,17 @@ const MachineTexts& TextsFor(Language language) {
 }
 
 // A text added to the catalog must be added to the list too.
-static_assert(sizeof(MachineTexts) == 28 * sizeof(std::string_view));
+static_assert(sizeof(MachineTexts) == 31 * sizeof(std::string_view));
 
-std::array<std::string_view, 28> TextList(const MachineTexts& t) {
+std::array<std::string_view, 31> TextList(const MachineTexts& t) {
     return {t.reportTitle,      t.instruction,      t.operand1,         t.operand2,
             t.result,           t.jumpTo,           t.noJump,           t.coreFault,
             t.reportDropped,    t.outOfMemory,      t.wrongWidth,       t.invalidCode,
             t.stateCaptions[0], t.stateCaptions[1], t.stateCaptions[2], t.stateCaptions[3],
             t.stateCaptions[4], t.noProgram,        t.overflowWarning,  t.wideInstruction,
             t.noCoresLeft,      t.doesNotFit,       t.fileTooLarge,     t.tooManyLines,
-            t.lineTooLong,      t.notACodeLine,     t.codeFileHint,     t.lineCut};
+            t.lineTooLong,      t.notACodeLine,     t.codeFileHint,     t.lineCut,
+            t.unknownService,   t.readIntegerEnd,   t.badInteger};
 }
 
 std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> values) {

@@ -39,6 +39,11 @@ struct MachineTexts {
     std::string_view overflowWarning;  // %1 mnemonic, %2 sign, %3 the value's hex digits
     std::string_view wideInstruction;  // %1 the instruction's text
 
+    // Faults of the ECALL services.
+    std::string_view unknownService;  // %1 a7's value
+    std::string_view readIntegerEnd;  // read integer with no input left
+    std::string_view badInteger;      // %1 the line read, %2 the width in bits
+
     // The loader's messages.
     std::string_view noCoresLeft;
     std::string_view doesNotFit;    // %1 RAM size, %2 line number
@@ -53,7 +58,7 @@ struct MachineTexts {
 const MachineTexts& TextsFor(Language language);
 
 // Every text of a catalog in order, for the checks that none is missing.
-std::array<std::string_view, 28> TextList(const MachineTexts& texts);
+std::array<std::string_view, 31> TextList(const MachineTexts& texts);
 
 // `pattern` with "%1".."%9" replaced by the values in order; any other '%' stays.
 std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> values);

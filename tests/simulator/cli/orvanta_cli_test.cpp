@@ -571,4 +571,67 @@ TEST(OrvantaCli, TheReportStopsAtItsSizeLimit) {
     EXPECT_EQ(ReadBytes(cut), wholeBytes);
 }
 
+// A code file of 32-bit words, most significant byte first as the assembler writes them.
+std::string CodeOf(std::initializer_list<uint32_t> words) {
+    std::string text;
+    char line[32];
+    for (uint32_t w : words) {
+        std::snprintf(line, sizeof line, "%02X %02X %02X %02X\r\n", w >> 24, (w >> 16) & 0xFF,
+                      (w >> 8) & 0xFF, w & 0xFF);
+        text += line;
+    }
+    return text;
+}
+uint32_t Addi(int rd, int rs1, int imm) {
+    return (static_cast<uint32_t>(imm) & 0xFFF) << 20 | uint32_t(rs1) << 15 | uint32_t(rd) << 7 |
+           0x13;
+}
+constexpr uint32_t kEcall = 0x00000073;
+
+// Reads two numbers from standard input, prints their sum and a line end, exits with the sum.
+std::string SumProgram() {
+    return WriteCod("sum_input.COD",
+                    CodeOf({Addi(17, 0, 5), kEcall, Addi(8, 10, 0),      // s0 = read integer
+                            Addi(17, 0, 5), kEcall, 0x00850533,          // a0 = a0 + s0
+                            Addi(17, 0, 1), kEcall, Addi(9, 10, 0),      // print it, keep it
+                            Addi(10, 0, '\n'), Addi(17, 0, 11), kEcall,  // print a line end
+                            Addi(10, 9, 0), Addi(17, 0, 93), kEcall}));  // exit with the sum
+}
+
+TEST(OrvantaCli, ServicesReadStandardInputAndWriteStandardOutput) {
+    const std::string program = SumProgram();
+    const auto plain =
+        examples::RunCommand("printf '40\\n2\\n' | " + kCli + " --services " + program);
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_EQ(plain.out.rfind("42\nstate: NormalEnd\n", 0), 0u) << plain.out;
+
+    // JSON: the output and the exit code in the line, nothing else on standard output; the
+    // last line without its line end still counts.
+    const auto json =
+        examples::RunCommand("printf '40\\n-2' | " + kCli + " --services --json " + program);
+    EXPECT_EQ(json.status, 0);
+    const std::string line = json.out.substr(0, json.out.size() - 1);
+    JsonReader reader(line);
+    const JsonObject o = reader.Object();
+    ASSERT_TRUE(o.ok) << json.out;
+    EXPECT_EQ(o.strings.at("state"), "NormalEnd");
+    EXPECT_EQ(o.strings.at("output"), "38\n");
+    EXPECT_EQ(o.numbers.at("exit_code"), 38);
+    EXPECT_EQ(o.arrays.at("regs")[2], 4096);  // sp at the end of RAM
+
+    // The end of input before the second number: the core ends with the message, no exit code.
+    const auto ended =
+        examples::RunCommand("printf '40\\n' | " + kCli + " --services --json " + program);
+    EXPECT_EQ(ended.status, 1);
+    EXPECT_NE(ended.out.find("\"error\": \"ECALL, ввод целого: ввод кончился\""), std::string::npos)
+        << ended.out;
+    EXPECT_EQ(ended.out.find("exit_code"), std::string::npos) << ended.out;
+
+    // Without --services the first ECALL ends the program, and the JSON has no output.
+    const auto off = examples::RunCommand("printf '40\\n2\\n' | " + kCli + " --json " + program);
+    EXPECT_EQ(off.status, 0);
+    EXPECT_EQ(off.out.find("output"), std::string::npos) << off.out;
+    EXPECT_NE(off.out.find("\"pc\": 8,"), std::string::npos) << off.out;
+}
+
 }  // namespace
