@@ -7,7 +7,6 @@
 #include <mutex>
 #include <thread>
 
-#include "simulator/cli/cycle_limit.h"
 #include "simulator/cli/json_text.h"
 #include "simulator/cli/translate_source.h"
 #include "simulator/machine/loader.h"
@@ -21,17 +20,20 @@ namespace {
 using namespace machine;
 
 struct GradingTexts {
-    const char* stoppedAfter;  // %1 the cycle limit
+    const char* stoppedAfter;   // %1 the cycle limit
+    const char* outputTooLong;  // %1 the limit in bytes
     const char* notTranslated;
 };
 
 constexpr GradingTexts kEnglish = {
     .stoppedAfter = "stopped after %1 cycles (max_cycles)",
+    .outputTooLong = "stopped: the output passed %1 bytes",
     .notTranslated = "the source was not translated",
 };
 
 constexpr GradingTexts kRussian = {
     .stoppedAfter = "остановлено после %1 тактов (max_cycles)",
+    .outputTooLong = "остановлено: вывод превысил %1 байт",
     .notTranslated = "исходный текст не переведен",
 };
 
@@ -50,6 +52,42 @@ class QuietMessages : public MessageBoxes {
     std::string lastError;
 };
 
+// The most a program may write in one run: a program printing in a loop is stopped there.
+constexpr size_t kMaxOutput = 1u << 20;
+
+// Stops a run at the cycle limit, or once its output passed kMaxOutput. With the services on,
+// the output is looked at every 4096 cycles: a print writes at most the 4096 bytes of RAM, so
+// it passes the bound by 16 MB at the very most.
+class RunLimit : public EventPump {
+  public:
+    RunLimit(Machine& m, uint64_t limit, const ProgramIO& io) : m_(m), limit_(limit), io_(io) {}
+    uint64_t CyclesUntilEvents() override {
+        if (cycles_ >= limit_) return 1;
+        return m_.Services ? std::min<uint64_t>(limit_ - cycles_, kStretch) : limit_ - cycles_;
+    }
+    void CyclesRan(uint64_t cycles) override { cycles_ += cycles; }
+    void ProcessEvents() override {
+        if (!AnyCoreActive(m_)) return;
+        if (cycles_ >= limit_) {
+            StopCores(m_);
+            hit = true;
+        } else if (io_.output.size() > kMaxOutput) {
+            StopCores(m_);
+            outputCut = true;
+        }
+    }
+    uint64_t Cycles() const { return cycles_; }
+    bool hit = false;
+    bool outputCut = false;
+
+  private:
+    static constexpr uint64_t kStretch = 4096;
+    Machine& m_;
+    uint64_t limit_;
+    const ProgramIO& io_;
+    uint64_t cycles_ = 0;
+};
+
 // A machine after one run of the submission.
 struct FinishedRun {
     std::unique_ptr<Machine> machine = std::make_unique<Machine>();
@@ -64,9 +102,15 @@ void Run(const ChecksFile& checks, const CheckedRun& run, const std::vector<std:
     Machine& m = *out.machine;
     const ProgramSettings& p = checks.program;
     QuietMessages messages;
-    CycleLimit limit(m, p.maxCycles);
+    // The run's input is all there from the start: a read past its end finds the end of input.
+    ProgramIO io;
+    io.input = run.input;
+    io.inputClosed = true;
+    RunLimit limit(m, p.maxCycles, io);
     m.messages = &messages;
     m.events = &limit;
+    m.Services = p.services;
+    m.io = &io;
     SetLanguage(m, setup.language);
     SetUpMachine(m);
     ClearRam(m);
@@ -83,6 +127,8 @@ void Run(const ChecksFile& checks, const CheckedRun& run, const std::vector<std:
     }
     m.messages = nullptr;
     m.events = nullptr;
+    m.io = nullptr;
+    out.output = std::move(io.output);
 
     RunSummary& s = out.summary;
     s.name = run.name;
@@ -93,6 +139,9 @@ void Run(const ChecksFile& checks, const CheckedRun& run, const std::vector<std:
         s.error = out.loadError;
     } else if (limit.hit) {
         s.error = Fill(TextsOf(setup.commandLanguage).stoppedAfter, {std::to_string(p.maxCycles)});
+    } else if (limit.outputCut) {
+        s.stopped = true;
+        s.error = Fill(TextsOf(setup.commandLanguage).outputTooLong, {std::to_string(kMaxOutput)});
     } else if (m.cores[0].state == CoreState::AbnormalEnd) {
         s.error = std::string(m.ErrorText);
     }

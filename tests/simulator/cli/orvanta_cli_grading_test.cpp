@@ -47,7 +47,8 @@ bool Has(const std::string& text, const std::string& piece) {
     return text.find(piece) != std::string::npos;
 }
 
-// Adds 10 down to 1 into a0 and stores the sum at 0x100; `step` -2 gives the wrong sum (30).
+// Adds 10 down to 1 into a0, stores the sum at 0x100, prints it and exits through the ECALL
+// services; `step` -2 gives the wrong sum (30).
 std::string SumSource(int step) {
     return "        ADDI X5, X0, 10\n"
            "        ADDI X10, X0, 0\n"
@@ -57,9 +58,13 @@ std::string SumSource(int step) {
            "\n"
            "        BNE X5, X0, LOOP\n"
            "        SW X10, 256(X0)\n"
+           "        ADDI X17, X0, 1\n"  // print integer
+           "        ECALL\n"
+           "        ADDI X17, X0, 10\n"  // exit
            "        ECALL\n";
 }
 
+// The same program as a code file (step -1), ending at its first ECALL without the services.
 // The same program as a code file (step -1).
 const std::string kSumCod =
     "00 A0 02 93\r\n00 00 05 13\r\n00 55 05 33\r\nFF F2 82 93\r\nFE 02 9C E3\r\n"
@@ -68,6 +73,7 @@ const std::string kLoopCod = "00 15 05 13\r\nFF DF F0 6F\r\n";  // ADDI a0, a0, 
 
 const std::string kChecks =
     "[program]\n"
+    "services = true\n"
     "max_cycles = 10000\n"
     "\n"
     "[[check]]\n"
@@ -79,6 +85,10 @@ const std::string kChecks =
     "name = \"the sum stored at 100h\"\n"
     "memory = 0x100\n"
     "words = [55]\n"
+    "\n"
+    "[[check]]\n"
+    "name = \"the sum printed\"\n"
+    "output = \"55\\n\"\n"
     "\n"
     "[[check]]\n"
     "name = \"ends normally\"\n"
@@ -101,20 +111,23 @@ TEST(OrvantaCliGrading, GradesAFolderOfSubmissions) {
     ASSERT_EQ(lines.size(), 3u) << run.out;
 
     EXPECT_TRUE(Has(lines[0],
-                    "{\"file\": \"right.ASM\", \"passed\": 3, \"failed\": 0, "
+                    "{\"file\": \"right.ASM\", \"passed\": 4, \"failed\": 0, "
                     "\"error\": \"\", \"checks\": [{\"name\": \"a0 holds the sum\", "
                     "\"ok\": true, \"seen\": 55, \"expected\": 55}, {\"name\": \"the sum "
                     "stored at 100h\", \"ok\": true, \"seen\": [55], \"expected\": [55]}, "
-                    "{\"name\": \"ends normally\", \"ok\": true, \"seen\": \"NormalEnd\", "
-                    "\"expected\": \"NormalEnd\"}]"))
+                    "{\"name\": \"the sum printed\", \"ok\": true, \"seen\": \"55\", "
+                    "\"expected\": \"55\\u000a\"}, {\"name\": \"ends normally\", \"ok\": true, "
+                    "\"seen\": \"NormalEnd\", \"expected\": \"NormalEnd\"}]"))
         << lines[0];
-    EXPECT_TRUE(Has(lines[1], "\"passed\": 1, \"failed\": 2")) << lines[1];
+    EXPECT_TRUE(Has(lines[1], "\"passed\": 1, \"failed\": 3")) << lines[1];
     EXPECT_TRUE(Has(lines[1],
                     "{\"name\": \"a0 holds the sum\", \"ok\": false, \"seen\": 30, "
                     "\"expected\": 55}"))
         << lines[1];
     EXPECT_TRUE(Has(lines[1], "\"seen\": [30], \"expected\": [55]")) << lines[1];
-    EXPECT_TRUE(Has(lines[2], "\"passed\": 0, \"failed\": 3")) << lines[2];
+    EXPECT_TRUE(Has(lines[1], "\"ok\": false, \"seen\": \"30\", \"expected\": \"55\\u000a\""))
+        << lines[1];
+    EXPECT_TRUE(Has(lines[2], "\"passed\": 0, \"failed\": 4")) << lines[2];
     EXPECT_TRUE(Has(lines[2],
                     "\"runs\": [{\"case\": \"\", \"state\": \"AbnormalEnd\", \"cycles\": "
                     "10000, \"stopped\": true, \"error\": \"stopped after 10000 cycles "
@@ -123,16 +136,78 @@ TEST(OrvantaCliGrading, GradesAFolderOfSubmissions) {
 
     EXPECT_EQ(ReadBytes(book),
               "\xEF\xBB\xBF"
-              "file,a0 holds the sum,the sum stored at 100h,ends normally,total\r\n"
-              "right.ASM,1,1,1,3\r\n"
-              "wrong.ASM,0,0,1,1\r\n"
-              "loop.COD,0,0,0,0\r\n");
+              "file,a0 holds the sum,the sum stored at 100h,the sum printed,ends normally,total\r\n"
+              "right.ASM,1,1,1,1,4\r\n"
+              "wrong.ASM,0,0,0,1,1\r\n"
+              "loop.COD,0,0,0,0,0\r\n");
 
     // Everything right: exit status 0.
-    const auto good = examples::RunCommand(kCli + " --check " + checks + " " + right + " " +
-                                           Write(dir + "/right.COD", kSumCod));
+    const auto good = examples::RunCommand(kCli + " --check " + checks + " " + right + " " + right);
     EXPECT_EQ(good.status, 0) << good.out;
     EXPECT_EQ(Lines(good.out).size(), 2u);
+}
+
+// Each case feeds the program its own input; a read past the end of the input finds its end, a
+// program printing without end is stopped, and the services' sp is the end of RAM.
+TEST(OrvantaCliGrading, CasesGiveTheirInput) {
+    const std::string dir = Folder("input");
+    // Reads an integer, prints it plus one and a line end, exits with code 0.
+    const std::string source = Write(dir + "/plus.ASM",
+                                     "        ADDI X17, X0, 5\n"
+                                     "        ECALL\n"
+                                     "        ADDI X10, X10, 1\n"
+                                     "        ADDI X17, X0, 1\n"
+                                     "        ECALL\n"
+                                     "        ADDI X10, X0, 10\n"
+                                     "        ADDI X17, X0, 11\n"
+                                     "        ECALL\n"
+                                     "        ADDI X17, X0, 10\n"
+                                     "        ECALL\n");
+    const std::string checks = Write(dir + "/checks.toml",
+                                     "[program]\n"
+                                     "services = true\n"
+                                     "input = \"41\\n\"\n"
+                                     "[[check]]\n"
+                                     "output = \"42\"\n"
+                                     "[[check]]\n"
+                                     "register = \"sp\"\n"
+                                     "equals = 4096\n"
+                                     "[[case]]\n"
+                                     "name = \"negative\"\n"
+                                     "input = \"-1\\n\"\n"
+                                     "[[case.check]]\n"
+                                     "output = \"0\"\n"
+                                     "[[case]]\n"
+                                     "name = \"no input\"\n"
+                                     "input = \"\"\n"
+                                     "[[case.check]]\n"
+                                     "state = \"AbnormalEnd\"\n");
+    const auto run = examples::RunCommand(kCli + " --check " + checks + " " + source);
+    EXPECT_EQ(run.status, 0) << run.out;
+    for (const char* piece : {
+             "{\"name\": \"output\", \"ok\": true, \"seen\": \"42\", \"expected\": \"42\"}",
+             "{\"name\": \"sp\", \"ok\": true, \"seen\": 4096",
+             "{\"name\": \"negative: output\", \"ok\": true, \"seen\": \"0\"",
+             "{\"name\": \"no input: state\", \"ok\": true, \"seen\": \"AbnormalEnd\"",
+         }) {
+        EXPECT_TRUE(Has(run.out, piece)) << piece << "\n" << run.out;
+    }
+
+    // Printing "A" for ever: stopped once the output passed its bound, and marked.
+    const std::string chatter = Write(dir + "/chatter.ASM",
+                                      "        ADDI X10, X0, 65\n"
+                                      "        ADDI X17, X0, 11\n"
+                                      "LOOP:   ECALL\n"
+                                      "        JAL X0, LOOP\n");
+    const std::string endless = Write(dir + "/endless.toml",
+                                      "[program]\nservices = true\nmax_cycles = 100000000\n"
+                                      "[[check]]\nstate = \"NormalEnd\"\n");
+    const auto stopped = examples::RunCommand(kCli + " --check " + endless + " " + chatter);
+    EXPECT_EQ(stopped.status, 1) << stopped.out;
+    EXPECT_TRUE(Has(stopped.out,
+                    "\"stopped\": true, \"error\": \"stopped: the output passed "
+                    "1048576 bytes\"}]}"))
+        << stopped.out.substr(0, 2000);
 }
 
 // What a check accepts: a list of values, a value in the width (0xFFFFFFFF is -1 in RV32I), the
