@@ -23,18 +23,21 @@ struct GradingTexts {
     const char* stoppedAfter;   // %1 the cycle limit
     const char* outputTooLong;  // %1 the limit in bytes
     const char* notTranslated;
+    const char* noScratchFolder;
 };
 
 constexpr GradingTexts kEnglish = {
     .stoppedAfter = "stopped after %1 cycles (max_cycles)",
     .outputTooLong = "stopped: the output passed %1 bytes",
     .notTranslated = "the source was not translated",
+    .noScratchFolder = "no temporary folder could be made for the translated code files",
 };
 
 constexpr GradingTexts kRussian = {
     .stoppedAfter = "остановлено после %1 тактов (max_cycles)",
     .outputTooLong = "остановлено: вывод превысил %1 байт",
     .notTranslated = "исходный текст не переведен",
+    .noScratchFolder = "не удалось создать временную папку для переведенных файлов кода",
 };
 
 const GradingTexts& TextsOf(Language language) {
@@ -253,9 +256,13 @@ SubmissionResult GradeSubmission(const GradingSetup& setup, const std::string& f
     const ChecksFile& checks = *setup.checks;
     std::string codePath = file;
     if (IsSourceFile(file)) {
-        codePath = setup.scratchFolder + "/" + std::to_string(index) + ".COD";
-        const SourceTranslation t =
-            TranslateSource(setup.quilletCli, file, codePath, setup.language);
+        SourceTranslation t;
+        if (setup.scratchFolder.empty()) {
+            t.messages = TextsOf(setup.commandLanguage).noScratchFolder;
+        } else {
+            codePath = setup.scratchFolder + "/" + std::to_string(index) + ".COD";
+            t = TranslateSource(setup.quilletCli, file, codePath, setup.language);
+        }
         if (t.status != 0) {
             result.status = t.status == 1 ? 1 : 2;
             result.error =
