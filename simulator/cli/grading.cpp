@@ -24,6 +24,7 @@ struct GradingTexts {
     const char* outputTooLong;  // %1 the limit in bytes
     const char* notTranslated;
     const char* noScratchFolder;
+    const char* noQuilletCli;
 };
 
 constexpr GradingTexts kEnglish = {
@@ -31,6 +32,9 @@ constexpr GradingTexts kEnglish = {
     .outputTooLong = "stopped: the output passed %1 bytes",
     .notTranslated = "the source was not translated",
     .noScratchFolder = "no temporary folder could be made for the translated code files",
+    .noQuilletCli =
+        "quillet-cli was found neither beside orvanta-cli nor on PATH: assembly "
+        "sources cannot be translated",
 };
 
 constexpr GradingTexts kRussian = {
@@ -38,6 +42,9 @@ constexpr GradingTexts kRussian = {
     .outputTooLong = "остановлено: вывод превысил %1 байт",
     .notTranslated = "исходный текст не переведен",
     .noScratchFolder = "не удалось создать временную папку для переведенных файлов кода",
+    .noQuilletCli =
+        "quillet-cli не найден ни рядом с orvanta-cli, ни в PATH: исходные тексты "
+        "на ассемблере перевести нельзя",
 };
 
 const GradingTexts& TextsOf(Language language) {
@@ -257,7 +264,9 @@ SubmissionResult GradeSubmission(const GradingSetup& setup, const std::string& f
     std::string codePath = file;
     if (IsSourceFile(file)) {
         SourceTranslation t;
-        if (setup.scratchFolder.empty()) {
+        if (setup.quilletCli.empty()) {
+            t.messages = TextsOf(setup.commandLanguage).noQuilletCli;
+        } else if (setup.scratchFolder.empty()) {
             t.messages = TextsOf(setup.commandLanguage).noScratchFolder;
         } else {
             codePath = setup.scratchFolder + "/" + std::to_string(index) + ".COD";

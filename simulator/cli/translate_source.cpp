@@ -66,13 +66,6 @@ SourceTranslation TranslateSource(const std::string& quilletCli, const std::stri
                                   const std::string& code, machine::Language language) {
     SourceTranslation t;
     const bool english = language == machine::Language::English;
-    if (quilletCli.empty()) {
-        t.messages = english ? "quillet-cli was found neither beside orvanta-cli nor on PATH: "
-                               "assembly sources cannot be translated"
-                             : "quillet-cli не найден ни рядом с orvanta-cli, ни в PATH: "
-                               "исходные тексты на ассемблере перевести нельзя";
-        return t;
-    }
     // Its messages go to a file beside the code file; a name that starts with "-" is no option.
     const std::string messagesPath = code + ".messages";
     const std::string sourceArg = !source.empty() && source[0] == '-' ? "./" + source : source;

@@ -23,7 +23,7 @@ struct SourceTranslation {
     std::string messages;  // what it printed (its error list), cut to a few kilobytes
 };
 
-// Translates `source` into the code file `code`. `quilletCli` empty: status 2 with a message.
+// Translates `source` into the code file `code` with the quillet-cli at `quilletCli`.
 SourceTranslation TranslateSource(const std::string& quilletCli, const std::string& source,
                                   const std::string& code, machine::Language language);
 

@@ -444,6 +444,33 @@ TEST(OrvantaCliGrading, ParallelRunsKeepTheOrderOfTheFiles) {
     }
 }
 
+// Sources are translated by the quillet-cli beside orvanta-cli, else the one on PATH; with none,
+// each source says so and the exit status is 2.
+TEST(OrvantaCliGrading, QuilletCliIsFoundOnPath) {
+    const std::string dir = Folder("path");
+    fs::create_directories(dir + "/bin");
+    const std::string cli =
+        dir + "/bin/orvanta-cli";  // neither beside quillet-cli nor in a build tree
+    fs::copy_file(kCli, cli);
+    const std::string checks = Write(dir + "/checks.toml", kChecks);
+    Write(dir + "/right.ASM", SumSource(-1));
+    const std::string quilletFolder = fs::path(QUILLET_CLI).parent_path().string();
+
+    const auto found =
+        examples::RunCommand("cd " + dir + " && PATH=" + quilletFolder + ":/usr/bin:/bin " + cli +
+                             " --check checks.toml right.ASM");
+    EXPECT_EQ(found.status, 0) << found.out;
+    EXPECT_TRUE(Has(found.out, "\"passed\": 4, \"failed\": 0")) << found.out;
+
+    const auto missing = examples::RunCommand("cd " + dir + " && PATH=/nonexistent " + cli +
+                                              " --check checks.toml right.ASM");
+    EXPECT_EQ(missing.status, 2) << missing.out;
+    EXPECT_TRUE(Has(missing.out,
+                    "\"error\": \"quillet-cli was found neither beside orvanta-cli "
+                    "nor on PATH"))
+        << missing.out;
+}
+
 TEST(OrvantaCliGrading, MisusedOptions) {
     const std::string dir = Folder("misuse");
     const std::string checks = Write(dir + "/checks.toml", kChecks);
