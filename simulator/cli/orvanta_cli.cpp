@@ -167,7 +167,7 @@ constexpr CliTexts kEnglish = {
     .badTraceLimit = "--trace-limit needs a whole number of bytes, not \"%1\"",
     .checkAlone =
         "--check takes how to run from the checks file: not together with --rv64, "
-        "--rvc, --max-cycles, --json, --report, --disassemble, --dump or --trace",
+        "--rvc, --services, --max-cycles, --json, --report, --disassemble, --dump or --trace",
     .gradingAlone = "--gradebook and -j go with --check",
     .traceOneFile = "--trace writes the run of one code file: give one",
     .traceLimitAlone = "--trace-limit goes with --trace",
@@ -265,7 +265,7 @@ constexpr CliTexts kRussian = {
     .badTraceLimit = "--trace-limit требует целого числа байтов, а не \"%1\"",
     .checkAlone =
         "--check берет способ выполнения из файла проверок: не вместе с --rv64, --rvc, "
-        "--max-cycles, --json, --report, --disassemble, --dump или --trace",
+        "--services, --max-cycles, --json, --report, --disassemble, --dump или --trace",
     .gradingAlone = "--gradebook и -j используются только с --check",
     .traceOneFile = "--trace записывает выполнение одного файла кода: укажите один",
     .traceLimitAlone = "--trace-limit используется только с --trace",
@@ -371,6 +371,7 @@ struct Options {
     bool services = false;
     bool json = false;
     uint64_t maxCycles = 100000000;
+    bool haveMaxCycles = false;
     bool haveReport = false;
     std::string reportPath;
     bool haveReportLimit = false;
@@ -649,6 +650,7 @@ int ReadOptions(int argc, char** argv, Options& options) {
                 return UsageError(Fill(cli->badMaxCycles, {n}));
             }
             options.maxCycles = value;
+            options.haveMaxCycles = true;
         } else if (arg == "--report") {
             options.reportPath = argv[++i];
             options.haveReport = true;
@@ -684,7 +686,7 @@ int ReadOptions(int argc, char** argv, Options& options) {
     }
     if (options.files.empty()) return UsageError(cli->noCodeFile);
     const bool runOptions = options.rv64 || options.rvc || options.services ||
-                            options.maxCycles != 100000000 || options.json || options.haveReport ||
+                            options.haveMaxCycles || options.json || options.haveReport ||
                             options.disassemble || !options.dumps.empty() ||
                             !options.tracePath.empty();
     if (!options.checksPath.empty() && runOptions) return UsageError(cli->checkAlone);

@@ -480,6 +480,8 @@ TEST(OrvantaCliGrading, MisusedOptions) {
     } cases[] = {
         {"--check " + checks + " --json " + sum, "--check takes how to run from the checks file"},
         {"--check " + checks + " --rv64 " + sum, "--check takes how to run"},
+        {"--check " + checks + " --max-cycles 100000000 " + sum, "--check takes how to run"},
+        {"--check " + checks + " --services " + sum, "--check takes how to run"},
         {"--check " + checks + " --dump 0:4 " + sum, "--check takes how to run"},
         {"--gradebook b.csv " + sum, "--gradebook and -j go with --check"},
         {"-j 2 " + sum, "--gradebook and -j go with --check"},
