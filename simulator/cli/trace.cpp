@@ -81,6 +81,7 @@ TracedRun RunTraced(Machine& m, uint64_t maxCycles, TraceOutput& trace,
         const int64_t pc = m.cores[0].PC;
         const bool tracing = !trace.Cut();
         if (tracing) before = m.RAM;
+        const size_t outputBefore = m.io ? m.io->output.size() : 0;
         notes.regs.clear();
         notes.stored = false;
         StepAll(m);
@@ -137,7 +138,15 @@ TracedRun RunTraced(Machine& m, uint64_t maxCycles, TraceOutput& trace,
                 line += (a == start ? "" : ", ") + std::to_string(m.RAM[a]);
             line += "]}";
         }
-        line += "]}";
+        line += "]";
+        // With the services, what the instruction wrote to the program's output.
+        if (m.io) {
+            const std::string& output = m.io->output;
+            line +=
+                ", \"output\": " +
+                JsonString(std::string_view(output).substr(std::min(outputBefore, output.size())));
+        }
+        line += "}";
         trace.Line(line);
     }
     m.display = display;

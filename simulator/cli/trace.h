@@ -1,6 +1,7 @@
 // --trace FILE.jsonl: the run one instruction at a time, each written as one JSON object on a
 // line of its own: cycle, pc, instruction (its text, as the disassembler writes it), regs (the
-// registers written, with their new values) and memory (the bytes written, from each address).
+// registers written, with their new values) and memory (the bytes written, from each address);
+// with the ECALL services also output (what the instruction wrote to the program's output).
 //
 //   {"cycle": 1, "pc": 0, "instruction": "ADDI X5, X0, 10", "regs": {"x5": 10}, "memory": []}
 //

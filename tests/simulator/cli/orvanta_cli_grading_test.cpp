@@ -556,6 +556,23 @@ TEST(OrvantaCliGrading, TraceHasEveryInstruction) {
               "{\"cycle\": 34, \"pc\": 24, \"instruction\": \"ECALL\", \"regs\": {}, \"memory\": "
               "[]}");
 
+    // With the services: what each instruction wrote to the output, and the registers a read
+    // wrote; the input comes from standard input.
+    const std::string plus = Write(dir + "/plus.COD",
+                                   "00 50 08 93\r\n00 00 00 73\r\n00 10 08 93\r\n00 00 00 73\r\n"
+                                   "00 A0 08 93\r\n00 00 00 73\r\n");  // read, print, exit
+    const auto services = examples::RunCommand("echo 41 | " + kCli + " --services --trace " +
+                                               trace + " " + plus + " > /dev/null");
+    EXPECT_EQ(services.status, 0);
+    const auto serviceLines = Lines(ReadBytes(trace));
+    ASSERT_EQ(serviceLines.size(), 6u);
+    EXPECT_EQ(serviceLines[1],
+              "{\"cycle\": 2, \"pc\": 4, \"instruction\": \"ECALL\", \"regs\": {\"x10\": 41}, "
+              "\"memory\": [], \"output\": \"\"}");
+    EXPECT_EQ(serviceLines[3],
+              "{\"cycle\": 4, \"pc\": 12, \"instruction\": \"ECALL\", \"regs\": {}, "
+              "\"memory\": [], \"output\": \"41\"}");
+
     // Bounded: the line that would pass the limit becomes {"cut": LIMIT}; the run goes on to its
     // end and 4 is added to the exit status. A loop is stopped at --max-cycles as without a trace.
     const std::string loop = Write(dir + "/loop.COD", kLoopCod);
