@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -319,7 +320,17 @@ void GradeAll(const GradingSetup& setup, const std::vector<std::string>& files, 
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i; (i = next.fetch_add(1)) < files.size();) {
-            SubmissionResult r = GradeSubmission(setup, files[i], i);
+            SubmissionResult r;
+            try {
+                r = GradeSubmission(setup, files[i], i);
+            } catch (const std::exception& e) {
+                // A file-system failure ends this submission's grading, not the others'.
+                r = SubmissionResult{};
+                r.file = files[i];
+                r.error = e.what();
+                FailAll(*setup.checks, r);
+                r.failed = static_cast<int>(r.checks.size());
+            }
             std::lock_guard lock(mutex);
             results[i] = std::move(r);
             ready[i] = 1;
