@@ -124,6 +124,13 @@ QString FileOfRequest(const QByteArray& line, QString& reason) {
     return {};
 }
 
+RequestSoFar ReadRequestSoFar(const QByteArray& buffer) {
+    const qsizetype end = buffer.indexOf('\n');
+    if (end >= 0 && end <= kMaxRequestBytes) return {RequestSoFar::Kind::Line, buffer.left(end)};
+    if (buffer.size() > kMaxRequestBytes) return {RequestSoFar::Kind::TooLong, {}};
+    return {};
+}
+
 HandoffServer::HandoffServer(QString socketPath, QObject* parent)
     : QObject(parent), socketPath_(std::move(socketPath)), server_(new QLocalServer(this)) {
     server_->setSocketOptions(QLocalServer::UserAccessOption);
@@ -183,17 +190,16 @@ void HandoffServer::Read(QLocalSocket* connection) {
     if (it == pending_.end()) return;
     QByteArray& buffer = it.value();
     buffer += connection->read(kMaxRequestBytes + 1 - buffer.size());
-    const qsizetype end = buffer.indexOf('\n');
-    if (end < 0) {
-        if (buffer.size() > kMaxRequestBytes) {
-            Answer(connection,
-                   RefusedAnswer(QCoreApplication::translate("desktop", "запрос длиннее %1 байт")
-                                     .arg(kMaxRequestBytes)));
-        }
+    const RequestSoFar request = ReadRequestSoFar(buffer);
+    if (request.kind == RequestSoFar::Kind::Incomplete) return;
+    if (request.kind == RequestSoFar::Kind::TooLong) {
+        Answer(connection,
+               RefusedAnswer(QCoreApplication::translate("desktop", "запрос длиннее %1 байт")
+                                 .arg(kMaxRequestBytes)));
         return;
     }
     QString reason;
-    const QString file = FileOfRequest(buffer.left(end), reason);
+    const QString file = FileOfRequest(request.line, reason);
     if (file.isEmpty()) {
         Answer(connection, RefusedAnswer(reason));
         return;

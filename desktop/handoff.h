@@ -43,6 +43,15 @@ QByteArray RefusedAnswer(const QString& reason);
 // readable code file (*.COD, any case) there.
 QString FileOfRequest(const QByteArray& line, QString& reason);
 
+// What the bytes of a request read so far come to: not yet a line, a line (without its line
+// feed) ready for FileOfRequest, or more than kMaxRequestBytes without a line feed.
+struct RequestSoFar {
+    enum class Kind { Incomplete, Line, TooLong };
+    Kind kind = Kind::Incomplete;
+    QByteArray line;
+};
+RequestSoFar ReadRequestSoFar(const QByteArray& buffer);
+
 // Orvanta's side: listens, answers every request, and signals each file to load (after its
 // answer has gone, so that the sender never waits for the load).
 class HandoffServer : public QObject {

@@ -67,9 +67,8 @@ case "$what" in
   test)
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=ON
     cmake --build build
-    # A test that fails is run once more before it counts as failed: the two-process handoff
-    # test waits on another process, which a busy machine can delay past its bounds.
-    ctest --test-dir build --output-on-failure --repeat until-pass:2
+    # Each test runs once: a test that fails has failed.
+    ctest --test-dir build --output-on-failure
     # The same tests with address and undefined-behaviour checks: any report fails the test.
     # Debug without link-time optimisation (slow with the checks), at -O1.
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON \
@@ -83,7 +82,7 @@ case "$what" in
     ASAN_OPTIONS=abort_on_error=1:detect_stack_use_after_return=1 \
       LSAN_OPTIONS=suppressions="$(pwd)/build-asan/lsan.supp" \
       UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      ctest --test-dir build-asan --output-on-failure --repeat until-pass:2
+      ctest --test-dir build-asan --output-on-failure
     # Each fuzz target over its seeds and 2000 more inputs.
     tools/fuzz.sh short
     ;;

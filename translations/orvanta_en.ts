@@ -503,8 +503,10 @@ Load it?</translation>
 Loads a program&apos;s code (.COD) into 4096 bytes of RAM and runs it step by step or as a whole.</translation>
     </message>
     <message>
-        <source>Orvanta: (c) разработчики Orvanta.</source>
-        <translation>Orvanta: (c) the Orvanta developers.</translation>
+        <source>Orvanta: (c) разработчики Orvanta.
+Распространяется по лицензии MIT (файл LICENSE).</source>
+        <translation>Orvanta: (c) the Orvanta developers.
+Released under the MIT licence (the file LICENSE).</translation>
     </message>
     <message>
         <source> Учебный симулятор RISC-V. (c) разработчики Orvanta</source>

@@ -477,8 +477,12 @@ Starts %1 and opens the file (%3, *.%2 or *.%4).
 Translates a program in RISC-V assembly language (the base sets RV32I and RV64I and the compressed instructions) into code for the educational simulator Orvanta. F9 - full compilation, Ctrl+S - save the code (.COD).</translation>
     </message>
     <message>
-        <source>Учебный ассемблер для RISC-V написан для занятий по архитектуре ЭВМ: по нему студенты знакомятся с форматами команд RISC-V.</source>
-        <translation>The educational RISC-V assembler was written for computer architecture classes: with it students learn the RISC-V instruction formats.</translation>
+        <source>Учебный ассемблер для RISC-V написан для занятий по архитектуре ЭВМ: по нему студенты знакомятся с форматами команд RISC-V.
+
+(c) разработчики Quillet. Распространяется по лицензии MIT (файл LICENSE).</source>
+        <translation>The educational RISC-V assembler was written for computer architecture classes: with it students learn the RISC-V instruction formats.
+
+(c) the Quillet developers. Released under the MIT licence (the file LICENSE).</translation>
     </message>
     <message>
         <source>индикатор ошибок</source>

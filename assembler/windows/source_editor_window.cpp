@@ -63,7 +63,8 @@ constexpr const char* AboutProgramText = QT_TRANSLATE_NOOP(
 constexpr const char* AboutAuthorText =
     QT_TRANSLATE_NOOP("quillet",
                       "Учебный ассемблер для RISC-V написан для занятий по архитектуре ЭВМ: "
-                      "по нему студенты знакомятся с форматами команд RISC-V.");
+                      "по нему студенты знакомятся с форматами команд RISC-V.\n\n"
+                      "(c) разработчики Quillet. Распространяется по лицензии MIT (файл LICENSE).");
 
 QString Text(const std::string& text) {
     return QString::fromStdString(text);

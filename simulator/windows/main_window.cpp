@@ -851,7 +851,7 @@ void MainWindow::About() {
 }
 
 void MainWindow::Author() {
-    if (m_.messages) m_.messages->Information(tr("Orvanta: (c) разработчики Orvanta.").toStdString());
+    if (m_.messages) m_.messages->Information(tr("Orvanta: (c) разработчики Orvanta.\nРаспространяется по лицензии MIT (файл LICENSE).").toStdString());
 }
 
 }  // namespace windows

@@ -272,6 +272,37 @@ class DesktopTest : public QObject {
             QVERIFY2(why.contains(reason), qPrintable(why));
         }
     }
+
+    // What has come of a request so far: a line once its line feed is there (what follows it
+    // is not read), a refusal once more than the limit came without one.
+    void handoffRequestPieces_data() {
+        QTest::addColumn<QByteArray>("buffer");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("line");
+        using Kind = RequestSoFar::Kind;
+        const QByteArray full(kMaxRequestBytes, 'x');
+        QTest::newRow("nothing yet") << QByteArray() << int(Kind::Incomplete) << QByteArray();
+        QTest::newRow("half a request") << QByteArray("{\"request\":") << int(Kind::Incomplete)
+                                        << QByteArray();
+        QTest::newRow("a line") << QByteArray("{}\n") << int(Kind::Line) << QByteArray("{}");
+        QTest::newRow("a line and more") << QByteArray("{}\n{}\n") << int(Kind::Line)
+                                         << QByteArray("{}");
+        QTest::newRow("an empty line") << QByteArray("\n") << int(Kind::Line) << QByteArray();
+        QTest::newRow("the limit, then its line feed")
+            << full + "\n" << int(Kind::Line) << full;
+        QTest::newRow("the limit without a line feed") << full << int(Kind::Incomplete)
+                                                       << QByteArray();
+        QTest::newRow("one byte past the limit") << full + "x" << int(Kind::TooLong)
+                                                 << QByteArray();
+    }
+    void handoffRequestPieces() {
+        QFETCH(QByteArray, buffer);
+        QFETCH(int, kind);
+        QFETCH(QByteArray, line);
+        const RequestSoFar request = ReadRequestSoFar(buffer);
+        QCOMPARE(int(request.kind), kind);
+        QCOMPARE(request.line, line);
+    }
 };
 
 QTEST_MAIN(DesktopTest)

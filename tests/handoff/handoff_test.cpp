@@ -105,8 +105,10 @@ class HandoffTest : public QObject {
                      answer.constData());
         }
         // A request cut short is refused when its time is up.
-        QVERIFY(Ask("{\"request\":\"load\",\"fi", desktop::kRequestMilliseconds + 2000)
-                    .contains("\"refused\""));
+        QElapsedTimer cut;
+        cut.start();
+        QVERIFY(Ask("{\"request\":\"load\",\"fi").contains("\"refused\""));
+        QVERIFY(cut.elapsed() >= desktop::kRequestMilliseconds - 100);
         QCOMPARE(Pids().size(), 1);
         QCOMPARE(Count("loaded "), 1);
         // Still there, and still loading.
@@ -132,7 +134,8 @@ class HandoffTest : public QObject {
         // started itself.
         quillet::LocalSimulatorLink again(socket_, {kPeer});
         QCOMPARE(again.Open(second), QString());
-        QVERIFY2(clock.elapsed() < 2000, "the dead socket made Quillet wait");
+        // It did not sit out the wait for an Orvanta of its own that does not listen yet.
+        QVERIFY2(clock.elapsed() < kListenerWaitMilliseconds, "the dead socket made Quillet wait");
         QVERIFY(WaitFor("loaded " + second));
         QVERIFY(WaitFor("listening", 2));
         QCOMPARE(Pids().size(), 2);
@@ -180,24 +183,27 @@ class HandoffTest : public QObject {
         }
         return pids;
     }
-    // Waits until the report holds `times` lines starting with `start`.
+    // Waits until the report holds `times` lines starting with `start`. The peer writes each
+    // line when the thing it names has happened; the bound only ends a test whose peer never
+    // gets there, so it is far beyond what a busy machine needs.
     bool WaitFor(const QString& start, int times = 1) const {
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < 15000) {
+        while (clock.elapsed() < kPatienceMilliseconds) {
             if (Count(start) >= times) return true;
             QTest::qWait(50);
         }
         qWarning("report: %s", qPrintable(Report().join(" | ")));
         return false;
     }
-    // Sends raw bytes to the socket and returns the answer line.
-    QByteArray Ask(const QByteArray& bytes, int milliseconds = 3000) const {
+    // Sends raw bytes to the socket and returns the answer line, waiting until it has come or
+    // the peer has closed the connection.
+    QByteArray Ask(const QByteArray& bytes, int milliseconds = kPatienceMilliseconds) const {
         QLocalSocket socket;
         socket.connectToServer(socket_);
-        if (!socket.waitForConnected(2000)) return "no connection";
+        if (!socket.waitForConnected(kPatienceMilliseconds)) return "no connection";
         socket.write(bytes);
-        socket.waitForBytesWritten(2000);
+        socket.waitForBytesWritten(kPatienceMilliseconds);
         QByteArray answer;
         QElapsedTimer clock;
         clock.start();
@@ -208,6 +214,9 @@ class HandoffTest : public QObject {
         return answer;
     }
 
+    static constexpr int kPatienceMilliseconds = 60000;
+    // How long a link waits for an Orvanta it started to listen (simulator_link.cpp).
+    static constexpr int kListenerWaitMilliseconds = 5000;
     QTemporaryDir dir_;
     QString socket_;
     const QString kPeer = QStringLiteral(ORVANTA_PEER);

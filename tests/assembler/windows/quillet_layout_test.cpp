@@ -69,8 +69,10 @@ class LayoutTest : public QObject {
         const QRect pre =
             desktop::PlaceBeside(QRect(preOwn, preSize), preOwn, area, {source, constructor, code});
         for (const QRect& r : {source, constructor, code, pre}) QVERIFY(area.contains(r));
-        QCOMPARE(!desktop::OverlapsAny(code, {source, constructor}), codeClear);
-        QCOMPARE(!desktop::OverlapsAny(pre, {source, constructor, code}), preprocessingClear);
+        // Clear where the screen is known to have room for it with any fonts; elsewhere the
+        // fonts decide, and only the place inside the screen is asked for.
+        if (codeClear) QVERIFY(!desktop::OverlapsAny(code, {source, constructor}));
+        if (preprocessingClear) QVERIFY(!desktop::OverlapsAny(pre, {source, constructor, code}));
     }
 
     // On a 1366x768 screen, with the real windows and their real sizes.

@@ -33,57 +33,53 @@ class WindowLayoutTest : public QObject {
     void init() { QSettings().clear(); }
 
     // The screens of a classroom: every window inside the available area, none over another,
-    // the core window whole and at least 16 rows of memory; as designed where the area holds
-    // the design.
+    // the core window whole and at least 16 rows of memory, whatever the installed fonts make of
+    // the windows' sizes (which arrangement gets there depends on them); as designed where the
+    // design is chosen, and always on a large screen.
     void EveryScreen_data() {
         QTest::addColumn<QRect>("area");
         QTest::addColumn<QMargins>("frame");
         QTest::addColumn<bool>("wide");
-        QTest::addColumn<int>("form");
+        QTest::addColumn<bool>("large");
         const QMargins none(0, 0, 0, 0), usual = desktop::kUsualFrame, thick(4, 38, 4, 4);
-        using Form = WindowLayout::Form;
         struct Row {
             const char* name;
             QRect area;
             QMargins frame;
             bool wide;
-            Form form;
+            bool large = false;
         };
         const Row rows[] = {
-            {"2560x1440 as designed", {0, 0, 2560, 1440}, none, false, Form::AsDesigned},
-            {"2560x1440 framed, 64-bit", {0, 0, 2560, 1440}, usual, true, Form::AsDesigned},
-            {"1920x1080", {0, 0, 1920, 1080}, none, false, Form::ThreeColumns},
-            {"1920x1080 framed", {0, 0, 1920, 1080}, usual, false, Form::ThreeColumns},
-            {"1920x1080 64-bit", {0, 0, 1920, 1080}, usual, true, Form::ThreeColumns},
-            {"1600x900", {0, 0, 1600, 900}, usual, false, Form::ThreeColumns},
-            {"1600x900 64-bit", {0, 0, 1600, 900}, usual, true, Form::ThreeColumns},
-            {"1366x768", {0, 0, 1366, 768}, none, false, Form::ThreeColumns},
-            {"1366x768 framed", {0, 0, 1366, 768}, usual, false, Form::ThreeColumns},
-            {"1366x768 panel, thick frames", {0, 28, 1366, 740}, thick, false, Form::TwoRows},
-            {"1366x768 64-bit", {0, 0, 1366, 768}, usual, true, Form::TwoRows},
-            {"1280x800", {0, 0, 1280, 800}, usual, false, Form::ThreeColumns},
-            {"1024x768", {0, 0, 1024, 768}, none, false, Form::TwoRows},
-            {"1024x768 framed", {0, 0, 1024, 768}, usual, false, Form::TwoRows},
-            {"2560x1440 at scale 2", {0, 0, 1280, 720}, usual, false, Form::ThreeColumns},
-            {"second screen right of the first",
-             {1920, 0, 1366, 768},
-             usual,
-             false,
-             Form::ThreeColumns},
+            {"2560x1440", {0, 0, 2560, 1440}, none, false, true},
+            {"2560x1440 framed, 64-bit", {0, 0, 2560, 1440}, usual, true, true},
+            {"1920x1080", {0, 0, 1920, 1080}, none, false},
+            {"1920x1080 framed", {0, 0, 1920, 1080}, usual, false},
+            {"1920x1080 64-bit", {0, 0, 1920, 1080}, usual, true},
+            {"1600x900", {0, 0, 1600, 900}, usual, false},
+            {"1600x900 64-bit", {0, 0, 1600, 900}, usual, true},
+            {"1366x768", {0, 0, 1366, 768}, none, false},
+            {"1366x768 framed", {0, 0, 1366, 768}, usual, false},
+            {"1366x768 panel, thick frames", {0, 28, 1366, 740}, thick, false},
+            {"1366x768 64-bit", {0, 0, 1366, 768}, usual, true},
+            {"1280x800", {0, 0, 1280, 800}, usual, false},
+            {"1024x768", {0, 0, 1024, 768}, none, false},
+            {"1024x768 framed", {0, 0, 1024, 768}, usual, false},
+            {"2560x1440 at scale 2", {0, 0, 1280, 720}, usual, false},
+            {"second screen right of the first", {1920, 0, 1366, 768}, usual, false},
         };
-        for (const Row& r : rows)
-            QTest::newRow(r.name) << r.area << r.frame << r.wide << static_cast<int>(r.form);
+        for (const Row& r : rows) QTest::newRow(r.name) << r.area << r.frame << r.wide << r.large;
     }
     void EveryScreen() {
         QFETCH(QRect, area);
         QFETCH(QMargins, frame);
         QFETCH(bool, wide);
-        QFETCH(int, form);
+        QFETCH(bool, large);
         fixture::Program p(false);
         if (wide) p.form().Rv64Box()->click();
         const windows::WindowSizes sizes = p.app->Sizes();
         const WindowLayout l = windows::LayOutWindows(area, frame, sizes);
-        QCOMPARE(static_cast<int>(l.form), form);
+        QVERIFY(l.form != WindowLayout::Form::Squeezed);
+        if (large) QCOMPARE(static_cast<int>(l.form), static_cast<int>(WindowLayout::Form::AsDesigned));
         const QList<QRect> all = Frames(l);
         for (qsizetype i = 0; i < all.size(); ++i) {
             QVERIFY2(area.contains(all[i]), qPrintable(QString("window %1 outside").arg(i)));
