@@ -23,6 +23,7 @@
 #include "simulator/machine/machine.h"
 #include "simulator/machine/processor.h"
 #include "simulator/machine/run_loop.h"
+#include "simulator/machine/services.h"
 
 namespace {
 
@@ -53,6 +54,9 @@ constexpr int64_t kTenLoopInstructions = 5 + 10 * 1000000 + 1;
 struct Debugging {
     int breakpoints = 0;
     bool history = false;
+    // The ECALL services on (a course's setting), the program ending through service 10: the
+    // loop itself has no ECALL, so it should run as fast as without them.
+    bool services = false;
 };
 
 void RunLoop(benchmark::State& state, bool reportOn, int width = 32,
@@ -126,7 +130,12 @@ void PrepareRun(Machine& m, History& history, const std::vector<std::string>& pr
     m.ReportFlag[0] = reportOn;
     ClearProgram(m);
     LoadCode(m, program);
+    static ProgramIO io;
+    ClearProgramIO(io);
+    m.Services = debugging.services;
+    m.io = &io;
     ResetPC(m);
+    if (debugging.services) m.cores[0].x[17] = 10;  // the last ECALL exits
     // At the last words of RAM: never reached.
     for (int k = 0; k < debugging.breakpoints; ++k) m.breakpoints.Set(RamSize - 4 - 8 * k, true);
     if (debugging.history) m.history = &history;
@@ -240,6 +249,9 @@ void BM_TenLoopDefaultFlagsShare(benchmark::State& state) {
 void BM_TenLoopDebuggingShare(benchmark::State& state) {
     ShareOfHeadless(state, kTenLoop, false, {3, true});
 }
+void BM_TenLoopServicesShare(benchmark::State& state) {
+    ShareOfHeadless(state, kTenLoop, false, {0, false, true});
+}
 void BM_CallsDefaultFlagsShare(benchmark::State& state) {
     ShareOfHeadless(state, CallsProgram(), true, {});
 }
@@ -251,6 +263,7 @@ BENCHMARK(BM_TenLoopDefaultFlagsShare)
     ->UseManualTime()
     ->Iterations(21);
 BENCHMARK(BM_TenLoopDebuggingShare)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
+BENCHMARK(BM_TenLoopServicesShare)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 BENCHMARK(BM_CallsDefaultFlagsShare)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 BENCHMARK(BM_CallsDebuggingShare)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 

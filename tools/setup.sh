@@ -19,8 +19,9 @@ packages=(cmake g++ ninja-build ccache libgtest-dev libgmock-dev libbenchmark-de
   qt6-l10n-tools qt6-translations-l10n
   librsvg2-bin dpkg-dev)
 if [ "$what" = test ]; then
-  # The package check validates the menu entries and file types and runs lintian.
-  packages+=(binutils-riscv64-unknown-elf xvfb xauth imagemagick fonts-dejavu-core
+  # The package check validates the menu entries and file types and runs lintian; qemu-user
+  # runs the programs of the differential test (tests/differential).
+  packages+=(binutils-riscv64-unknown-elf qemu-user xvfb xauth imagemagick fonts-dejavu-core
     clang libclang-rt-14-dev desktop-file-utils shared-mime-info lintian)
 fi
 missing=()

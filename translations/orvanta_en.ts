@@ -161,6 +161,49 @@ Starts %1 and opens the file (%3, *.%2 or *.%4).
     </message>
 </context>
 <context>
+    <name>windows::ConsoleWindow</name>
+    <message>
+        <source>Консоль</source>
+        <translation>Console</translation>
+    </message>
+    <message>
+        <source>вывод программы</source>
+        <translation>program output</translation>
+    </message>
+    <message>
+        <source>что программа выводит через ECALL (сервисы)</source>
+        <translation>what the program writes through ECALL (services)</translation>
+    </message>
+    <message>
+        <source>ввод для программы</source>
+        <translation>input for the program</translation>
+    </message>
+    <message>
+        <source>строка для программы; Enter отправляет</source>
+        <translation>a line for the program; Enter sends it</translation>
+    </message>
+    <message>
+        <source>конец ввода</source>
+        <translation>end of input</translation>
+    </message>
+    <message>
+        <source>больше ввода не будет: чтение получит конец файла</source>
+        <translation>no more input will come: a read gets end of file</translation>
+    </message>
+    <message>
+        <source>программа ждет ввода: введите строку и нажмите Enter</source>
+        <translation>the program waits for input: type a line and press Enter</translation>
+    </message>
+    <message>
+        <source>программа завершилась с кодом %1</source>
+        <translation>the program exited with code %1</translation>
+    </message>
+    <message>
+        <source>сервисы ECALL выключены: ECALL завершает программу</source>
+        <translation>ECALL services are off: ECALL ends the program</translation>
+    </message>
+</context>
+<context>
     <name>windows::CoreHelpWindow</name>
     <message>
         <source>help</source>
@@ -264,6 +307,25 @@ whatever the check box.</translation>
     <message>
         <source>не шестнадцатеричное значение: не введено</source>
         <translation>not a hexadecimal value: not entered</translation>
+    </message>
+</context>
+<context>
+    <name>windows::EcallChoice</name>
+    <message>
+        <source>конец программы</source>
+        <translation>end of program</translation>
+    </message>
+    <message>
+        <source>сервисы</source>
+        <translation>services</translation>
+    </message>
+    <message>
+        <source>ECALL: конец программы / сервисы</source>
+        <translation>ECALL: end of program / services</translation>
+    </message>
+    <message>
+        <source>что делает ECALL: завершает программу, или вызывает сервис с номером из a7 (вывод и ввод в окне &quot;Консоль&quot;)</source>
+        <translation>what ECALL does: ends the program, or calls the service numbered by a7 (output and input in the &quot;Console&quot; window)</translation>
     </message>
 </context>
 <context>
@@ -531,6 +593,10 @@ Released under the MIT licence (the file LICENSE).</translation>
     <message>
         <source>макс.</source>
         <translation>max.</translation>
+    </message>
+    <message>
+        <source>выполнять умножение и деление (MUL, DIV, REM, ...)</source>
+        <translation>run multiply and divide (MUL, DIV, REM, ...)</translation>
     </message>
 </context>
 <context>

@@ -164,6 +164,7 @@ struct Machine {
     // instruction it stands for, and the PC moves on by 2. Off, every 16-bit instruction is
     // "неверный код инструкции". May be switched at any time; it takes effect at the next fetch.
     bool Rvc = false;
+    bool ExtensionM = false;
     // ECALL services (services.h): ECALL asks for the service a7 names, and ResetPC points sp
     // at the end of RAM. Off, ECALL ends the program normally.
     bool Services = false;

@@ -1,5 +1,6 @@
 #include "simulator/windows/display.h"
 
+#include "simulator/windows/console_window.h"
 #include "simulator/windows/core_window.h"
 #include "simulator/windows/memory_window.h"
 #include "simulator/windows/report_window.h"
@@ -76,6 +77,7 @@ void WindowsDisplay::Flush() {
         }
         states_ = 0;
     }
+    if (console) console->Refresh();
 }
 
 }  // namespace windows

@@ -13,6 +13,7 @@
 
 namespace windows {
 
+class ConsoleWindow;
 class CoreWindow;
 class MemoryWindow;
 class ReportWindow;
@@ -26,6 +27,7 @@ class WindowsDisplay : public machine::MachineDisplay {
     std::vector<CoreWindow*> cores;
     MemoryWindow* memoryWindow = nullptr;
     ReportWindow* reportWindow = nullptr;
+    ConsoleWindow* console = nullptr;  // looks for new output and the waiting itself
 
     void RegisterChanged(int core, int reg, int64_t value) override;
     void PcChanged(int core, int64_t value) override;

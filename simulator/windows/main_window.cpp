@@ -33,6 +33,7 @@
 #include "simulator/machine/loader.h"
 #include "simulator/machine/processor.h"
 #include "simulator/windows/code_text.h"
+#include "simulator/windows/console_window.h"
 #include "simulator/windows/core_window.h"
 #include "simulator/windows/display.h"
 #include "simulator/windows/core_help_window.h"
@@ -91,6 +92,14 @@ MainWindow::MainWindow(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& di
         m_.Rvc = on;  // taken at the next fetch, during a run too
         QSettings().setValue("machine/rvc", on);
     });
+    extensionM_ = new QCheckBox("M", central);
+    extensionM_->setObjectName("extensionM");
+    extensionM_->setChecked(QSettings().value("machine/m", false).toBool());
+    m_.ExtensionM = extensionM_->isChecked();
+    connect(extensionM_, &QCheckBox::toggled, this, [this](bool on) {
+        m_.ExtensionM = on;  // taken at the next fetch, during a run too
+        QSettings().setValue("machine/m", on);
+    });
     widthLabel_ = new QLabel(isa);
     isaLayout->addWidget(rv32_);
     isaLayout->addWidget(rv64_);
@@ -119,7 +128,10 @@ MainWindow::MainWindow(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& di
     buttons->addWidget(load_);
     buttons->addWidget(run_);
     // Beside the width switch, in the room under the buttons: the window grows neither way.
-    buttons->addWidget(rvc_);
+    auto* extensions = new QHBoxLayout;
+    extensions->addWidget(rvc_);
+    extensions->addWidget(extensionM_);
+    buttons->addLayout(extensions);
     buttons->addWidget(speed_);
     buttons->addStretch();
     upper->addLayout(buttons);
@@ -285,6 +297,7 @@ void MainWindow::Retranslate() {
     rv32_->setToolTip(tr("базовый набор выработает всегда!"));
     rv64_->setToolTip(tr("выполнять 64-битные команды"));
     rvc_->setToolTip(tr("выполнять 16-битные сжатые команды (C.ADDI, C.LW, ...)"));
+    extensionM_->setToolTip(tr("выполнять умножение и деление (MUL, DIV, REM, ...)"));
     widthLabel_->setText(tr("%1-bit mode").arg(m_.BitMode));
     widthLabel_->setToolTip(tr("текущая разрядность вычислений"));
     load_->setText(tr(" Load"));
@@ -340,6 +353,13 @@ void MainWindow::Attach(const Tools& tools) {
     connect(Find("showWatch"), &QAction::triggered, this, [this] { ShowTool(tools_.watchWindow); });
     connect(Find("showProc"), &QAction::triggered, this, [this] { ShowTool(tools_.reportWindow); });
     connect(Find("showMemory"), &QAction::triggered, this, [this] { ShowTool(tools_.memoryWindow); });
+    // The console has a key of its own (it shows itself when the program writes or waits).
+    auto* console = new QAction("showConsole", this);
+    console->setObjectName("showConsole");
+    console->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    console->setShortcutContext(Qt::ApplicationShortcut);
+    connect(console, &QAction::triggered, this, [this] { ShowTool(tools_.console); });
+    addAction(console);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -357,6 +377,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     show(tools_.memoryWindow);
     show(tools_.watchWindow);
     show(tools_.reportWindow);
+    show(tools_.console);
     if (tools_.watchWindow) tools_.watchWindow->ApplyWatchBlocks();
     activateWindow();
     raise();
@@ -514,6 +535,7 @@ void MainWindow::LoadCodeFrom(const std::string& path) {
     // Breakpoints belong to the program: another file starts without them.
     m_.breakpoints.Clear();
     history_.Restart();
+    emit programRestarted();
     // The line addresses straight from the lines, without reading the memo back.
     lineStarts_ = LineAddresses(lines, &codeEnd_);
     lineStartsValid_ = true;
@@ -637,11 +659,13 @@ void MainWindow::RunFromStart() {
         // During a run: start again from the start address, in the run already going.
         machine::ResetPC(m_);
         history_.Restart();
+        emit programRestarted();
         return;
     }
     BeginCommand();
     machine::ResetPC(m_);
     history_.Restart();
+    emit programRestarted();
     Run();
 }
 
@@ -796,6 +820,7 @@ void MainWindow::ResetMachine() {
     machine::LoadCode(m_, ProgLines());
     machine::ResetPC(m_);
     history_.Restart();
+    emit programRestarted();
     if (tools_.watchWindow) tools_.watchWindow->RefreshWatch();
     EndCommand();
 }

@@ -23,6 +23,7 @@ class QPushButton;
 namespace windows {
 
 class CodeText;
+class ConsoleWindow;
 class Dialogs;
 class WatchWindow;
 class CoreHelpWindow;
@@ -77,6 +78,7 @@ class MainWindow : public QMainWindow {
         WatchWindow* watchWindow = nullptr;
         RegisterHelpWindow* helpRegisters = nullptr;
         CoreHelpWindow* helpCore = nullptr;
+        ConsoleWindow* console = nullptr;
         // The tool windows the first showing leaves closed (closed when the program last ended).
         std::vector<const QWidget*> closedAtStart;
     };
@@ -131,6 +133,8 @@ class MainWindow : public QMainWindow {
     QCheckBox* Rv32Box() const { return rv32_; }
     // Compressed code runs while it is ticked (a remembered choice).
     QCheckBox* RvcBox() const { return rvc_; }
+    // Multiply and divide run while it is ticked (a remembered choice).
+    QCheckBox* MBox() const { return extensionM_; }
     QLabel* WidthLabel() const { return widthLabel_; }
     QPushButton* LoadButton() const { return load_; }
     QPushButton* RunButton() const { return run_; }
@@ -148,6 +152,11 @@ class MainWindow : public QMainWindow {
     int HighlightedLine() const { return highlighted_; }
     // True while a loaded code file goes into the code memo.
     bool Loading() const { return loading_; }
+
+  signals:
+    // The program starts again from its beginning ("с начала", "сброс машины", a load): the
+    // console empties.
+    void programRestarted();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -215,6 +224,7 @@ class MainWindow : public QMainWindow {
     QCheckBox* rv32_ = nullptr;
     QCheckBox* rv64_ = nullptr;
     QCheckBox* rvc_ = nullptr;
+    QCheckBox* extensionM_ = nullptr;
     QLabel* widthLabel_ = nullptr;
     QPushButton* load_ = nullptr;
     QPushButton* run_ = nullptr;

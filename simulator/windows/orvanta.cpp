@@ -1,6 +1,7 @@
 #include "simulator/windows/orvanta.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QMenuBar>
 #include <QStyle>
 
@@ -8,7 +9,9 @@
 #include "desktop/placement.h"
 #include "desktop/remembered.h"
 #include "simulator/windows/address_dialog.h"
+#include "simulator/windows/console_window.h"
 #include "simulator/windows/core_window.h"
+#include "simulator/windows/ecall_choice.h"
 #include "simulator/windows/core_help_window.h"
 #include "simulator/windows/register_help_window.h"
 #include "simulator/windows/main_window.h"
@@ -56,6 +59,8 @@ Orvanta::Orvanta(machine::Machine& m, machine::MessageBoxes& messages, Dialogs& 
     watchWindow_->AttachDialog(*addressDialog_);  // refreshes the watch window
     registerHelpWindow_ = std::make_unique<RegisterHelpWindow>(messages, registerHelp, shippedData);
     coreHelpWindow_ = std::make_unique<CoreHelpWindow>(m);
+    console_ = std::make_unique<ConsoleWindow>(m);
+    display_.console = console_.get();
 
     mainWindow_->Attach({cores_,
                          reportWindow_.get(),
@@ -63,7 +68,24 @@ Orvanta::Orvanta(machine::Machine& m, machine::MessageBoxes& messages, Dialogs& 
                          watchWindow_.get(),
                          registerHelpWindow_.get(),
                          coreHelpWindow_.get(),
+                         console_.get(),
                          {}});
+    // The console empties when the program starts again; a line typed while the program waits
+    // lets it go on.
+    QObject::connect(mainWindow_.get(), &MainWindow::programRestarted, console_.get(),
+                     &ConsoleWindow::Clear);
+    QObject::connect(console_.get(), &ConsoleWindow::lineSent, mainWindow_.get(),
+                     &MainWindow::Continue);
+    QObject::connect(console_->Ecall()->List(), &QComboBox::currentIndexChanged, console_.get(),
+                     &ConsoleWindow::Refresh);
+    // Below the report window, at the right edge, where the screen has room; else beside the
+    // others.
+    consolePlace_ = new desktop::BesideOthers(
+        *console_,
+        [](const QRect& area, const QSize& size) {
+            return QPoint(area.right() + 1 - size.width(), area.bottom() + 1 - size.height());
+        },
+        [this] { return Windows(); });
     QObject::connect(mainWindow_->Find(kDefaultLayout), &QAction::triggered, mainWindow_.get(),
                      [this] { DefaultLayout(); });
     // The last menu: "Язык / Language". The catalogs switch the windows' texts; the machine's
@@ -90,6 +112,7 @@ Orvanta::Orvanta(machine::Machine& m, machine::MessageBoxes& messages, Dialogs& 
 
 Orvanta::~Orvanta() {
     // The machine outlives the windows: nobody is watching any more.
+    display_.console = nullptr;
     m_.display = nullptr;
     m_.events = nullptr;
     m_.messages = nullptr;
@@ -104,7 +127,7 @@ QList<const QWidget*> Orvanta::Windows() const {
     QList<const QWidget*> all = {mainWindow_.get()};
     for (const CoreWindow* core : cores_) all << core;
     all << reportWindow_.get() << memoryWindow_.get() << watchWindow_.get()
-        << registerHelpWindow_.get() << coreHelpWindow_.get();
+        << registerHelpWindow_.get() << coreHelpWindow_.get() << console_.get();
     return all;
 }
 
@@ -146,17 +169,23 @@ void Orvanta::PlaceWindows() {
         helps[i]->move(kept->second.topLeft());
         helpPlaces_[i]->KeepPlace();
     }
+    if (const auto kept = remembered_.find(console_.get()); kept != remembered_.end()) {
+        desktop::PutWindow(*console_, kept->second, frame);
+        consolePlace_->KeepPlace();
+    }
     remembered_.clear();
 }
 
 void Orvanta::DefaultLayout() {
     remembered_.clear();
     for (desktop::BesideOthers* place : helpPlaces_) place->Forget();
+    consolePlace_->Forget();
     PlaceWindows();
     mainWindow_->ShowCoreWindow(0);
     for (QWidget* tool : {static_cast<QWidget*>(memoryWindow_.get()),
                           static_cast<QWidget*>(watchWindow_.get()),
-                          static_cast<QWidget*>(reportWindow_.get())})
+                          static_cast<QWidget*>(reportWindow_.get()),
+                          static_cast<QWidget*>(console_.get())})
         mainWindow_->ShowTool(tool);
     mainWindow_->raise();
     mainWindow_->activateWindow();
@@ -170,7 +199,7 @@ void Orvanta::RestoreSettings() {
     const QList<QRect> areas = desktop::AvailableAreas();
     std::vector<const QWidget*> closed;
     const QList<const QWidget*> tools = {cores_[0], reportWindow_.get(), memoryWindow_.get(),
-                                         watchWindow_.get()};
+                                         watchWindow_.get(), console_.get()};
     for (const QWidget* window : Windows()) {
         const desktop::RememberedWindow r = desktop::RecallWindow(window->objectName(), frame, areas);
         if (r.known) remembered_[window] = r.frame;

@@ -1,6 +1,6 @@
 // The whole program: every window, created in the order the program relies on
 // (main window, core window 0, report window, memory window, watch window, address
-// dialog, the two help windows), with the machine's hooks pointing at them.
+// dialog, the two help windows, the console), with the machine's hooks pointing at them.
 #pragma once
 
 #include <QList>
@@ -29,6 +29,7 @@ class RegisterHelpWindow;
 class MemoryWindow;
 class ReportWindow;
 class CoreWindow;
+class ConsoleWindow;
 
 class Orvanta {
   public:
@@ -73,6 +74,7 @@ class Orvanta {
     AddressDialog& addressDialog() { return *addressDialog_; }
     RegisterHelpWindow& registerHelpWindow() { return *registerHelpWindow_; }
     CoreHelpWindow& coreHelpWindow() { return *coreHelpWindow_; }
+    ConsoleWindow& consoleWindow() { return *console_; }
 
     // Every window of the program, in creation order.
     QList<const QWidget*> Windows() const;
@@ -92,6 +94,8 @@ class Orvanta {
     std::unique_ptr<AddressDialog> addressDialog_;
     std::unique_ptr<RegisterHelpWindow> registerHelpWindow_;
     std::unique_ptr<CoreHelpWindow> coreHelpWindow_;
+    std::unique_ptr<ConsoleWindow> console_;
+    desktop::BesideOthers* consolePlace_ = nullptr;
     // Remembered frames, used by the first placing.
     std::map<const QWidget*, QRect> remembered_;
     std::vector<desktop::BesideOthers*> helpPlaces_;

@@ -18,6 +18,7 @@ QObject* NewFaultsTest();
 QObject* NewWindowLayoutTest();
 QObject* NewDebuggerTest();
 QObject* NewLanguageTest();
+QObject* NewConsoleTest();
 
 int main(int argc, char** argv) {
     // Remembered choices go to a folder of the test's own, never the user's settings.
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
         {"WindowLayoutTest", NewWindowLayoutTest},
         {"DebuggerTest", NewDebuggerTest},
         {"LanguageTest", NewLanguageTest},
+        {"ConsoleTest", NewConsoleTest},
     };
     const char* only = argc > 1 && argv[1][0] != '-' ? argv[1] : nullptr;
     QStringList args;

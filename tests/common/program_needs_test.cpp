@@ -1,0 +1,52 @@
+// What a program needs, read from its code: multiply and divide words, 16-bit instructions, an
+// ECALL right after a7 is set; zero halves between pieces of code and other ECALLs need nothing.
+#include "common/program_needs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace common {
+namespace {
+
+std::vector<uint8_t> Bytes(std::initializer_list<uint32_t> words, bool halves = false) {
+    std::vector<uint8_t> bytes;
+    for (uint32_t w : words) {
+        const int n = halves && (w & 3) != 3 ? 2 : 4;
+        for (int k = 0; k < n; ++k) bytes.push_back(static_cast<uint8_t>(w >> (8 * k)));
+    }
+    return bytes;
+}
+
+TEST(ProgramNeeds, FoundInTheCode) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> code;
+        ProgramNeeds needs;
+    } cases[] = {
+        {"base only, ECALL after a5 is set", Bytes({0x00500793, 0x00000073}), {}},
+        {"ADDI a7, x0, 64; ECALL", Bytes({0x04000893, 0x00000073}), {false, false, true}},
+        {"ECALL first, then a7 set", Bytes({0x00000073, 0x04000893}), {}},
+        {"MUL a0, a0, t0", Bytes({0x02550533}), {true, false, false}},
+        {"MULW (RV64M)", Bytes({0x0255053B}), {true, false, false}},
+        {"SUB is no M", Bytes({0x40550533}), {}},
+        {"C.LI a7, 10; ECALL", Bytes({0x48A9, 0x00000073}, true), {false, true, true}},
+        {"zero halves between code", Bytes({0x0000, 0x0000, 0x00000013}, true), {}},
+        {"a last half of a word", {0x13, 0x00}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(NeedsOfCode(c.code), c.needs);
+    }
+}
+
+TEST(ProgramNeeds, WordsGoBothWays) {
+    const ProgramNeeds all{true, true, true};
+    EXPECT_EQ(NeedWords(all), (std::vector<std::string>{"m", "rvc", "services"}));
+    EXPECT_EQ(NeedsOfWords(NeedWords(all)), all);
+    EXPECT_EQ(NeedsOfWords({"services", "f", ""}), (ProgramNeeds{false, false, true}));
+}
+
+}  // namespace
+}  // namespace common
