@@ -40,7 +40,6 @@ struct ReaderTexts {
     const char* tooManyCases;   // %1 the limit
     const char* noChecks;       // no %
     const char* caseNoChecks;   // %1 the case's name
-    const char* noMultiply;
 };
 
 constexpr ReaderTexts kEnglish = {
@@ -67,7 +66,6 @@ constexpr ReaderTexts kEnglish = {
     .tooManyCases = "more than %1 cases",
     .noChecks = "no [[check]] and no [[case]]: nothing to judge",
     .caseNoChecks = "the case \"%1\" has no [[case.check]]",
-    .noMultiply = "m = true: this simulator runs no multiply and divide instructions",
 };
 
 constexpr ReaderTexts kRussian = {
@@ -96,7 +94,6 @@ constexpr ReaderTexts kRussian = {
     .tooManyCases = "случаев больше %1",
     .noChecks = "нет ни [[check]], ни [[case]]: проверять нечего",
     .caseNoChecks = "в случае \"%1\" нет ни одной [[case.check]]",
-    .noMultiply = "m = true: этот симулятор не выполняет инструкции умножения и деления",
 };
 
 // A refusal: the line it names and the message.
@@ -208,9 +205,6 @@ class Reader {
                 r = Boolean(node, k, p.rvc);
             } else if (k == "m") {
                 r = Boolean(node, k, p.m);
-                // The machine runs no multiply and divide: a grading that needs them would fail
-                // every submission without saying why.
-                if (!r && p.m) r = At(node, t_.noMultiply);
             } else if (k == "services") {
                 r = Boolean(node, k, p.services);
             } else if (k == "input") {

@@ -127,6 +127,7 @@ void Run(const ChecksFile& checks, const CheckedRun& run, const std::vector<std:
     ClearRam(m);
     if (p.rv64) SetBitMode(m, 64);
     m.Rvc = p.rvc;
+    m.ExtensionM = p.m;
     m.ReportFlag.fill(false);
     ClearProgram(m);
     out.loaded = LoadCode(m, prog);

@@ -358,7 +358,6 @@ TEST(OrvantaCliGrading, BadChecksFilesNameTheLine) {
         {"[program]\nmax_cycles = 0\n[[check]]\nstate = \"NormalEnd\"\n", 2,
          "max_cycles takes a whole number"},
         {"[program]\nspeed = 3\n", 2, "unknown key \"speed\" in [program]"},
-        {"[program]\nm = true\n", 2, "runs no multiply and divide"},
         {"[program]\nrvc = \"yes\"\n", 2, "\"rvc\" takes true or false"},
         {"[[check]]\nregister = \"a9\"\nequals = 1\n", 2, "unknown register \"a9\""},
         {"[[check]]\nregister = \"a0\"\n", 1, "a register check needs equals"},
