@@ -16,7 +16,8 @@ build=${FUZZ_BUILD:-$root/build-fuzz}
 what=${1:-short}
 
 targets=(loadcode_fuzz translation_fuzz textfile_fuzz change_fuzz pseudo_fuzz instr_set_fuzz
-  rtf_fuzz watch_settings_fuzz address_dialog_fuzz core_input_fuzz handoff_request_fuzz)
+  checks_file_fuzz rtf_fuzz watch_settings_fuzz address_dialog_fuzz core_input_fuzz
+  handoff_request_fuzz)
 
 configure_and_build() {
   mkdir -p "$build/findings"

@@ -13,8 +13,9 @@ what=${1:-demo}
 
 # qt6-l10n-tools builds the catalogs of the windows' texts and qt6-translations-l10n gives Qt's own
 # dialogs their languages; librsvg2-bin renders the programs' icons; dpkg-dev computes the
-# package's dependencies.
+# package's dependencies; libtomlplusplus-dev reads orvanta-cli's checks files.
 packages=(cmake g++ ninja-build ccache libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
+  libtomlplusplus-dev
   qt6-l10n-tools qt6-translations-l10n
   librsvg2-bin dpkg-dev)
 if [ "$what" = test ]; then

@@ -3,13 +3,16 @@
 // the execution report, bounded in size; or lists the instructions of code files.
 //
 //   orvanta-cli [--lang ru|en] [--rv64] [--rvc] [--m] [--services] [--max-cycles N]
-//               [--report FILE|-] [--report-limit BYTES] [--json] FILE.COD...
+//               [--report FILE|-] [--report-limit BYTES] [--json] [--dump ADDR:BYTES]...
+//               [--trace FILE.jsonl [--trace-limit BYTES]] FILE.COD...
 //   orvanta-cli --disassemble [--rv64] [--m] [--abi] FILE.COD...
 //   orvanta-cli --explain [--lang ru|en] [--rv64] [--rvc] [--m] WORD...
+//   orvanta-cli --check CHECKS.toml [--gradebook FILE.csv] [-j N] FILE.COD|FILE.ASM...
 //
 // Exit status, the largest over the files: 0 normal end, 1 abnormal end, 2 usage error or a
 // file that cannot be read, loaded or written, 3 stopped at the cycle limit; 4 more when the
-// report was cut at its size limit.
+// report or the trace was cut at its size limit. With --check (grade_command.h): 0 every check
+// passed, 1 a check failed, 2 a file that cannot be read or written.
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -22,6 +25,12 @@
 
 #include "common/savefile.h"
 #include "common/textfile.h"
+#include "simulator/cli/cycle_limit.h"
+#include "simulator/cli/grade_command.h"
+#include "simulator/cli/json_text.h"
+#include "simulator/cli/memory_dump.h"
+#include "simulator/cli/number_text.h"
+#include "simulator/cli/trace.h"
 #include "simulator/machine/disassemble.h"
 #include "simulator/machine/explain.h"
 #include "simulator/machine/hex.h"
@@ -33,6 +42,8 @@
 namespace {
 
 using namespace machine;
+using headless::CycleLimit;
+using headless::JsonString;
 
 constexpr uint64_t kDefaultReportLimit = 64u << 20;
 
@@ -57,8 +68,16 @@ struct CliTexts {
     const char* abiAlone;
     const char* reportLimitAlone;
     const char* jsonAndReport;
-    const char* reportWasCut;  // %1 the limit in bytes
-    const char* badLanguage;   // %1 the value
+    const char* reportWasCut;   // %1 the limit in bytes
+    const char* badLanguage;    // %1 the value
+    const char* badJobs;        // %1 the value
+    const char* badDump;        // %1 the value
+    const char* badTraceLimit;  // %1 the value
+    const char* checkAlone;
+    const char* gradingAlone;
+    const char* traceOneFile;
+    const char* traceLimitAlone;
+    const char* traceWasCut;  // %1 the limit in bytes
     const char* explainAlone;
     const char* noWord;
     const char* badWord;  // %1 the argument
@@ -66,11 +85,14 @@ struct CliTexts {
 
 constexpr CliTexts kEnglish = {
     .usage =
-        "usage: orvanta-cli [--lang ru|en] [--rv64] [--rvc] [--m] [--services]\n"
-        "                   [--max-cycles N] [--report FILE|-] [--report-limit BYTES]\n"
-        "                   [--json] FILE.COD...\n"
+        "usage: orvanta-cli [--lang ru|en] [--rv64] [--rvc] [--m] [--services] [--max-cycles N]\n"
+        "                   [--report FILE|-] [--report-limit BYTES] [--json]\n"
+        "                   [--dump ADDR:BYTES]... [--trace FILE.jsonl [--trace-limit BYTES]]\n"
+        "                   FILE.COD...\n"
         "       orvanta-cli --disassemble [--rv64] [--m] [--abi] FILE.COD...\n"
         "       orvanta-cli --explain [--lang ru|en] [--rv64] [--rvc] [--m] WORD...\n"
+        "       orvanta-cli [--lang ru|en] --check CHECKS.toml [--gradebook FILE.csv] [-j N]\n"
+        "                   FILE.COD|FILE.ASM...\n"
         "  Loads each code file into a fresh machine, runs it until every core has ended, and\n"
         "  prints the final state, PC and registers x1 to x31. With several files, a line\n"
         "  \"=== FILE.COD\" comes before each file's output.\n"
@@ -80,9 +102,6 @@ constexpr CliTexts kEnglish = {
         "  --rv64           run in 64-bit mode (RV64I); the default is 32-bit mode (RV32I)\n"
         "  --rvc            run the 16-bit compressed instructions (C.ADDI, C.LW, ...) as the\n"
         "                   base instructions they stand for; without it they are invalid\n"
-        "  --m              run multiply and divide (RV32M/RV64M: MUL, MULH, MULHSU, MULHU,\n"
-        "                   DIV, DIVU, REM, REMU, and MULW, DIVW, DIVUW, REMW, REMUW in\n"
-        "                   64-bit mode); without it they are invalid\n"
         "  --services       ECALL asks for the service numbered by a7 (print and read integers,\n"
         "                   characters and strings: 1, 4, 5, 8, 11, 12, 34, 35, 36; exit: 10,\n"
         "                   93; Linux's read 63 and write 64) instead of ending the program,\n"
@@ -101,17 +120,33 @@ constexpr CliTexts kEnglish = {
         "                   with --services also output (what the program wrote, then not\n"
         "                   written to standard output) and exit_code (the low 8 bits of a0\n"
         "                   at an exit service; absent when the program did not exit so)\n"
+        "  --dump ADDR:BYTES\n"
+        "                   after the run, show BYTES bytes of RAM from ADDR (decimal or 0x\n"
+        "                   hex; repeatable): as lines \"0100: 37 00 00 00\", with --json as\n"
+        "                   memory: [{\"address\": 256, \"bytes\": [55, 0, 0, 0]}]\n"
+        "  --trace FILE.jsonl\n"
+        "                   write one JSON object per executed instruction (one code file):\n"
+        "                   cycle, pc, instruction, regs (written, new values), memory (written)\n"
+        "  --trace-limit BYTES\n"
+        "                   the trace stops at BYTES bytes (default 67108864) with {\"cut\": "
+        "BYTES}\n"
+        "  --check CHECKS.toml\n"
+        "                   grade each file (.ASM through quillet-cli) against a checks file;\n"
+        "                   one JSON line per file: file, passed, failed, error, checks (name,\n"
+        "                   ok, seen, expected), runs; how to run comes from the checks file\n"
+        "  --gradebook FILE.csv\n"
+        "                   with --check: also write a CSV gradebook (UTF-8, a row per file)\n"
+        "  -j N             with --check: grade on N threads (default: one per core)\n"
         "  --disassemble    run nothing: list each file's instructions as the machine reads\n"
         "                   them from RAM, one line each: address, bytes, assembly text\n"
         "  --abi            with --disassemble: ABI register names (ZERO, RA, SP, ...)\n"
-        "  --explain        run nothing: explain each instruction word given in hexadecimal\n"
-        "                   (0x00A28293; a 16-bit one with --rvc): its fields with their bits\n"
-        "                   and values, its assembly text and what it does; the status is 1\n"
-        "                   when a word is no instruction in the mode chosen\n"
         "  -h, --help       print this text\n"
         "Exit status (the largest over the files): 0 normal end, 1 abnormal end (a fault),\n"
         "2 usage error or a file that cannot be read, loaded or written, 3 stopped at the cycle\n"
-        "limit; 4 is added when the report was cut at its size limit (4 to 7).\n",
+        "limit; 4 is added when the report was cut at its size limit (4 to 7), and as well\n"
+        "when the trace was.\n"
+        "With --check: 0 every check passed, 1 a check failed, 2 usage error or a file that\n"
+        "cannot be read or written.\n",
     .error = "error",
     .warning = "warning",
     .information = "information",
@@ -125,13 +160,24 @@ constexpr CliTexts kEnglish = {
     .badMaxCycles = "--max-cycles needs a positive whole number, not \"%1\"",
     .unknownOption = "unknown option %1",
     .noCodeFile = "no code file given (FILE.COD)",
-    .disassembleAlone = "--disassemble runs nothing: not together with --json or --report",
+    .disassembleAlone =
+        "--disassemble runs nothing: not together with --json, --report, --dump or --trace",
     .abiAlone = "--abi goes with --disassemble",
     .reportLimitAlone = "--report-limit goes with --report",
     .jsonAndReport =
         "--json and --report - would both write to standard output; give --report a file",
     .reportWasCut = "the report was cut at %1 bytes (--report-limit)",
     .badLanguage = "--lang takes ru or en, not \"%1\"",
+    .badJobs = "-j needs a number of threads from 1 to 256, not \"%1\"",
+    .badDump = "--dump takes ADDR:BYTES inside RAM (0 to 4095), decimal or 0x hex, not \"%1\"",
+    .badTraceLimit = "--trace-limit needs a whole number of bytes, not \"%1\"",
+    .checkAlone =
+        "--check takes how to run from the checks file: not together with --rv64, "
+        "--rvc, --services, --max-cycles, --json, --report, --disassemble, --dump or --trace",
+    .gradingAlone = "--gradebook and -j go with --check",
+    .traceOneFile = "--trace writes the run of one code file: give one",
+    .traceLimitAlone = "--trace-limit goes with --trace",
+    .traceWasCut = "the trace was cut at %1 bytes (--trace-limit)",
     .explainAlone = "--explain runs nothing: not together with --json, --report or --disassemble",
     .noWord = "no instruction word given (in hexadecimal, such as 0x00A28293)",
     .badWord = "\"%1\" is not an instruction word in hexadecimal (at most 8 digits)",
@@ -139,11 +185,14 @@ constexpr CliTexts kEnglish = {
 
 constexpr CliTexts kRussian = {
     .usage =
-        "вызов: orvanta-cli [--lang ru|en] [--rv64] [--rvc] [--m] [--services]\n"
-        "                   [--max-cycles N] [--report ФАЙЛ|-] [--report-limit БАЙТ]\n"
-        "                   [--json] ФАЙЛ.COD...\n"
+        "вызов: orvanta-cli [--lang ru|en] [--rv64] [--rvc] [--m] [--services] [--max-cycles N]\n"
+        "                   [--report ФАЙЛ|-] [--report-limit БАЙТ] [--json]\n"
+        "                   [--dump АДРЕС:БАЙТ]... [--trace ФАЙЛ.jsonl [--trace-limit БАЙТ]]\n"
+        "                   ФАЙЛ.COD...\n"
         "       orvanta-cli --disassemble [--rv64] [--m] [--abi] ФАЙЛ.COD...\n"
         "       orvanta-cli --explain [--lang ru|en] [--rv64] [--rvc] [--m] СЛОВО...\n"
+        "       orvanta-cli [--lang ru|en] --check ПРОВЕРКИ.toml [--gradebook ФАЙЛ.csv] [-j N]\n"
+        "                   ФАЙЛ.COD|ФАЙЛ.ASM...\n"
         "  Загружает каждый файл кода в новую машину, выполняет его, пока не завершатся все\n"
         "  ядра, и выводит итоговое состояние, PC и регистры x1..x31. Если файлов несколько,\n"
         "  перед выводом каждого стоит строка \"=== ФАЙЛ.COD\".\n"
@@ -153,9 +202,6 @@ constexpr CliTexts kRussian = {
         "  --rv64           режим 64 бита (RV64I); по умолчанию режим 32 бита (RV32I)\n"
         "  --rvc            выполнять 16-битные сжатые инструкции (C.ADDI, C.LW, ...) как\n"
         "                   базовые, которые они заменяют; без него они неверны\n"
-        "  --m              выполнять умножение и деление (RV32M/RV64M: MUL, MULH, MULHSU,\n"
-        "                   MULHU, DIV, DIVU, REM, REMU, а в режиме 64 бита и MULW, DIVW,\n"
-        "                   DIVUW, REMW, REMUW); без него они неверны\n"
         "  --services       ECALL вызывает сервис с номером из a7 (вывод и ввод целых чисел,\n"
         "                   символов и строк: 1, 4, 5, 8, 11, 12, 34, 35, 36; выход: 10, 93;\n"
         "                   read 63 и write 64 Linux) вместо конца программы, а sp в начале\n"
@@ -174,18 +220,33 @@ constexpr CliTexts kRussian = {
         "                   с --services также output (вывод программы, который тогда не идет\n"
         "                   в стандартный вывод) и exit_code (младшие 8 бит a0 при сервисе\n"
         "                   выхода; нет, если программа завершилась иначе)\n"
+        "  --dump АДРЕС:БАЙТ\n"
+        "                   после выполнения показать БАЙТ байтов ОЗУ от АДРЕСА (десятичные или\n"
+        "                   0x шестнадцатеричные; можно повторять): строками \"0100: 37 00 00 "
+        "00\",\n"
+        "                   с --json как memory: [{\"address\": 256, \"bytes\": [55, 0, 0, 0]}]\n"
+        "  --trace ФАЙЛ.jsonl\n"
+        "                   записать по объекту JSON на каждую выполненную инструкцию (один файл\n"
+        "                   кода): cycle, pc, instruction, regs (записанные, новые значения),\n"
+        "                   memory (записанные байты)\n"
+        "  --trace-limit БАЙТ\n"
+        "                   трасса останавливается на БАЙТ байтах (по умолчанию 67108864)\n"
+        "  --check ПРОВЕРКИ.toml\n"
+        "                   проверить каждый файл (.ASM через quillet-cli) по файлу проверок;\n"
+        "                   по строке JSON на файл: file, passed, failed, error, checks (name,\n"
+        "                   ok, seen, expected), runs; как выполнять, задает файл проверок\n"
+        "  --gradebook ФАЙЛ.csv\n"
+        "                   с --check: записать и ведомость CSV (UTF-8, строка на файл)\n"
+        "  -j N             с --check: проверять в N потоков (по умолчанию по одному на ядро)\n"
         "  --disassemble    ничего не выполнять: перечислить инструкции каждого файла так, как\n"
         "                   машина читает их из ОЗУ, по одной в строке: адрес, байты, текст\n"
         "  --abi            с --disassemble: имена регистров ABI (ZERO, RA, SP, ...)\n"
-        "  --explain        ничего не выполнять: разобрать каждое слово инструкции, заданное\n"
-        "                   в шестнадцатеричном виде (0x00A28293; 16-битное с --rvc): его поля\n"
-        "                   с битами и значениями, текст на ассемблере и что оно делает; код\n"
-        "                   завершения 1, если слово не инструкция в выбранном режиме\n"
         "  -h, --help       вывести этот текст\n"
         "Код завершения (наибольший по файлам): 0 нормальное завершение, 1 аварийное\n"
         "завершение, 2 ошибка вызова или файл, который нельзя прочитать, загрузить или\n"
-        "записать, 3 остановлено на пределе тактов; 4 прибавляется, если отчет обрезан на\n"
-        "пределе размера (от 4 до 7).\n",
+        "записать, 3 остановлено на пределе тактов; 4 прибавляется, если отчет или трасса\n"
+        "обрезаны на пределе размера (от 4 до 7). С --check: 0 все проверки пройдены, 1 какая-то\n"
+        "не пройдена, 2 ошибка вызова или файл, который нельзя прочитать или записать.\n",
     .error = "ошибка",
     .warning = "внимание",
     .information = "сведения",
@@ -199,13 +260,26 @@ constexpr CliTexts kRussian = {
     .badMaxCycles = "--max-cycles требует целого положительного числа, а не \"%1\"",
     .unknownOption = "неизвестный параметр %1",
     .noCodeFile = "не задан файл кода (ФАЙЛ.COD)",
-    .disassembleAlone = "--disassemble ничего не выполняет: не вместе с --json или --report",
+    .disassembleAlone =
+        "--disassemble ничего не выполняет: не вместе с --json, --report, --dump или --trace",
     .abiAlone = "--abi используется только с --disassemble",
     .reportLimitAlone = "--report-limit используется только с --report",
     .jsonAndReport =
         "--json и --report - оба писали бы в стандартный вывод; укажите для --report файл",
     .reportWasCut = "отчет обрезан на %1 байтах (--report-limit)",
     .badLanguage = "--lang принимает ru или en, а не \"%1\"",
+    .badJobs = "-j требует числа потоков от 1 до 256, а не \"%1\"",
+    .badDump =
+        "--dump принимает АДРЕС:БАЙТ в пределах ОЗУ (0..4095), десятичные или 0x, а не "
+        "\"%1\"",
+    .badTraceLimit = "--trace-limit требует целого числа байтов, а не \"%1\"",
+    .checkAlone =
+        "--check берет способ выполнения из файла проверок: не вместе с --rv64, --rvc, "
+        "--services, --max-cycles, --json, --report, --disassemble, --dump или --trace",
+    .gradingAlone = "--gradebook и -j используются только с --check",
+    .traceOneFile = "--trace записывает выполнение одного файла кода: укажите один",
+    .traceLimitAlone = "--trace-limit используется только с --trace",
+    .traceWasCut = "трасса обрезана на %1 байтах (--trace-limit)",
     .explainAlone = "--explain ничего не выполняет: не вместе с --json, --report или --disassemble",
     .noWord = "не задано слово инструкции (в шестнадцатеричном виде, например 0x00A28293)",
     .badWord = "\"%1\" не слово инструкции в шестнадцатеричном виде (не больше 8 цифр)",
@@ -253,28 +327,6 @@ class StderrMessages : public MessageBoxes {
         line += '\n';
         std::cerr << line;
     }
-};
-
-// Stops the program after the cycle limit, as the stop command does, and counts the cycles.
-class CycleLimit : public EventPump {
-  public:
-    CycleLimit(Machine& m, uint64_t limit) : m_(m), limit_(limit) {}
-    // Nothing happens before the limit: the cycles up to it may run as one stretch.
-    uint64_t CyclesUntilEvents() override { return cycles_ < limit_ ? limit_ - cycles_ : 1; }
-    void CyclesRan(uint64_t cycles) override { cycles_ += cycles; }
-    void ProcessEvents() override {
-        if (cycles_ >= limit_ && AnyCoreActive(m_)) {
-            StopCores(m_);
-            hit = true;
-        }
-    }
-    uint64_t Cycles() const { return cycles_; }
-    bool hit = false;
-
-  private:
-    Machine& m_;
-    uint64_t limit_;
-    uint64_t cycles_ = 0;
 };
 
 // The report streamed to a file by the rules of every save (Windows-1251 with CR LF), or to
@@ -326,39 +378,6 @@ class ReportOutput {
     std::string bytes_;
 };
 
-// A JSON string: quotes, backslashes and control characters escaped; a byte that is not part
-// of valid UTF-8 (a file name in another encoding) becomes U+FFFD.
-std::string JsonString(std::string_view s) {
-    std::string out = "\"";
-    for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-            ++i;
-        } else if (c < 0x20 || c == 0x7F) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-            ++i;
-        } else if (c < 0x80) {
-            out += static_cast<char>(c);
-            ++i;
-        } else {
-            const std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-            const std::string_view one = s.substr(i, len);
-            if (len > 1 && one.size() == len && common::IsValidUtf8(one)) {
-                out += one;
-                i += len;
-            } else {
-                out += "\\ufffd";
-                ++i;
-            }
-        }
-    }
-    return out + "\"";
-}
-
 struct Options {
     bool rv64 = false;
     bool rvc = false;
@@ -366,6 +385,7 @@ struct Options {
     bool services = false;
     bool json = false;
     uint64_t maxCycles = 100000000;
+    bool haveMaxCycles = false;
     bool haveReport = false;
     std::string reportPath;
     bool haveReportLimit = false;
@@ -373,6 +393,13 @@ struct Options {
     bool disassemble = false;
     bool abi = false;
     bool explain = false;
+    std::vector<headless::DumpRange> dumps;
+    std::string tracePath;
+    bool haveTraceLimit = false;
+    uint64_t traceLimit = kDefaultReportLimit;
+    std::string checksPath;
+    std::string gradebookPath;
+    int jobs = 0;
     std::vector<std::string> files;  // with --explain: the words
 };
 
@@ -390,6 +417,8 @@ struct Outcome {
     std::string output;      // with --services: what the program wrote
     bool exited = false;     // ... and whether it exited through a service, with which status
     int exitCode = 0;
+    std::string memoryText;         // --dump: the lines of the plain output
+    std::string memoryJson = "[]";  // --dump: the value of "memory"
 };
 
 void Print(const Options& options, const std::string& file, const Outcome& o) {
@@ -407,6 +436,7 @@ void Print(const Options& options, const std::string& file, const Outcome& o) {
             out += ", \"output\": " + JsonString(o.output);
             if (o.exited) out += ", \"exit_code\": " + std::to_string(o.exitCode);
         }
+        if (!options.dumps.empty()) out += ", \"memory\": " + o.memoryJson;
         out += "}";
         std::cout << out << '\n';
         return;
@@ -429,6 +459,7 @@ void Print(const Options& options, const std::string& file, const Outcome& o) {
         name.resize(3, ' ');
         std::cout << name << " = " << HexBytes(o.width, o.regs[r]) << " = " << o.regs[r] << '\n';
     }
+    std::cout << o.memoryText;
 }
 
 // Adds the next line of standard input (with its line end) to the program's input; false at
@@ -442,8 +473,10 @@ bool ReadInputLine(ProgramIO& io) {
     return length > 0;
 }
 
-// Runs one code file on a fresh machine. `report` receives the report lines, when wanted.
-Outcome RunFile(const Options& options, const std::string& path, ReportOutput* report) {
+// Runs one code file on a fresh machine. `report` receives the report lines, and `trace` every
+// instruction, when wanted.
+Outcome RunFile(const Options& options, const std::string& path, ReportOutput* report,
+                headless::TraceOutput* trace) {
     Outcome o;
     std::vector<std::string> prog;
     std::string error;
@@ -490,14 +523,28 @@ Outcome RunFile(const Options& options, const std::string& path, ReportOutput* r
 
     ClearProgram(m);
     const bool loaded = LoadCode(m, prog);
+    bool stopped = false;
+    uint64_t cycles = 0;
     if (loaded) {
         ResetPC(m);
-        RunProgram(m);
-        // A read found no input: one more line of standard input, or its end, and on.
-        while (m.WaitingForInput) {
-            std::fflush(stdout);
-            if (!ReadInputLine(io)) io.inputClosed = true;
+        if (trace) {
+            const headless::TracedRun traced =
+                headless::RunTraced(m, options.maxCycles, *trace, [&io] {
+                    std::fflush(stdout);
+                    if (!ReadInputLine(io)) io.inputClosed = true;
+                });
+            stopped = traced.stopped;
+            cycles = traced.cycles;
+        } else {
             RunProgram(m);
+            // A read found no input: one more line of standard input, or its end, and on.
+            while (m.WaitingForInput) {
+                std::fflush(stdout);
+                if (!ReadInputLine(io)) io.inputClosed = true;
+                RunProgram(m);
+            }
+            stopped = limit.hit;
+            cycles = limit.Cycles();
         }
     }
     m.report.SetSink(nullptr);
@@ -507,7 +554,7 @@ Outcome RunFile(const Options& options, const std::string& path, ReportOutput* r
     o.pc = core.PC;
     for (int r = 0; r < 32; ++r) o.regs[r] = core.x[r];
     o.width = CellSize(m);
-    o.cycles = limit.Cycles();
+    o.cycles = cycles;
     o.run = loaded;
     o.reportCut = report && report->Cut();
     o.output = io.output;
@@ -516,7 +563,7 @@ Outcome RunFile(const Options& options, const std::string& path, ReportOutput* r
     if (!loaded) {
         o.error = messages.lastError;
         o.status = 2;
-    } else if (limit.hit) {
+    } else if (stopped) {
         o.error = Fill(cli->stoppedAfter, {std::to_string(options.maxCycles)});
         o.status = 3;
     } else if (core.state == CoreState::NormalEnd) {
@@ -524,6 +571,10 @@ Outcome RunFile(const Options& options, const std::string& path, ReportOutput* r
     } else {
         o.error = core.state == CoreState::AbnormalEnd ? std::string(m.ErrorText) : "";
         o.status = 1;
+    }
+    if (!options.dumps.empty()) {
+        o.memoryText = headless::DumpText(m, options.dumps);
+        o.memoryJson = headless::DumpJson(m, options.dumps);
     }
     return o;
 }
@@ -609,6 +660,171 @@ int ExplainWords(const Options& options) {
     return status;
 }
 
+// A whole number of bytes for a size limit.
+bool ParseBytes(std::string_view n, uint64_t& value) {
+    auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), value);
+    return ec == std::errc() && end == n.data() + n.size();
+}
+
+// Reads the options after --lang was read. Returns -1 to go on, or the exit status of a usage
+// error or of --help.
+int ReadOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const bool takesValue = arg == "--max-cycles" || arg == "--report" ||
+                                arg == "--report-limit" || arg == "--lang" || arg == "--dump" ||
+                                arg == "--trace" || arg == "--trace-limit" || arg == "--check" ||
+                                arg == "--gradebook" || arg == "-j";
+        if (takesValue && i + 1 >= argc) return UsageError(Fill(cli->needsValue, {arg}));
+        if (arg == "--lang") {
+            ++i;  // read before
+        } else if (arg == "--rv64") {
+            options.rv64 = true;
+        } else if (arg == "--rvc") {
+            options.rvc = true;
+        } else if (arg == "--m") {
+            options.m = true;
+        } else if (arg == "--services") {
+            options.services = true;
+        } else if (arg == "--explain") {
+            options.explain = true;
+        } else if (arg == "--disassemble") {
+            options.disassemble = true;
+        } else if (arg == "--abi") {
+            options.abi = true;
+        } else if (arg == "--report-limit") {
+            const std::string_view n = argv[++i];
+            if (!ParseBytes(n, options.reportLimit))
+                return UsageError(Fill(cli->badReportLimit, {n}));
+            options.haveReportLimit = true;
+        } else if (arg == "--json") {
+            options.json = true;
+        } else if (arg == "--max-cycles") {
+            const std::string_view n = argv[++i];
+            uint64_t value = 0;
+            auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), value);
+            if (ec != std::errc() || end != n.data() + n.size() || value == 0) {
+                return UsageError(Fill(cli->badMaxCycles, {n}));
+            }
+            options.maxCycles = value;
+            options.haveMaxCycles = true;
+        } else if (arg == "--report") {
+            options.reportPath = argv[++i];
+            options.haveReport = true;
+        } else if (arg == "--dump") {
+            headless::DumpRange range;
+            if (!headless::ParseDumpRange(argv[++i], range))
+                return UsageError(Fill(cli->badDump, {argv[i]}));
+            options.dumps.push_back(range);
+        } else if (arg == "--trace") {
+            options.tracePath = argv[++i];
+        } else if (arg == "--trace-limit") {
+            const std::string_view n = argv[++i];
+            if (!ParseBytes(n, options.traceLimit))
+                return UsageError(Fill(cli->badTraceLimit, {n}));
+            options.haveTraceLimit = true;
+        } else if (arg == "--check") {
+            options.checksPath = argv[++i];
+        } else if (arg == "--gradebook") {
+            options.gradebookPath = argv[++i];
+        } else if (arg == "-j") {
+            int64_t n = 0;
+            if (!headless::ParseWholeNumber(argv[++i], n) || n < 1 || n > 256)
+                return UsageError(Fill(cli->badJobs, {argv[i]}));
+            options.jobs = static_cast<int>(n);
+        } else if (arg == "-h" || arg == "--help") {
+            std::cout << cli->usage;
+            return 0;
+        } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
+            return UsageError(Fill(cli->unknownOption, {arg}));
+        } else {
+            options.files.emplace_back(arg);
+        }
+    }
+    if (options.explain) {
+        if (options.json || options.haveReport || options.disassemble || options.abi ||
+            !options.checksPath.empty())
+            return UsageError(cli->explainAlone);
+        if (options.files.empty()) return UsageError(cli->noWord);
+        return -1;
+    }
+    if (options.files.empty()) return UsageError(cli->noCodeFile);
+    const bool runOptions = options.rv64 || options.rvc || options.m || options.services ||
+                            options.haveMaxCycles || options.json || options.haveReport ||
+                            options.disassemble || !options.dumps.empty() ||
+                            !options.tracePath.empty();
+    if (!options.checksPath.empty() && runOptions) return UsageError(cli->checkAlone);
+    if (options.checksPath.empty() && (!options.gradebookPath.empty() || options.jobs > 0))
+        return UsageError(cli->gradingAlone);
+    if (options.disassemble && (options.json || options.haveReport || !options.dumps.empty() ||
+                                !options.tracePath.empty())) {
+        return UsageError(cli->disassembleAlone);
+    }
+    if (options.abi && !options.disassemble) return UsageError(cli->abiAlone);
+    if (options.haveReportLimit && !options.haveReport) {
+        return UsageError(cli->reportLimitAlone);
+    }
+    if (options.haveTraceLimit && options.tracePath.empty())
+        return UsageError(cli->traceLimitAlone);
+    if (!options.tracePath.empty() && options.files.size() != 1)
+        return UsageError(cli->traceOneFile);
+    if (options.json && options.haveReport && options.reportPath == "-") {
+        return UsageError(cli->jsonAndReport);
+    }
+    return -1;
+}
+
+// Runs every code file and prints its outcome; the report and the trace go where asked.
+int RunFiles(const Options& options) {
+    std::unique_ptr<ReportOutput> report;
+    std::string error;
+    if (options.haveReport) {
+        report = std::make_unique<ReportOutput>(options.reportLimit);
+        if (options.reportPath != "-" && !report->OpenFile(options.reportPath, error)) {
+            std::cerr << "orvanta-cli: " << error << '\n';
+            return 2;
+        }
+    }
+    std::unique_ptr<headless::TraceOutput> trace;
+    if (!options.tracePath.empty()) {
+        trace = std::make_unique<headless::TraceOutput>(options.traceLimit);
+        if (!trace->Open(options.tracePath, error)) {
+            std::cerr << "orvanta-cli: " << error << '\n';
+            return 2;
+        }
+    }
+
+    int status = 0;
+    for (const std::string& file : options.files) {
+        if (report && options.files.size() > 1) report->Line("=== " + file);
+        const Outcome outcome = RunFile(options, file, report.get(), trace.get());
+        std::fflush(stdout);
+        Print(options, file, outcome);
+        std::cout.flush();
+        status = std::max(status, outcome.status);
+    }
+    if (report && !report->Finish(error)) {
+        std::cerr << "orvanta-cli: " << error << '\n';
+        status = std::max(status, 2);
+    }
+    if (trace && !trace->Finish(error)) {
+        std::cerr << "orvanta-cli: " << error << '\n';
+        status = std::max(status, 2);
+    }
+    const bool reportCut = report && report->Cut();
+    const bool traceCut = trace && trace->Cut();
+    if (reportCut) {
+        std::cerr << "orvanta-cli: "
+                  << Fill(cli->reportWasCut, {std::to_string(options.reportLimit)}) << '\n';
+    }
+    if (traceCut) {
+        std::cerr << "orvanta-cli: " << Fill(cli->traceWasCut, {std::to_string(options.traceLimit)})
+                  << '\n';
+    }
+    if (reportCut || traceCut) status += 4;
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -629,110 +845,21 @@ int main(int argc, char** argv) {
         }
     }
     if (!badLanguage.empty()) return UsageError(Fill(cli->badLanguage, {badLanguage}));
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        const bool takesValue = arg == "--max-cycles" || arg == "--report" ||
-                                arg == "--report-limit" || arg == "--lang";
-        if (takesValue && i + 1 >= argc) return UsageError(Fill(cli->needsValue, {arg}));
-        if (arg == "--lang") {
-            ++i;  // read above
-        } else if (arg == "--rv64") {
-            options.rv64 = true;
-        } else if (arg == "--rvc") {
-            options.rvc = true;
-        } else if (arg == "--m") {
-            options.m = true;
-        } else if (arg == "--services") {
-            options.services = true;
-        } else if (arg == "--disassemble") {
-            options.disassemble = true;
-        } else if (arg == "--abi") {
-            options.abi = true;
-        } else if (arg == "--explain") {
-            options.explain = true;
-        } else if (arg == "--report-limit") {
-            const std::string_view n = argv[++i];
-            uint64_t value = 0;
-            auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), value);
-            if (ec != std::errc() || end != n.data() + n.size()) {
-                return UsageError(Fill(cli->badReportLimit, {n}));
-            }
-            options.reportLimit = value;
-            options.haveReportLimit = true;
-        } else if (arg == "--json") {
-            options.json = true;
-        } else if (arg == "--max-cycles") {
-            const std::string_view n = argv[++i];
-            uint64_t value = 0;
-            auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), value);
-            if (ec != std::errc() || end != n.data() + n.size() || value == 0) {
-                return UsageError(Fill(cli->badMaxCycles, {n}));
-            }
-            options.maxCycles = value;
-        } else if (arg == "--report") {
-            options.reportPath = argv[++i];
-            options.haveReport = true;
-        } else if (arg == "-h" || arg == "--help") {
-            std::cout << cli->usage;
-            return 0;
-        } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
-            return UsageError(Fill(cli->unknownOption, {arg}));
-        } else {
-            options.files.emplace_back(arg);
-        }
-    }
-    if (options.explain) {
-        if (options.json || options.haveReport || options.disassemble || options.abi)
-            return UsageError(cli->explainAlone);
-        if (options.files.empty()) return UsageError(cli->noWord);
-        return ExplainWords(options);
-    }
-    if (options.files.empty()) return UsageError(cli->noCodeFile);
-    if (options.disassemble && (options.json || options.haveReport)) {
-        return UsageError(cli->disassembleAlone);
-    }
-    if (options.abi && !options.disassemble) return UsageError(cli->abiAlone);
-    if (options.haveReportLimit && !options.haveReport) {
-        return UsageError(cli->reportLimitAlone);
-    }
+    if (const int status = ReadOptions(argc, argv, options); status >= 0) return status;
+
+    if (options.explain) return ExplainWords(options);
+
     if (options.disassemble) {
         int status = 0;
         for (const std::string& file : options.files)
             status = std::max(status, DisassembleFile(options, file));
         return status;
     }
-    const bool reportToStdout = options.haveReport && options.reportPath == "-";
-    if (options.json && reportToStdout) {
-        return UsageError(cli->jsonAndReport);
+    if (!options.checksPath.empty()) {
+        const headless::GradeCommand command{options.checksPath, options.gradebookPath,
+                                             options.jobs, options.files};
+        return headless::RunGradeCommand(
+            command, cli == &kRussian ? Language::Russian : Language::English, machineLanguage);
     }
-
-    std::unique_ptr<ReportOutput> report;
-    std::string error;
-    if (options.haveReport) {
-        report = std::make_unique<ReportOutput>(options.reportLimit);
-        if (!reportToStdout && !report->OpenFile(options.reportPath, error)) {
-            std::cerr << "orvanta-cli: " << error << '\n';
-            return 2;
-        }
-    }
-
-    int status = 0;
-    for (const std::string& file : options.files) {
-        if (report && options.files.size() > 1) report->Line("=== " + file);
-        const Outcome outcome = RunFile(options, file, report.get());
-        std::fflush(stdout);
-        Print(options, file, outcome);
-        std::cout.flush();
-        status = std::max(status, outcome.status);
-    }
-    if (report && !report->Finish(error)) {
-        std::cerr << "orvanta-cli: " << error << '\n';
-        status = std::max(status, 2);
-    }
-    if (report && report->Cut()) {
-        std::cerr << "orvanta-cli: "
-                  << Fill(cli->reportWasCut, {std::to_string(options.reportLimit)}) << '\n';
-        status += 4;
-    }
-    return status;
+    return RunFiles(options);
 }
