@@ -137,6 +137,12 @@ struct Reader {
         if (name == "%PCREL_LO") {
             // The operand names the AUIPC whose %PCREL_HI this completes; a symbol that is not
             // such an AUIPC's address is taken relative to the instruction just before.
+            // A built-in pair (la, call, tail...) names the target itself: the AUIPC just
+            // before took its %PCREL_HI of the same target.
+            for (const PcrelRecord& r : assembler.pcrelHigh) {
+                if (r.address == context.pc - 4 && r.target == inner)
+                    return LowPart(r.target - r.address);
+            }
             for (const PcrelRecord& r : assembler.pcrelHigh) {
                 if (r.address == inner) return LowPart(r.target - r.address);
             }

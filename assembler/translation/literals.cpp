@@ -155,8 +155,12 @@ bool ReplaceCharacterConstants(std::string& text, std::string& bad) {
         }
         const std::size_t end = EndOfCharacter(text, i);
         if (end == std::string::npos) {
-            if (bad.empty()) bad = text.substr(i, 4);
+            // Up to the next quote, if the line has one ('ab'); else the quote alone.
+            const std::size_t next = text.find('\'', i + 1);
+            const std::size_t stop = next == std::string::npos ? i + 1 : next + 1;
+            if (bad.empty()) bad = text.substr(i, stop - i);
             out += '0';
+            i = stop - 1;
             continue;
         }
         unsigned char value = static_cast<unsigned char>(text[i + 1]);

@@ -81,8 +81,14 @@ void RunPass2(Assembler& assembler) {
     int32_t end = sections.counter[TextSection];
     bool code = true;
     for (int k = DataSection; k < SectionCount; ++k) {
-        if (listing[k].empty()) continue;
-        const std::string lineNumber = ListingLineNumber(listing[k].front());
+        // An empty section still counts once it asked for an alignment: the data before it
+        // is then filled up to that alignment.
+        if (listing[k].empty() && sections.align[k] <= 1) continue;
+        const std::string lineNumber =
+            listing[k].empty()
+                ? ListingLineNumber(assembler.CodeListing.empty() ? std::string()
+                                                                  : assembler.CodeListing.back())
+                : ListingLineNumber(listing[k].front());
         if (code) {
             const int32_t codeEnd = (end + sections.align[TextSection] - 1) /
                                     std::max(sections.align[TextSection], 1) *
