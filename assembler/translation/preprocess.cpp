@@ -161,6 +161,21 @@ std::string AssembleLine(const LineFields& fields) {
     return fields.label + mnemonic + op1 + op2 + fields.op3;
 }
 
+// Every row of the table in turn applied to one field, as ApplySubstitution applies them:
+// the same result and counts, without looking for blanks at every row (a field has none but
+// those a replacement brought, which the next row's application removes).
+void SubstituteField(SubstitutionTable& table, std::string& field) {
+    if (field.find_first_of(" \t") != std::string::npos) field = RemoveBlanksAndTabs(field);
+    for (int k = 1; k <= table.count; ++k) {
+        const std::string& find = table.rows[k].find;
+        if (find.size() != field.size() || find != field) continue;
+        field = table.rows[k].replace;
+        ++table.SubstitutionUses[k];
+        if (k < table.count && field.find_first_of(" \t") != std::string::npos)
+            field = RemoveBlanksAndTabs(field);
+    }
+}
+
 bool IsRegisterName(const std::string& text) {
     return text.size() >= 2 && text.size() <= 3 && text[0] == 'X' &&
            IsDecimal(text.substr(1), false);
@@ -285,12 +300,10 @@ void PreprocessLine(Assembler& assembler, const std::string& sourceLine, int i) 
     fields.op2 = RemoveBlanksAndTabs(fields.op2);
     fields.op3 = RemoveBlanksAndTabs(fields.op3);
 
-    for (int k = 1; k <= substitutions.count; ++k) {
-        ApplySubstitution(substitutions, k, fields.op1);
-        ApplySubstitution(substitutions, k, fields.op2);
-        ApplySubstitution(substitutions, k, fields.op3);
-        ApplySubstitution(substitutions, k, fields.mnemonic);
-    }
+    SubstituteField(substitutions, fields.op1);
+    SubstituteField(substitutions, fields.op2);
+    SubstituteField(substitutions, fields.op3);
+    SubstituteField(substitutions, fields.mnemonic);
 
     if (StartsWith(fields.mnemonic, "L")) {
         if (fields.mnemonic == "LI") {
@@ -322,11 +335,9 @@ void PreprocessLine(Assembler& assembler, const std::string& sourceLine, int i) 
         fields.op3 = OffsetAndTheRest(offset, fields.op3);
     }
 
-    for (int k = 1; k <= substitutions.count; ++k) {
-        ApplySubstitution(substitutions, k, fields.op1);
-        ApplySubstitution(substitutions, k, fields.op2);
-        ApplySubstitution(substitutions, k, fields.op3);
-    }
+    SubstituteField(substitutions, fields.op1);
+    SubstituteField(substitutions, fields.op2);
+    SubstituteField(substitutions, fields.op3);
 
     EvaluateOperand(assembler, fields.op1);
     EvaluateOperand(assembler, fields.op2);
