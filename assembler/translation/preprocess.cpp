@@ -466,6 +466,7 @@ void Preprocess(Assembler& assembler) {
     assembler.window->ClearErrorList();
     for (int32_t& uses : assembler.substitutionTable.SubstitutionUses) uses = 0;
     for (int32_t& uses : assembler.pseudoOpTable.PseudoOpUses) uses = 0;
+    assembler.equTable.count = 0;
 
     for (std::size_t i = 0; i < assembler.SourceText.size(); ++i) {
         PreprocessLine(assembler, assembler.SourceText[i], static_cast<int>(i + 1));
