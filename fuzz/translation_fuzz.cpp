@@ -1,8 +1,12 @@
 // Any bytes as the assembler's input: up to four parts separated by NUL bytes — the source,
 // then change.txt, pseudo.txt and Instr_Set.txt (the shipped tables stand in for parts that are
 // missing). The full compilation must end without a crash, a hang or a write outside a table.
+// The source reaches the directives and data too (sections, strings, expressions, alignment);
+// an input of odd length is translated for the 64-bit machine, so .dword is laid out as well.
+// When the translation succeeds, the listing's addresses only grow and stay within reach.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +54,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     translation::LoadInstructionSet(a.instructionSetTable,
                                     parts.size() > 3 ? Lines(parts[3]) : instructions, messages);
     a.SourceText = Lines(parts[0]);
-    translation::FullCompilation(a);
+    a.bitMode = size % 2 == 1 ? 64 : 32;
+    if (translation::FullCompilation(a)) {
+        long last = -1;
+        for (const std::string& line : a.CodeListing) {
+            const size_t at = line.rfind("PC=");
+            if (at == std::string::npos) continue;
+            const long pc = std::stol(line.substr(at + 3));
+            if (pc <= last || pc > 1L << 20) __builtin_trap();
+            last = pc;
+        }
+    }
     return 0;
 }

@@ -53,7 +53,7 @@ constexpr CliTexts kEnglish = {
     .usage =
         "usage: quillet-cli [--lang ru|en] [-o FILE.COD] [--tables DIR] [--preprocessed] "
         "[--pass1]\n"
-        "                   FILE.ASM...\n"
+        "                   [--json] [--verbose] [--rv64] FILE.ASM...\n"
         "  Translates each FILE.ASM and writes its code listing to FILE.COD beside it. With\n"
         "  several files, a line \"=== FILE.ASM: ...\" names each file and its outcome before\n"
         "  its messages.\n"
@@ -66,6 +66,12 @@ constexpr CliTexts kEnglish = {
         "                   the copy shipped with the program (with a note)\n"
         "  --preprocessed   print the preprocessed text to standard output, after a header line\n"
         "  --pass1          print the pass 1 text to standard output, after a header line\n"
+        "  --json           print one JSON object per line to standard output: one per error\n"
+        "                   (file, line, source, message) and one summary per file (file,\n"
+        "                   status, written, code_file, errors, lines, bytes); notes are left\n"
+        "                   out unless --verbose is given\n"
+        "  --verbose        with --json: print the notes (which table copy is used) too\n"
+        "  --rv64           the program is for the 64-bit machine (.dword is allowed)\n"
         "  -h, --help       print this text\n"
         "Exit status (the largest over the files): 0 translated, 1 errors in the program (no\n"
         "code file written), 2 usage error or a file that cannot be read or written.\n",
@@ -96,7 +102,7 @@ constexpr CliTexts kEnglish = {
 constexpr CliTexts kRussian = {
     .usage =
         "вызов: quillet-cli [--lang ru|en] [-o ФАЙЛ.COD] [--tables ПАПКА] [--preprocessed]\n"
-        "                   [--pass1] ФАЙЛ.ASM...\n"
+        "                   [--pass1] [--json] [--verbose] [--rv64] ФАЙЛ.ASM...\n"
         "  Переводит каждый ФАЙЛ.ASM и записывает его код в ФАЙЛ.COD рядом с ним. Если файлов\n"
         "  несколько, перед сообщениями каждого стоит строка \"=== ФАЙЛ.ASM: ...\" с именем\n"
         "  файла и итогом.\n"
@@ -110,6 +116,12 @@ constexpr CliTexts kRussian = {
         "  --preprocessed   вывести текст после препроцессинга в стандартный вывод, после\n"
         "                   строки-заголовка\n"
         "  --pass1          вывести текст прохода 1 в стандартный вывод, после строки-заголовка\n"
+        "  --json           выводить в стандартный вывод по объекту JSON в строке: по одному на\n"
+        "                   ошибку (file, line, source, message) и итог по каждому файлу (file,\n"
+        "                   status, written, code_file, errors, lines, bytes); примечания\n"
+        "                   выводятся только вместе с --verbose\n"
+        "  --verbose        вместе с --json: выводить и примечания (какая копия таблицы взята)\n"
+        "  --rv64           программа для 64-битной машины (разрешена .dword)\n"
         "  -h, --help       вывести этот текст\n"
         "Код завершения (наибольший по файлам): 0 переведено, 1 ошибки в программе (файл кода\n"
         "не записан), 2 ошибка вызова или файл, который нельзя прочитать или записать.\n",
@@ -144,6 +156,32 @@ const CliTexts* cli = &kEnglish;
 
 std::string Fill(const char* pattern, std::initializer_list<std::string_view> values) {
     return translation::FillText(pattern, values);
+}
+
+// A text as a JSON string: quotes, backslashes and control characters escaped; UTF-8 kept.
+std::string JsonString(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (u < 0x20) {
+            const char* hex = "0123456789abcdef";
+            out += "\\u00";
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
 }
 
 // The window interface of a program without windows: the source lines come from the file;
@@ -188,6 +226,35 @@ class HeadlessWindow final : public translation::SourceWindow {
         return false;
     }
 
+    // The error list's blocks: a heading that ends in the line number and ":", the source line,
+    // the message, then "----------".
+    struct ErrorBlock {
+        int line = -1;
+        std::string source;
+        std::string message;
+    };
+    std::vector<ErrorBlock> ErrorBlocks() const {
+        std::vector<std::string> lines;
+        for (const Output& o : output) {
+            if (!o.box) lines.push_back(o.text);
+        }
+        std::vector<ErrorBlock> blocks;
+        for (std::size_t i = 0; i + 3 < lines.size(); ++i) {
+            if (lines[i + 3] != "----------") continue;
+            const std::string& heading = lines[i];
+            const std::size_t blank = heading.rfind(' ');
+            ErrorBlock b;
+            b.line = blank == std::string::npos ? -1
+                                                : translation::LineNumberValue(heading.substr(
+                                                      blank + 1, heading.size() - blank - 2));
+            b.source = lines[i + 1];
+            b.message = lines[i + 2];
+            blocks.push_back(b);
+            i += 3;
+        }
+        return blocks;
+    }
+
     // The boxes, and the error list too when the compilation failed.
     void Print(std::ostream& out, bool withErrorList) const {
         for (const Output& o : output) {
@@ -203,6 +270,9 @@ struct Options {
     bool haveTables = false;
     bool preprocessed = false;
     bool pass1 = false;
+    bool json = false;
+    bool verbose = false;
+    int32_t bitMode = 32;
     translation::Language language = translation::Language::Russian;
 };
 
@@ -235,7 +305,8 @@ bool TablePath(const Options& options, const std::string& name, const std::strin
         return false;
     }
     path = (fs::path(shipped) / name).string();
-    std::cerr << "quillet-cli: " << Fill(cli->noteUsing, {wanted, path}) << '\n';
+    if (!options.json || options.verbose)
+        std::cerr << "quillet-cli: " << Fill(cli->noteUsing, {wanted, path}) << '\n';
     return true;
 }
 
@@ -287,6 +358,7 @@ struct FileResult {
     int status = 0;
     std::string outcome;
     std::ostringstream messages;
+    std::ostringstream json;  // with --json: the file's JSON lines
 };
 
 void Translate(const Assembler& tables, const Options& options, const std::string& source,
@@ -294,12 +366,33 @@ void Translate(const Assembler& tables, const Options& options, const std::strin
     HeadlessWindow window;
     Assembler assembler = tables;
     assembler.window = &window;
+    assembler.bitMode = options.bitMode;
+    // With --json, the file's errors and its summary as JSON lines instead of the texts.
+    auto summary = [&](bool written, const std::string& codeFile, std::size_t errors) {
+        if (!options.json) return;
+        std::size_t bytes = 0;
+        for (const std::string& line : assembler.CodeListing) {
+            const std::size_t hash = line.find('#');
+            const std::string tokens = line.substr(0, hash);
+            for (std::size_t k = 0; k + 1 < tokens.size(); k += 3) {
+                if (tokens[k] != ' ' && tokens[k + 1] != ' ' && tokens[k] != '?') ++bytes;
+            }
+        }
+        result.json << "{\"file\":" << JsonString(source) << ",\"status\":" << result.status
+                    << ",\"written\":" << (written ? "true" : "false")
+                    << ",\"code_file\":" << (written ? JsonString(codeFile) : "null")
+                    << ",\"errors\":" << errors
+                    << ",\"lines\":" << (written ? assembler.CodeListing.size() : 0)
+                    << ",\"bytes\":" << (written ? bytes : 0)
+                    << ",\"outcome\":" << JsonString(result.outcome) << "}\n";
+    };
 
     std::string error;
     if (!common::ReadTextLines(source, assembler.SourceText, error)) {
         result.messages << "quillet-cli: " << error << '\n';
         result.status = 2;
         result.outcome = cli->outcomeUnreadable;
+        summary(false, "", 0);
         return;
     }
     window.source = assembler.SourceText;
@@ -314,9 +407,18 @@ void Translate(const Assembler& tables, const Options& options, const std::strin
         for (const std::string& line : assembler.Pass1Text) std::cout << line << '\n';
     }
     window.Print(result.messages, !success);
+    const std::vector<HeadlessWindow::ErrorBlock> blocks = window.ErrorBlocks();
+    if (options.json) {
+        for (const HeadlessWindow::ErrorBlock& b : blocks) {
+            result.json << "{\"file\":" << JsonString(source) << ",\"line\":" << b.line
+                        << ",\"source\":" << JsonString(b.source)
+                        << ",\"message\":" << JsonString(b.message) << "}\n";
+        }
+    }
     if (!success) {
         result.status = 1;
         result.outcome = cli->outcomeErrors;
+        summary(false, "", blocks.size());
         return;
     }
     if (assembler.CodeListing.empty()) {
@@ -324,6 +426,7 @@ void Translate(const Assembler& tables, const Options& options, const std::strin
                         << '\n';
         result.status = 1;
         result.outcome = cli->outcomeNothing;
+        summary(false, "", 0);
         return;
     }
 
@@ -333,9 +436,11 @@ void Translate(const Assembler& tables, const Options& options, const std::strin
         result.messages << "quillet-cli: " << error << '\n';
         result.status = 2;
         result.outcome = cli->outcomeUnwritable;
+        summary(false, "", 0);
         return;
     }
     result.outcome = Fill(cli->outcomeWritten, {output});
+    summary(true, output, 0);
 }
 
 }  // namespace
@@ -381,6 +486,12 @@ int main(int argc, char** argv) {
             options.preprocessed = true;
         } else if (arg == "--pass1") {
             options.pass1 = true;
+        } else if (arg == "--json") {
+            options.json = true;
+        } else if (arg == "--verbose") {
+            options.verbose = true;
+        } else if (arg == "--rv64") {
+            options.bitMode = 64;
         } else if (arg.size() > 1 && arg[0] == '-') {
             return UsageError(Fill(cli->unknownOption, {arg}));
         } else {
@@ -407,6 +518,21 @@ int main(int argc, char** argv) {
                 result.outcome = cli->outcomeFailed;
             }
             std::cout.flush();
+            if (options.json) {
+                // A failure outside the translation (an exception) still gives its summary.
+                if (result.json.str().empty()) {
+                    result.json << "{\"file\":" << JsonString(source)
+                                << ",\"status\":" << result.status
+                                << ",\"written\":false,\"code_file\":null,\"errors\":0,"
+                                   "\"lines\":0,\"bytes\":0,\"outcome\":"
+                                << JsonString(result.outcome + ": " + result.messages.str())
+                                << "}\n";
+                }
+                std::cout << result.json.str();
+                std::cout.flush();
+                status = std::max(status, result.status);
+                continue;
+            }
             if (several) std::cerr << "=== " << source << ": " << result.outcome << '\n';
             std::cerr << result.messages.str();
             status = std::max(status, result.status);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "assembler/translation/common.h"
+#include "assembler/translation/directives.h"
 #include "assembler/translation/messages.h"
 #include "assembler/translation/preprocess.h"
 #include "assembler/translation/source_window.h"
@@ -37,9 +38,22 @@ struct Assembler {
     InstructionSetTable instructionSetTable;
     LabelTable labelTable;
 
-    // Pass state.
+    // Constants of .equ and .set, defined by preprocessing in source order.
+    EquTable equTable;
+
+    // 32 or 64: the width of the machine the program is for (.dword needs 64).
+    int32_t bitMode = 32;
+
+    // Pass state. PC counts in the current section; Sections holds every section's counter,
+    // alignment and (after pass 1) start address.
     int32_t PC = 0;
     Operands operands;
+    Sections sections;
+    // Section of each Pass1Text line.
+    std::vector<int> Pass1Sections;
+    // The address of the line pass 2 is reading, and each AUIPC's %PCREL_HI target.
+    int32_t pass2PC = 0;
+    std::vector<PcrelRecord> pcrelHigh;
 
     // The texts of the translation steps.
     TextLines SourceText;

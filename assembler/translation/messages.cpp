@@ -54,6 +54,10 @@ constexpr std::string_view Texts[static_cast<int>(TextId::Count)][2] = {
     {"ТЕКСТ", "TEXT"},
     {"ПРАВИЛО", "RULE"},
     {"Нечего сохранять!", "Nothing to save!"},
+    {"неизвестная директива @", "unknown directive @"},
+    {"недопустимые данные: @", "invalid data: @"},
+    {"@ только для 64-битной машины", "@ is for the 64-bit machine only"},
+    {"таблица .equ вмещает %1 имен: @", "the .equ table holds %1 names: @"},
 };
 
 }  // namespace
@@ -97,34 +101,45 @@ int LineNumberValue(const std::string& lineNumber) {
     return static_cast<int>(negative ? -value : value);
 }
 
-void ReportError(Assembler& assembler, const std::string& piece, const std::string& lineNumber,
-                 MessageId id) {
+namespace {
+
+void ReportMessage(Assembler& assembler, const std::string& piece, const std::string& lineNumber,
+                   std::string message) {
     SourceWindow& window = *assembler.window;
     assembler.ErrorFlag = true;
     int n = LineNumberValue(lineNumber);
     if (assembler.FirstErrorLine == -1) assembler.FirstErrorLine = n;
 
-    std::string message = MessageText(assembler.language, id);
     std::size_t at = message.find('@');
     if (at != std::string::npos) message.replace(at, 1, "\"" + piece + "\"");
-    assembler.LastErrorText = std::string(Text(assembler.language, TextId::ErrorInLine)) +
-                              lineNumber + ":\\" + window.SourceLine(n) + "\\" + message;
+    const std::string heading =
+        std::string(Text(assembler.language, TextId::ErrorInLine)) + lineNumber + ":";
+    const std::string source = window.SourceLine(n);
+    assembler.LastErrorText = heading + "\\" + source + "\\" + message;
 
-    std::size_t start = 0;
-    while (true) {
-        std::size_t slash = assembler.LastErrorText.find('\\', start);
-        std::string line = assembler.LastErrorText.substr(
-            start, slash == std::string::npos ? std::string::npos : slash - start);
+    // The block's three lines; a backslash of the source line (a string's escape) stays in it.
+    for (const std::string& line : {heading, source, message}) {
         assembler.ErrorList.push_back(line);
         window.AppendErrorLine(line);
-        if (slash == std::string::npos) break;
-        start = slash + 1;
     }
     assembler.ErrorList.push_back("----------");
     window.AppendErrorLine("----------");
 
     window.EnableErrorLineCommand(true);
     window.GoToLine(assembler.FirstErrorLine);
+}
+
+}  // namespace
+
+void ReportError(Assembler& assembler, const std::string& piece, const std::string& lineNumber,
+                 MessageId id) {
+    ReportMessage(assembler, piece, lineNumber, MessageText(assembler.language, id));
+}
+
+void ReportText(Assembler& assembler, const std::string& piece, const std::string& lineNumber,
+                TextId id) {
+    ReportMessage(assembler, piece, lineNumber,
+                  FillText(Text(assembler.language, id), {std::to_string(EquTable::EquSize)}));
 }
 
 }  // namespace translation

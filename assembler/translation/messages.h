@@ -44,6 +44,11 @@ enum class TextId {
     TextHeading,
     RuleHeading,
     NothingToSave,  // a translation that gave no code to save
+    // Errors of directives and data, reported with ReportText: "@" is the piece.
+    UnknownDirective,  // a directive this assembler does not know
+    BadData,           // a value, string or count a directive cannot take
+    NeedsBitMode64,    // .dword in a program for the 32-bit machine
+    EquFull,           // more .equ names than the table holds (%1)
     Count
 };
 
@@ -59,6 +64,10 @@ std::string FillText(std::string_view pattern, std::initializer_list<std::string
 // FirstErrorLine.
 void ReportError(Assembler& assembler, const std::string& piece, const std::string& lineNumber,
                  MessageId id);
+
+// ReportError with the text `id` (which holds "@" for the piece) instead of a numbered message.
+void ReportText(Assembler& assembler, const std::string& piece, const std::string& lineNumber,
+                TextId id);
 
 // The number a line number text stands for; -1 when it is not a decimal number that fits.
 int LineNumberValue(const std::string& lineNumber);

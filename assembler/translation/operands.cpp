@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "assembler/translation/assembler.h"
+#include "assembler/translation/expressions.h"
 
 namespace translation {
 
@@ -271,7 +272,19 @@ int32_t ReadConstant(Assembler& assembler, std::string& text, ConstantKind kind)
     bool hex = StartsWith(constant, "0X");
     int64_t value = 0;
     bool valid = IsNumberText(constant);
-    if (!valid) Report(assembler, constant, 5);
+    if (!valid && LooksLikeExpression(assembler, constant)) {
+        // Not a plain number: an expression (.equ names, labels, %HI, %LO, %PCREL_...).
+        std::string piece;
+        ExpressionContext context{true, assembler.pass2PC};
+        if (EvaluateExpression(assembler, constant, context, value, piece) !=
+            ExpressionStatus::Value) {
+            Report(assembler, piece.empty() ? constant : piece, 5);
+            return 0;
+        }
+        hex = false;
+    } else if (!valid) {
+        Report(assembler, constant, 5);
+    }
     // A hex text of more than eight digits has no 32-bit value; its digit count is reported below.
     if (valid && !NumberValue(constant, value)) value = 0;
 
@@ -327,8 +340,17 @@ int32_t BranchOffset(const Assembler& assembler, const std::string& target, int3
     DropTrailingBlank(name);
     int32_t address = LabelAddress(assembler.labelTable, name);
     if (address != 1) return address - pc;
-    if (!IsDecimal(name, true)) return 1;
     int64_t value = 0;
+    if (!IsDecimal(name, true)) {
+        // An expression of labels and numbers names an address (LOOP+8).
+        std::string piece;
+        if (!LooksLikeExpression(assembler, name) ||
+            EvaluateExpression(assembler, name, {true, pc}, value, piece) !=
+                ExpressionStatus::Value ||
+            value - pc < INT32_MIN || value - pc > INT32_MAX || (value - pc) == 1)
+            return 1;
+        return static_cast<int32_t>(value - pc);
+    }
     NumberValue(name, value);
     if (value < INT32_MIN || value > INT32_MAX) return 1;
     return static_cast<int32_t>(value);

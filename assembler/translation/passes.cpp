@@ -3,7 +3,9 @@
 #include <cstdint>
 
 #include "assembler/translation/assembler.h"
+#include "assembler/translation/directives.h"
 #include "assembler/translation/encode.h"
+#include "assembler/translation/expressions.h"
 #include "assembler/translation/instruction_set.h"
 #include "assembler/translation/operands.h"
 #include "assembler/translation/preprocess.h"
@@ -32,6 +34,77 @@ void AddListingLine(Assembler& assembler, TextLines& text, std::string line) {
     text.push_back(line);
 }
 
+// An AUIPC with %PCREL_HI(target): its address and target, for the %PCREL_LO that names it.
+void NotePcrelHigh(Assembler& assembler, const std::string& operands, int32_t pc) {
+    const std::size_t at = operands.find("%PCREL_HI(");
+    if (at == std::string::npos) return;
+    std::string inner = operands.substr(at + 10);
+    while (!inner.empty() && inner.back() == ' ') inner.pop_back();
+    if (inner.empty() || inner.back() != ')') return;
+    inner.pop_back();
+    int64_t target = 0;
+    std::string piece;
+    if (EvaluateExpression(assembler, inner, {true, pc}, target, piece) == ExpressionStatus::Value)
+        assembler.pcrelHigh.push_back({pc, target});
+}
+
+// The source line number of a listing line's comment; "0" when it has none.
+std::string ListingLineNumber(const std::string& line) {
+    const std::size_t hash = line.find('#');
+    if (hash == std::string::npos) return "0";
+    std::string number = MarkerLineNumber(line.substr(hash));
+    const std::size_t end = number.find(';');
+    return end == std::string::npos ? number : number.substr(0, end);
+}
+
+// Pass 2 over the whole Pass1Text: each section's listing lines in source order, then the
+// CodeListing in address order: the code, NOPs to the code's alignment, zeros up to each data
+// section, the data sections in turn.
+void RunPass2(Assembler& assembler) {
+    SourceWindow& window = *assembler.window;
+    Sections& sections = assembler.sections;
+    TextLines listing[SectionCount];
+    for (std::size_t i = 0; i < assembler.Pass1Text.size(); ++i) {
+        const std::string& line = assembler.Pass1Text[i];
+        const int section = i < assembler.Pass1Sections.size() ? assembler.Pass1Sections[i] : 0;
+        window.ProcessEvents();
+        assembler.LastErrorText.clear();
+        if (IsDirective(line)) {
+            sections.current = section;
+            for (const std::string& l : DirectiveListing(assembler, line))
+                AddListingLine(assembler, listing[section], l);
+        } else {
+            AddListingLine(assembler, listing[section], Pass2Line(assembler, line));
+        }
+    }
+    assembler.CodeListing = std::move(listing[TextSection]);
+    int32_t end = sections.counter[TextSection];
+    bool code = true;
+    for (int k = DataSection; k < SectionCount; ++k) {
+        // An empty section still counts once it asked for an alignment: the data before it
+        // is then filled up to that alignment.
+        if (listing[k].empty() && sections.align[k] <= 1) continue;
+        const std::string lineNumber =
+            listing[k].empty()
+                ? ListingLineNumber(assembler.CodeListing.empty() ? std::string()
+                                                                  : assembler.CodeListing.back())
+                : ListingLineNumber(listing[k].front());
+        if (code) {
+            const int32_t codeEnd = (end + sections.align[TextSection] - 1) /
+                                    std::max(sections.align[TextSection], 1) *
+                                    std::max(sections.align[TextSection], 1);
+            for (std::string& l : FillingLines(end, codeEnd, true, lineNumber))
+                assembler.CodeListing.push_back(std::move(l));
+            end = codeEnd;
+            code = false;
+        }
+        for (std::string& l : FillingLines(end, sections.base[k], false, lineNumber))
+            assembler.CodeListing.push_back(std::move(l));
+        for (std::string& l : listing[k]) assembler.CodeListing.push_back(std::move(l));
+        end = sections.base[k] + sections.counter[k];
+    }
+}
+
 }  // namespace
 
 std::string ListingHex(const std::string& bits) {
@@ -52,6 +125,8 @@ std::string ListingHex(const std::string& bits) {
 
 std::string Pass2Line(Assembler& assembler, const std::string& line) {
     assembler.CurrentLineNumber = "-1";
+    // A directive's lines come from DirectiveListing (RunPasses).
+    if (IsDirective(line)) return {};
     int32_t pc = 1;
     std::string text = line;
     std::string comment;
@@ -68,6 +143,7 @@ std::string Pass2Line(Assembler& assembler, const std::string& line) {
     }
     std::size_t blank = text.find(' ');
     if (blank == std::string::npos) return text;
+    assembler.pass2PC = pc;
 
     int count = 1;
     for (char c : text) {
@@ -78,6 +154,7 @@ std::string Pass2Line(Assembler& assembler, const std::string& line) {
     const InstructionEntry& entry =
         Entry(assembler.instructionSetTable, number < 0 ? 0 : static_cast<int>(number));
 
+    if (entry.mnemonic == "AUIPC") NotePcrelHigh(assembler, operands, pc);
     if (IsCompressedFormat(entry.format)) {
         ReadCompressedOperands(assembler, entry, count, operands, pc);
     } else {
@@ -105,11 +182,8 @@ void RunPasses(Assembler& assembler) {
     window.ShowLabelTable(assembler.labelTable);
 
     assembler.CodeListing.clear();
-    for (const std::string& line : assembler.Pass1Text) {
-        window.ProcessEvents();
-        assembler.LastErrorText.clear();
-        AddListingLine(assembler, assembler.CodeListing, Pass2Line(assembler, line));
-    }
+    assembler.pcrelHigh.clear();
+    RunPass2(assembler);
     window.ShowCodeListing(assembler.CodeListing);
     if (assembler.ErrorFlag) {
         window.ErrorBox(MessageText(assembler.language, 3));

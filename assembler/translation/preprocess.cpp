@@ -4,7 +4,10 @@
 #include <cstdint>
 
 #include "assembler/translation/assembler.h"
+#include "assembler/translation/directives.h"
+#include "assembler/translation/expressions.h"
 #include "assembler/translation/instruction_set.h"
+#include "assembler/translation/literals.h"
 
 namespace translation {
 
@@ -55,7 +58,10 @@ bool IsStore(const std::string& mnemonic) {
 // offset before the "(". Text after that ")" stays with the base, so that the register reader
 // refuses it ("X6)JUNK") instead of losing it.
 void SplitAddress(const std::string& operand, std::string& base, std::string& offset) {
+    // An offset that holds parentheses of its own (%LO(X)(A0)) ends at the last "(" when the
+    // operand ends with ")".
     std::size_t open = operand.find('(');
+    if (!operand.empty() && operand.back() == ')') open = operand.rfind('(');
     std::size_t close = operand.find(')', open + 1);
     offset = operand.substr(0, open);
     if (close == std::string::npos) {
@@ -155,27 +161,154 @@ std::string AssembleLine(const LineFields& fields) {
     return fields.label + mnemonic + op1 + op2 + fields.op3;
 }
 
+// Every row of the table in turn applied to one field, as ApplySubstitution applies them:
+// the same result and counts, without looking for blanks at every row (a field has none but
+// those a replacement brought, which the next row's application removes).
+void SubstituteField(SubstitutionTable& table, std::string& field) {
+    if (field.find_first_of(" \t") != std::string::npos) field = RemoveBlanksAndTabs(field);
+    for (int k = 1; k <= table.count; ++k) {
+        const std::string& find = table.rows[k].find;
+        if (find.size() != field.size() || find != field) continue;
+        field = table.rows[k].replace;
+        ++table.SubstitutionUses[k];
+        if (k < table.count && field.find_first_of(" \t") != std::string::npos)
+            field = RemoveBlanksAndTabs(field);
+    }
+}
+
+bool IsRegisterName(const std::string& text) {
+    return text.size() >= 2 && text.size() <= 3 && text[0] == 'X' &&
+           IsDecimal(text.substr(1), false);
+}
+
+bool IsSymbolName(const std::string& text) {
+    if (text.empty() || IsRegisterName(text)) return false;
+    const char c = text[0];
+    if (!((c >= 'A' && c <= 'Z') || c == '_' || c == '.' || c == '$')) return false;
+    return text.find_first_of("(),") == std::string::npos;
+}
+
+// An operand that is an expression of numbers and .equ names (4*N, -0X10, N+1) becomes its
+// value in decimal; any other operand stays as it is, for pass 2.
+void EvaluateOperand(const Assembler& assembler, std::string& operand) {
+    if (operand.empty() || !LooksLikeExpression(assembler, operand)) return;
+    int64_t value = 0;
+    std::string piece;
+    if (EvaluateExpression(assembler, operand, {}, value, piece) == ExpressionStatus::Value)
+        operand = std::to_string(value);
+}
+
+// The instructions built in because they need an address from pass 2: LA and LLA (AUIPC and
+// ADDI), CALL (AUIPC X1 and JALR X1), TAIL (AUIPC X6 and JALR X0), a load from a label
+// (AUIPC and the load), a store to a label through a register (AUIPC and the store); and the
+// short forms JAL label (X1) and JALR rs (X1, offset 0). The first line of two goes to the
+// PreprocessedText at once; the last stays in the fields.
+void ExpandBuiltIn(Assembler& assembler, LineFields& fields, int i) {
+    const std::string& m = fields.mnemonic;
+    const int given = GivenOperandCount(fields);
+    std::string first;
+    std::string rd, target, second;
+    if ((m == "LA" || m == "LLA") && given == 2) {
+        rd = fields.op1;
+        target = fields.op2;
+        first = "AUIPC " + rd + ", %PCREL_HI(" + target + ")";
+        second = "ADDI " + rd + ", " + rd + ", %PCREL_LO(" + target + ")";
+    } else if ((m == "CALL" || m == "TAIL") && given == 1) {
+        rd = m == "CALL" ? "X1" : "X6";
+        target = fields.op1;
+        first = "AUIPC " + rd + ", %PCREL_HI(" + target + ")";
+        second = "JALR " + std::string(m == "CALL" ? "X1" : "X0") + ", " + rd + ", %PCREL_LO(" +
+                 target + ")";
+    } else if (m == "JAL" && given == 1) {
+        fields.op2 = fields.op1;
+        fields.op1 = "X1";
+        return;
+    } else if (m == "JALR" && (given == 1 || given == 2) && fields.op3.empty()) {
+        fields.op3 = "0";
+        if (given == 1) {
+            fields.op2 = fields.op1;
+            fields.op1 = "X1";
+        }
+        return;
+    } else if (IsLoad(m) && given == 2 && IsSymbolName(fields.op2)) {
+        rd = fields.op1;
+        target = fields.op2;
+        first = "AUIPC " + rd + ", %PCREL_HI(" + target + ")";
+        second = m + " " + rd + ", " + rd + ", %PCREL_LO(" + target + ")";
+    } else if (IsStore(m) && given == 3 && IsSymbolName(fields.op2) && IsRegisterName(fields.op3)) {
+        const std::string temp = fields.op3;
+        target = fields.op2;
+        first = "AUIPC " + temp + ", %PCREL_HI(" + target + ")";
+        second = m + " " + temp + ", " + fields.op1 + ", %PCREL_LO(" + target + ")";
+    } else {
+        return;
+    }
+    assembler.PreprocessedText.push_back(fields.label + first + LineMarker + std::to_string(i));
+    fields.label.clear();
+    fields.mnemonic = second;
+    fields.op1.clear();
+    fields.op2.clear();
+    fields.op3.clear();
+    fields.expansion = true;
+}
+
+// A directive line: label (with its ":"), the directive's name and its operands; false for
+// any other line. `text` is upper case outside quotes.
+bool SplitDirectiveLine(const std::string& line, std::string& label, std::string& name,
+                        std::string& operands) {
+    std::string text = line;
+    ReplaceAll(text, '\t', ' ');
+    text = RemoveLeadingBlanksAndTabs(text);
+    label.clear();
+    const std::size_t colon = FindOutsideQuotes(text, ':');
+    if (colon != std::string::npos) {
+        const std::size_t quote = text.find('"');
+        if (quote != std::string::npos && quote < colon) return false;
+        label = text.substr(0, colon + 1);
+        text = RemoveLeadingBlanksAndTabs(text.substr(colon + 1));
+    }
+    if (text.empty() || text[0] != '.') return false;
+    const std::size_t blank = text.find(' ');
+    name = text.substr(0, blank);
+    operands = blank == std::string::npos ? std::string() : text.substr(blank + 1);
+    return true;
+}
+
 void PreprocessLine(Assembler& assembler, const std::string& sourceLine, int i) {
     SubstitutionTable& substitutions = assembler.substitutionTable;
     PseudoOpTable& pseudoOps = assembler.pseudoOpTable;
 
-    std::string text = sourceLine.substr(0, sourceLine.find('#'));
-    LineFields fields = SplitSourceLine(UpperCase(text));
+    std::string text = sourceLine.substr(0, FindOutsideQuotes(sourceLine, '#'));
+    if (text.find('\'') != std::string::npos) {
+        std::string bad;
+        if (!ReplaceCharacterConstants(text, bad))
+            ReportError(assembler, bad, std::to_string(i), 5);
+    }
+    const std::string upper = UpperCaseOutsideQuotes(text);
+    {
+        std::string label, name, operands;
+        if (SplitDirectiveLine(upper, label, name, operands)) {
+            assembler.PreprocessedText.push_back(
+                PreprocessDirective(assembler, label, name, operands, i) + LineMarker +
+                std::to_string(i));
+            return;
+        }
+    }
+    LineFields fields = SplitSourceLine(upper);
     fields.mnemonic = RemoveBlanksAndTabs(fields.mnemonic);
     fields.op1 = RemoveBlanksAndTabs(fields.op1);
     fields.op2 = RemoveBlanksAndTabs(fields.op2);
     fields.op3 = RemoveBlanksAndTabs(fields.op3);
 
-    for (int k = 1; k <= substitutions.count; ++k) {
-        ApplySubstitution(substitutions, k, fields.op1);
-        ApplySubstitution(substitutions, k, fields.op2);
-        ApplySubstitution(substitutions, k, fields.op3);
-        ApplySubstitution(substitutions, k, fields.mnemonic);
-    }
+    SubstituteField(substitutions, fields.op1);
+    SubstituteField(substitutions, fields.op2);
+    SubstituteField(substitutions, fields.op3);
+    SubstituteField(substitutions, fields.mnemonic);
 
     if (StartsWith(fields.mnemonic, "L")) {
         if (fields.mnemonic == "LI") {
             CheckOperandCount(assembler, fields, 2, i);
+            EvaluateOperand(assembler, fields.op2);
             ExpandLI(assembler, fields, i);
         }
         if (IsLoad(fields.mnemonic) && Contains(fields.op2, "(")) {
@@ -186,6 +319,13 @@ void PreprocessLine(Assembler& assembler, const std::string& sourceLine, int i) 
             fields.op3 = OffsetAndTheRest(offset, fields.op3);
         }
     }
+    if (fields.mnemonic == "JALR" && Contains(fields.op2, "(") && fields.op3.empty()) {
+        std::string base;
+        std::string offset;
+        SplitAddress(fields.op2, base, offset);
+        fields.op2 = base;
+        fields.op3 = offset;
+    }
     if (IsStore(fields.mnemonic) && Contains(fields.op2, "(")) {
         std::string base;
         std::string offset;
@@ -195,13 +335,16 @@ void PreprocessLine(Assembler& assembler, const std::string& sourceLine, int i) 
         fields.op3 = OffsetAndTheRest(offset, fields.op3);
     }
 
-    for (int k = 1; k <= substitutions.count; ++k) {
-        ApplySubstitution(substitutions, k, fields.op1);
-        ApplySubstitution(substitutions, k, fields.op2);
-        ApplySubstitution(substitutions, k, fields.op3);
-    }
+    SubstituteField(substitutions, fields.op1);
+    SubstituteField(substitutions, fields.op2);
+    SubstituteField(substitutions, fields.op3);
+
+    EvaluateOperand(assembler, fields.op1);
+    EvaluateOperand(assembler, fields.op2);
+    EvaluateOperand(assembler, fields.op3);
 
     if (fields.mnemonic == "LI") EmitLI(assembler, fields);
+    ExpandBuiltIn(assembler, fields, i);
 
     for (int k = 2; k <= pseudoOps.count; ++k) {
         if (fields.mnemonic == pseudoOps.rows[k].name) {
@@ -323,6 +466,7 @@ void Preprocess(Assembler& assembler) {
     assembler.window->ClearErrorList();
     for (int32_t& uses : assembler.substitutionTable.SubstitutionUses) uses = 0;
     for (int32_t& uses : assembler.pseudoOpTable.PseudoOpUses) uses = 0;
+    assembler.equTable.count = 0;
 
     for (std::size_t i = 0; i < assembler.SourceText.size(); ++i) {
         PreprocessLine(assembler, assembler.SourceText[i], static_cast<int>(i + 1));
@@ -339,7 +483,8 @@ void ClearLabelTable(LabelTable& table) {
 }
 
 std::string MarkerLineNumber(const std::string& line) {
-    std::size_t at = line.find("Line");
+    // The marker is the last "Line" of a line (a string of a directive may hold the word).
+    std::size_t at = line.rfind("Line");
     if (at == std::string::npos) return "-1";
     std::size_t start = at + 4;
     if (start < line.size() && line[start] == ' ') ++start;
@@ -362,7 +507,7 @@ std::string Pass1Line(Assembler& assembler, const std::string& line) {
             }
         }
         if (labels.count < LabelTable::LabelSize) {
-            labels.entries[labels.count] = {name, assembler.PC, line};
+            labels.entries[labels.count] = {name, assembler.PC, line, assembler.sections.current};
             ++labels.count;
         } else if (++labels.refused == 1) {
             assembler.window->MessageBox("LabelSize is too small! (" +
@@ -371,6 +516,7 @@ std::string Pass1Line(Assembler& assembler, const std::string& line) {
         text = text.substr(colon + 1);
     }
     if (StartsWith(text, " #")) return {};
+    if (IsDirective(text)) return Pass1Directive(assembler, text);
 
     std::size_t blank = text.find(' ');
     std::string mnemonic = text.substr(0, blank);
@@ -392,6 +538,8 @@ void RunPass1(Assembler& assembler) {
     assembler.ErrorFlag = false;
     assembler.FirstErrorLine = -1;
     assembler.PC = 0;
+    assembler.sections = Sections{};
+    assembler.Pass1Sections.clear();
     ClearLabelTable(assembler.labelTable);
     for (const std::string& line : assembler.PreprocessedText) {
         assembler.window->ProcessEvents();
@@ -400,7 +548,9 @@ void RunPass1(Assembler& assembler) {
         if (result.empty()) continue;
         if (!assembler.LastErrorText.empty()) result = "???? " + result;
         assembler.Pass1Text.push_back(result);
+        assembler.Pass1Sections.push_back(assembler.sections.current);
     }
+    PlaceSections(assembler);
 }
 
 }  // namespace translation

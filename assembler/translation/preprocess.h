@@ -28,6 +28,7 @@ struct LabelRecord {
     std::string name;
     int32_t address = 0;  // byte address from the program's first instruction
     std::string line;     // the whole preprocessed line that defined the label
+    int section = 0;      // SectionId: the address counts from that section's start
 };
 
 struct LabelTable {

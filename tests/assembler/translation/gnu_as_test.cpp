@@ -121,6 +121,19 @@ const std::vector<GnuCase> kCases = {
     {"C.EBREAK", Ops(0, 0, 0), "c.ebreak"},
     {"C.JALR", Ops(0, 7, 0), "c.jalr x7"},
     {"C.ADD", Ops(8, 0, 31), "c.add x8, x31"},
+    {"MUL", Ops(1, 2, 3), "mul x1, x2, x3"},
+    {"MULH", Ops(4, 5, 6), "mulh x4, x5, x6"},
+    {"MULHSU", Ops(7, 8, 9), "mulhsu x7, x8, x9"},
+    {"MULHU", Ops(10, 11, 12), "mulhu x10, x11, x12"},
+    {"DIV", Ops(13, 14, 15), "div x13, x14, x15"},
+    {"DIVU", Ops(16, 17, 18), "divu x16, x17, x18"},
+    {"REM", Ops(19, 20, 21), "rem x19, x20, x21"},
+    {"REMU", Ops(22, 23, 24), "remu x22, x23, x24"},
+    {"MULW", Ops(25, 26, 27), "mulw x25, x26, x27"},
+    {"DIVW", Ops(28, 29, 30), "divw x28, x29, x30"},
+    {"DIVUW", Ops(31, 0, 1), "divuw x31, x0, x1"},
+    {"REMW", Ops(2, 3, 4), "remw x2, x3, x4"},
+    {"REMUW", Ops(5, 6, 7), "remuw x5, x6, x7"},
 };
 
 bool ToolFound(const std::string& name) {

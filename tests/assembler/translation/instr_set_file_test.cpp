@@ -236,7 +236,9 @@ const char* const kPromised[] = {
     "C.SD",   "C.NOP",  "C.ADDI", "C.JAL",    "C.ADDIW",    "C.LI",   "C.ADDI16SP", "C.LUI",
     "C.SRLI", "C.SRAI", "C.ANDI", "C.SUB",    "C.XOR",      "C.OR",   "C.AND",      "C.SUBW",
     "C.ADDW", "C.J",    "C.BEQZ", "C.BNEZ",   "C.SLLI",     "C.LWSP", "C.LDSP",     "C.SWSP",
-    "C.SDSP", "C.JR",   "C.MV",   "C.EBREAK", "C.JALR",     "C.ADD",
+    "C.SDSP", "C.JR",   "C.MV",   "C.EBREAK", "C.JALR",     "C.ADD",  "MUL",        "MULH",
+    "MULHSU", "MULHU",  "DIV",    "DIVU",     "REM",        "REMU",   "MULW",       "DIVW",
+    "DIVUW",  "REMW",   "REMUW",
 };
 
 TEST(ShippedInstructionSet, LoadsCleanlyAndListsEveryInstruction) {
@@ -254,7 +256,14 @@ TEST(ShippedInstructionSet, LoadsCleanlyAndListsEveryInstruction) {
             std::set<std::string>{"LWU",   "LD",   "SD",   "ADDIW", "SLLIW", "SRLIW",
                                   "SRAIW", "ADDW", "SUBW", "SLLW",  "SRLW",  "SRAW"}
                 .count(e.mnemonic) != 0;
-        if (!compressed) {
+        const bool multiply =
+            std::set<std::string>{"MUL", "MULH", "MULHSU", "MULHU", "DIV", "DIVU", "REM", "REMU"}
+                .count(e.mnemonic) != 0;
+        const bool multiply64 =
+            std::set<std::string>{"MULW", "DIVW", "DIVUW", "REMW", "REMUW"}.count(e.mnemonic) != 0;
+        if (multiply || multiply64) {
+            EXPECT_EQ(e.subset, multiply64 ? "RV64M" : "RV32M") << mnemonic;
+        } else if (!compressed) {
             EXPECT_EQ(e.subset, base64 ? "RV64I" : "RV32I") << mnemonic;
         }
         EXPECT_EQ(translation::EntryByteLength(table, n), compressed ? 2 : 4) << mnemonic;

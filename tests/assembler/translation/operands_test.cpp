@@ -257,7 +257,8 @@ INSTANTIATE_TEST_SUITE_P(
         CompressedCase{"c.addi x8, 1fh", "04 7D", {}},
         CompressedCase{"c.addi x8, 0xffffffff", "04 01", {"недопустимая const: \"0XFFFFFFFF>31\""}},
         CompressedCase{"c.addi x8, ffffffffh", "04 01", {"недопустимая const: \"0XFFFFFFFF>31\""}},
-        CompressedCase{"c.addi x8, -0x1", "04 01", {"недопустимая const: \"-0X1\""}},
+        // Negative hexadecimal is a number like any other.
+        CompressedCase{"c.addi x8, -0x1", "14 7D", {}},
         CompressedCase{"c.li x10, 0xffffffe0", "45 01", {"недопустимая const: \"0XFFFFFFE0>31\""}},
         CompressedCase{"c.andi x8, 0xffffffff", "88 01", {"недопустимая const: \"0XFFFFFFFF>31\""}},
         CompressedCase{"c.srli x8, 0xffffffff", "80 01", {"недопустимая const: \"0XFFFFFFFF>63\""}},

@@ -110,13 +110,14 @@ class SourceWindowTest : public QObject {
             const QString place = missing == "change"   ? p.folder.Work("change.txt")
                                   : missing == "pseudo" ? p.folder.Work("pseudo.txt")
                                                         : p.folder.Root() + "/info/Instr_Set.txt";
-            QCOMPARE(p.dialogs.boxes, QStringList{"error: File not found\n" +
-                                                  QFileInfo(place).fileName() +
-                                                  " не найден. Искали:\n" + place});
+            QCOMPARE(p.dialogs.boxes,
+                     QStringList{"error: File not found\n" + QFileInfo(place).fileName() +
+                                 " не найден. Искали:\n" + place});
         }
         QCOMPARE(CellText(p.q->preprocessingWindow->pseudo, 1, 0) == "NOP", pseudoLoaded);
         QCOMPARE(p.q->preprocessingWindow->mnemonic->rowCount() > 0, instructionsLoaded);
-        QCOMPARE(CellText(p.q->constructorWindow->mnemonicGrid, 0, 1).isEmpty(), !instructionsLoaded);
+        QCOMPARE(CellText(p.q->constructorWindow->mnemonicGrid, 0, 1).isEmpty(),
+                 !instructionsLoaded);
 
         // The program runs on: a compilation reports the unknown mnemonic instead of crashing.
         p.SetSource({"ADDI X1, X0, 1"});
@@ -131,9 +132,10 @@ class SourceWindowTest : public QObject {
         QTest::addColumn<QStringList>("removed");
         QTest::addColumn<bool>("withShipped");
         QTest::addColumn<QString>("box");
-        QTest::newRow("all three shipped") << QStringList{"change", "pseudo", "instructions"}
-                                           << true << QString();
-        QTest::newRow("only Instr_Set.txt shipped") << QStringList{"instructions"} << true << QString();
+        QTest::newRow("all three shipped")
+            << QStringList{"change", "pseudo", "instructions"} << true << QString();
+        QTest::newRow("only Instr_Set.txt shipped")
+            << QStringList{"instructions"} << true << QString();
         QTest::newRow("found nowhere") << QStringList{"pseudo"} << false << "pseudo.txt";
     }
     void missingTableIsTakenFromTheShippedCopy() {
@@ -530,6 +532,27 @@ class SourceWindowTest : public QObject {
         QCOMPARE(SelectedLine(p.editor()), 4);
     }
 
+    void directivesAndDataShowInEveryWindow() {
+        Program p;
+        p.SetSource({"        .data", "msg:    .string \"Hi\"", "        .text",
+                     "main:   la a0, msg", "        ecall"});
+        p.source().menu.preprocandpass11->trigger();
+        PreprocessingWindow& pre = *p.q->preprocessingWindow;
+        QCOMPARE(ToList(pre.preprocessedText->Lines()),
+                 QStringList({".DATA # Line 1", "MSG:.STRING \"Hi\" # Line 2", ".TEXT # Line 3",
+                              "MAIN:AUIPC X10, %PCREL_HI(MSG) # Line 4",
+                              "ADDI X10, X10, %PCREL_LO(MSG) # Line 4", "ECALL  # Line 5"}));
+
+        p.source().menu.Fullcompilation1->trigger();
+        QCOMPARE(p.source().errorIndicator->Colour(), QColor(Qt::green));
+        QTableWidget* labels = p.q->codeWindow->labelGrid;
+        QCOMPARE(CellText(labels, 0, 0), QString("MSG"));
+        QCOMPARE(CellText(labels, 0, 1), QString("16"));  // after 12 bytes of code
+        QCOMPARE(CellText(labels, 1, 0), QString("MAIN"));
+        QCOMPARE(CellText(labels, 1, 1), QString("0"));
+        QCOMPARE(ToList(p.Listing()).last(), QString("00 69 48 # Line 2; PC=16; data .ascii"));
+    }
+
     void labelGridGrowsAndKeepsItsRows() {
         Program p;
         std::vector<std::string> many;
@@ -549,7 +572,8 @@ class SourceWindowTest : public QObject {
     void accessibleTexts() {
         Program p;
         p.SetSource({"ADDI X1, X0, 1"});
-        QAccessibleInterface* shape = QAccessible::queryAccessibleInterface(p.source().errorIndicator);
+        QAccessibleInterface* shape =
+            QAccessible::queryAccessibleInterface(p.source().errorIndicator);
         QVERIFY(shape);
         QCOMPARE(shape->text(QAccessible::Description), QString("компиляции не было"));
         p.source().menu.Fullcompilation1->trigger();
@@ -558,14 +582,16 @@ class SourceWindowTest : public QObject {
         QCOMPARE(shape->role(), QAccessible::Indicator);
 
         for (QWidget* w : std::initializer_list<QWidget*>{
-                 &p.editor(), p.source().errorText, p.q->codeWindow->codeText, p.q->codeWindow->labelGrid,
-                 p.q->preprocessingWindow->change, p.q->preprocessingWindow->preprocessedText, p.q->constructorWindow->mnemonicGrid,
+                 &p.editor(), p.source().errorText, p.q->codeWindow->codeText,
+                 p.q->codeWindow->labelGrid, p.q->preprocessingWindow->change,
+                 p.q->preprocessingWindow->preprocessedText, p.q->constructorWindow->mnemonicGrid,
                  p.q->constructorWindow->lineField}) {
             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
             QVERIFY2(iface && !iface->text(QAccessible::Name).isEmpty(),
                      qPrintable(w->objectName()));
         }
-        QAccessibleInterface* code = QAccessible::queryAccessibleInterface(p.q->codeWindow->codeText);
+        QAccessibleInterface* code =
+            QAccessible::queryAccessibleInterface(p.q->codeWindow->codeText);
         QVERIFY(code->textInterface());
         QVERIFY(code->textInterface()
                     ->text(0, code->textInterface()->characterCount())
