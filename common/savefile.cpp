@@ -167,7 +167,7 @@ bool SaveFile::Finish(std::string& error) {
     }
     bool ok = Flush();
     int err = failure_;
-    if (ok && !InPlace() && ::fsync(fd_) != 0) {
+    if (ok && !InPlace() && syncToDisk && ::fsync(fd_) != 0) {
         ok = false;
         err = errno;
     }
@@ -205,8 +205,10 @@ bool SaveFile::ReplacedMeanwhile() const {
            st.st_mtim.tv_sec != modified_.tv_sec || st.st_mtim.tv_nsec != modified_.tv_nsec;
 }
 
-bool SaveBytes(const std::string& path, std::string_view bytes, std::string& error) {
+bool SaveBytes(const std::string& path, std::string_view bytes, std::string& error,
+               bool syncToDisk) {
     SaveFile file;
+    file.syncToDisk = syncToDisk;
     if (!file.Open(path, error)) return false;
     file.Write(bytes);
     return file.Finish(error);

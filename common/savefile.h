@@ -55,6 +55,12 @@ class SaveFile {
     // True when the target is written in place (a device or a FIFO).
     bool InPlace() const { return temp_.empty(); }
 
+    // Whether Finish waits until the new file is on the disk before it takes the target's
+    // place. The replacement is whole either way; without the wait, a power cut within seconds
+    // of the save may leave the old file or an empty one. Commands whose output is made again
+    // from its source at once (a translator, as the compilers are) may do without the wait.
+    bool syncToDisk = true;
+
   private:
     bool Flush();
     void Abandon();
@@ -75,6 +81,7 @@ class SaveFile {
 };
 
 // Saves the bytes as one file by the rules above.
-bool SaveBytes(const std::string& path, std::string_view bytes, std::string& error);
+bool SaveBytes(const std::string& path, std::string_view bytes, std::string& error,
+               bool syncToDisk = true);
 
 }  // namespace common

@@ -236,8 +236,8 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, std
 }
 
 bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines,
-                    std::string& error) {
-    return SaveBytes(path, EncodeLines(lines), error);
+                    std::string& error, bool syncToDisk) {
+    return SaveBytes(path, EncodeLines(lines), error, syncToDisk);
 }
 
 std::u32string ToChars(std::string_view text) {

@@ -56,8 +56,9 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& err
 
 // Writes the lines as a text file through SaveBytes (savefile.h). On failure returns false,
 // sets `error` to a message naming the file, and a regular target is untouched.
+// `syncToDisk`: see SaveFile::syncToDisk.
 bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines,
-                    std::string& error);
+                    std::string& error, bool syncToDisk = true);
 
 // The characters (code points) of a UTF-8 text; a byte that starts no valid sequence stands
 // for itself.

@@ -432,7 +432,9 @@ void Translate(const Assembler& tables, const Options& options, const std::strin
 
     std::string output = options.output;
     if (output.empty()) output = fs::path(source).replace_extension(".COD").string();
-    if (!common::WriteTextLines(output, assembler.CodeListing, error)) {
+    // Replaced whole, without waiting for the disk: the code file is made again from its
+    // source at once, as a compiler's output is (the wait was most of a small file's time).
+    if (!common::WriteTextLines(output, assembler.CodeListing, error, false)) {
         result.messages << "quillet-cli: " << error << '\n';
         result.status = 2;
         result.outcome = cli->outcomeUnwritable;
