@@ -47,6 +47,53 @@ std::string BaseText(const DecodedInstruction& d, const RegisterNameTable& names
     }
 }
 
+// The kind of data a line of the code file holds: what follows "; data " in its comment (".word",
+// ".ascii"...), or empty for an instruction's line.
+std::string_view DataKind(std::string_view line) {
+    const size_t comment = line.find('#');
+    if (comment == std::string_view::npos) return {};
+    const size_t mark = line.find("; data ", comment);
+    if (mark == std::string_view::npos) return {};
+    std::string_view kind = line.substr(mark + 7);
+    while (!kind.empty() && (kind.back() == ' ' || kind.back() == '\r')) kind.remove_suffix(1);
+    return kind;
+}
+
+// The bytes of a data line as the directive that made them: ".word 0x0000002A", ".ascii
+// "Hi\n"", ".byte 0x01, 0x02", ".zero 4".
+std::string DataText(std::string_view kind, const std::vector<uint8_t>& bytes) {
+    std::string text(kind);
+    if (kind == ".zero") return text + " " + std::to_string(bytes.size());
+    if (kind == ".ascii") {
+        text += " \"";
+        for (uint8_t b : bytes) {
+            switch (b) {
+                case '\n': text += "\\n"; break;
+                case '\t': text += "\\t"; break;
+                case '\r': text += "\\r"; break;
+                case 0: text += "\\0"; break;
+                case '"': text += "\\\""; break;
+                case '\\': text += "\\\\"; break;
+                default:
+                    if (b >= 32 && b < 127) {
+                        text += static_cast<char>(b);
+                    } else {
+                        text += "\\x" + HexMin(b, 2);
+                    }
+            }
+        }
+        return text + "\"";
+    }
+    if (kind == ".byte") {
+        for (size_t i = 0; i < bytes.size(); ++i) text += (i ? ", 0x" : " 0x") + HexMin(bytes[i], 2);
+        return text;
+    }
+    // .half, .word, .dword: one value, lowest byte first.
+    uint64_t value = 0;
+    for (size_t k = bytes.size(); k-- > 0;) value = value << 8 | bytes[k];
+    return text + " 0x" + HexMin(static_cast<int64_t>(value), static_cast<int>(bytes.size() * 2));
+}
+
 }  // namespace
 
 std::string Disassemble(uint32_t word, int bitMode, RegisterNames names, bool extensionM) {
@@ -63,6 +110,7 @@ std::string DisassembleLine(std::string_view line, int bitMode, RegisterNames na
                             bool extensionM) {
     const std::vector<uint8_t> bytes = CodeLineBytes(line);
     if (bytes.empty()) return {};
+    if (const std::string_view kind = DataKind(line); !kind.empty()) return DataText(kind, bytes);
     if (static_cast<int>(bytes.size()) != InstructionBytes(bytes[0])) return "???";
     uint32_t word = 0;
     for (size_t k = bytes.size(); k-- > 0;) word = word << 8 | bytes[k];

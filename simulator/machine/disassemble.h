@@ -27,6 +27,9 @@ std::string Disassemble(uint32_t word, int bitMode, RegisterNames names = Regist
 
 // The text of the instruction one line of the code text holds: empty for a line that puts no bytes
 // into RAM (empty, a comment); "???" unless its bytes are exactly one 16-bit or 32-bit instruction.
+// A data line (its comment ends in "; data " and the directive, as the assembler marks the data
+// of .data, .rodata and .bss) is shown as that data: ".word 0x0000002A", ".ascii "Hi\n"",
+// ".byte 0x01, 0x02", ".zero 4".
 std::string DisassembleLine(std::string_view line, int bitMode,
                             RegisterNames names = RegisterNames::Numbers, bool extensionM = false);
 

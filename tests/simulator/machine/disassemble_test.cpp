@@ -102,6 +102,14 @@ TEST(Disassemble, ALineOfTheCodeText) {
         {"00 00 00 13 00 00 00 13", "???"},          // two instructions on one line
         {"00 93 04 05", "???"},                      // four bytes of which the first two are one
         {"00 93", "???"},                            // half of a 32-bit instruction
+        // Data lines, as the assembler marks them: the directive's view of the bytes.
+        {"00 00 00 2A # Line 5; PC=32; data .word", ".word 0x0000002A"},
+        {"FF FE # Line 6; PC=36; data .half", ".half 0xFFFE"},
+        {"0A 69 48 # Line 7; PC=38; data .ascii", ".ascii \"Hi\\n\""},
+        {"00 22 5C 01 # Line 8; PC=41; data .ascii", ".ascii \"\\x01\\\\\\\"\\0\""},
+        {"03 02 01 # Line 9; PC=45; data .byte", ".byte 0x01, 0x02, 0x03"},
+        {"00 00 00 00 # Line 3; PC=12; data .zero", ".zero 4"},
+        {"00 00 00 13 # Line 2; PC=4; data", "ADDI X0, X0, 0"},  // no kind: not a data mark
     };
     for (const Case& c : cases) EXPECT_EQ(DisassembleLine(c.line, 32), c.text) << c.line;
 }
