@@ -76,6 +76,7 @@ void WindowsDisplay::Flush() {
         }
         states_ = 0;
     }
+    if (flushed) flushed();
 }
 
 }  // namespace windows

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +27,8 @@ class WindowsDisplay : public machine::MachineDisplay {
     std::vector<CoreWindow*> cores;
     MemoryWindow* memoryWindow = nullptr;
     ReportWindow* reportWindow = nullptr;
+    // Called at the end of every Flush (the main window's status line).
+    std::function<void()> flushed;
 
     void RegisterChanged(int core, int reg, int64_t value) override;
     void PcChanged(int core, int64_t value) override;
