@@ -19,8 +19,10 @@ packages=(cmake g++ ninja-build ccache libgtest-dev libgmock-dev libbenchmark-de
   librsvg2-bin dpkg-dev)
 if [ "$what" = test ]; then
   # The package check validates the menu entries and file types and runs lintian.
+  # openbox and xdotool: a window manager that draws frames and a lister of the windows' places,
+  # for looking at the windows under Xvfb by hand (no test needs them).
   packages+=(binutils-riscv64-unknown-elf xvfb xauth imagemagick fonts-dejavu-core
-    clang libclang-rt-14-dev desktop-file-utils shared-mime-info lintian)
+    clang libclang-rt-14-dev desktop-file-utils shared-mime-info lintian openbox xdotool)
 fi
 missing=()
 for p in "${packages[@]}"; do
