@@ -1,6 +1,7 @@
 #include "desktop/beside.h"
 
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
 
 #include "desktop/placement.h"
@@ -47,9 +48,24 @@ void BesideOthers::Place(const QList<const QWidget*>& others) {
     window_.move(place.topLeft());
 }
 
+void BesideOthers::KeepTitleBarOnScreen() {
+    if (!window_.isVisible()) return;
+    const QRect frame = window_.frameGeometry();
+    if (frame == window_.geometry()) return;  // no frame known (yet)
+    const QRect area = AvailableArea(&window_);
+    const QRect inside = MovedInside(frame, area);
+    if (inside.topLeft() != frame.topLeft()) window_.move(inside.topLeft());
+}
+
 bool BesideOthers::eventFilter(QObject* watched, QEvent* event) {
     // Sent just before the window appears, so that it appears in its place.
-    if (watched == &window_ && event->type() == QEvent::Show && !event->spontaneous()) Place();
+    if (watched == &window_ && event->type() == QEvent::Show && !event->spontaneous()) {
+        Place();
+        // A window manager may put the frame around the place given to the client area (a tool
+        // window shown for the first time): once the frame is known, nothing of it stays off
+        // the screen, its title bar least of all.
+        QTimer::singleShot(kFrameWait, &window_, [this] { KeepTitleBarOnScreen(); });
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -32,6 +32,12 @@ class BesideOthers : public QObject {
     void KeepPlace() { hasPlace_ = true; }
     void Forget() { hasPlace_ = false; }
 
+    // Moves the shown window inside the available area when its frame, as the window manager
+    // drew it, is not (a title bar above the top of the screen).
+    void KeepTitleBarOnScreen();
+    // How long after showing the frame is looked at.
+    static constexpr int kFrameWait = 150;
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

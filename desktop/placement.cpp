@@ -36,12 +36,15 @@ QRect MovedInside(const QRect& frame, const QRect& area) {
 
 namespace {
 
-// How much of the taken frames `r` covers; the first, the program's main window, four times.
+// How much of the taken frames `r` covers; a pixel of the first, the program's main window
+// (where the student types), counts more than all the others together.
 long long Covered(const QRect& r, const QList<QRect>& taken) {
+    constexpr long long kMainWindowWeight = 1LL << 32;
     long long area = 0;
     for (qsizetype i = 0; i < taken.size(); ++i) {
         const QRect common = r.intersected(taken[i]);
-        area += static_cast<long long>(common.width()) * common.height() * (i == 0 ? 4 : 1);
+        area += static_cast<long long>(common.width()) * common.height() *
+                (i == 0 ? kMainWindowWeight : 1);
     }
     return area;
 }

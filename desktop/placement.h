@@ -39,8 +39,8 @@ std::optional<QPoint> FreePlace(const QSize& size, const QRect& area, const QLis
 
 // Where a window opened later goes: its current frame when that lies in `area` and overlaps
 // none of `taken`; else the free place nearest to `preferred`; else, when the screen has no room
-// beside the others, the place inside the area that covers least of them, the first of `taken`
-// (the program's main window) counting four times.
+// beside the others, the place inside the area that covers least of them, clear of the first of
+// `taken` (the program's main window, where the student types) wherever the area allows.
 QRect PlaceBeside(const QRect& current, const QPoint& preferred, const QRect& area,
                   const QList<QRect>& taken);
 

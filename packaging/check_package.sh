@@ -66,6 +66,9 @@ for program in quillet orvanta; do
   fi
   grep -qx "Exec=$program %f" "$entry" && ok "$program.desktop passes the file" ||
     fail "$program.desktop: no Exec=$program %f"
+  grep -q '^Name=[A-Za-z]' "$entry" && grep -q '^Name\[ru\]=' "$entry" &&
+    ok "$program.desktop has its name in English and in Russian" ||
+    fail "$program.desktop: Name= (English) and Name[ru]= wanted"
   for size in 16 22 24 32 48 64 128 256; do
     png="$root/usr/share/icons/hicolor/${size}x${size}/apps/$program.png"
     # Width and height: big-endian numbers at bytes 16 and 20 of a PNG.

@@ -159,6 +159,10 @@ Starts %1 and opens the file (%3, *.%2 or *.%4).
         <source>щелчок: точка останова на строке (F2)</source>
         <translation>click: breakpoint on the line (F2)</translation>
     </message>
+    <message>
+        <source>инструкция: %1</source>
+        <translation>instruction: %1</translation>
+    </message>
 </context>
 <context>
     <name>windows::ConsoleWindow</name>
@@ -597,6 +601,46 @@ Released under the MIT licence (the file LICENSE).</translation>
     <message>
         <source>выполнять умножение и деление (MUL, DIV, REM, ...)</source>
         <translation>run multiply and divide (MUL, DIV, REM, ...)</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>пауза</source>
+        <translation>pause</translation>
+    </message>
+    <message>
+        <source>остановить выполнение после текущей инструкции; Shift+F9 продолжит (Pause)</source>
+        <translation>stop the run after the current instruction; Shift+F9 continues (Pause)</translation>
+    </message>
+    <message>
+        <source>состояние</source>
+        <translation>state</translation>
+    </message>
+    <message>
+        <source>программа выполняется</source>
+        <translation>the program is running</translation>
+    </message>
+    <message>
+        <source>остановлена на точке останова</source>
+        <translation>stopped at a breakpoint</translation>
+    </message>
+    <message>
+        <source>строка %1</source>
+        <translation>line %1</translation>
+    </message>
+    <message>
+        <source>Shift+F9 - продолжить, F7 - шаг</source>
+        <translation>Shift+F9 - continue, F7 - step</translation>
+    </message>
+    <message>
+        <source>остановлена командой &quot;остановить&quot;</source>
+        <translation>stopped by &quot;stop&quot;</translation>
+    </message>
+    <message>
+        <source>инструкций выполнено: %1</source>
+        <translation>instructions run: %1</translation>
     </message>
 </context>
 <context>

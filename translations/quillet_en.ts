@@ -528,5 +528,17 @@ Translates a program in RISC-V assembly language (the base sets RV32I and RV64I 
         <source>Текст программы изменен и не сохранен. Сохранить его?</source>
         <translation>The program text was changed and not saved. Save it?</translation>
     </message>
+    <message>
+        <source>Выход</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>отменить</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>повторить</source>
+        <translation>Redo</translation>
+    </message>
 </context>
 </TS>

@@ -10,6 +10,7 @@
 
 #include "assembler/windows/captions.h"
 #include "assembler/windows/event_pump.h"
+#include "desktop/contrast.h"
 
 namespace quillet {
 
@@ -93,8 +94,13 @@ class LineNumberMargin final : public QWidget {
 };
 
 QColor ThemeColour(const QPalette& palette, int hue, int saturation) {
-    const bool dark = palette.color(QPalette::Base).lightness() < 128;
-    return QColor::fromHsl(hue, saturation, dark ? 175 : 95);
+    const QColor base = palette.color(QPalette::Base);
+    const bool dark = base.lightness() < 128;
+    return desktop::Readable(QColor::fromHsl(hue, saturation, dark ? 175 : 95), base);
+}
+
+QColor FaintColour(const QPalette& palette, QPalette::ColorRole background) {
+    return desktop::Readable(palette.color(QPalette::PlaceholderText), palette.color(background));
 }
 
 bool IsWindowEditKey(const QKeyEvent* event) {
@@ -346,7 +352,7 @@ void Editor::PaintMargin(QPaintEvent* event) {
     painter.fillRect(event->rect(), pal.color(QPalette::AlternateBase));
     const QFontMetrics metrics(font());
     const int size = metrics.height();
-    const QColor number = pal.color(QPalette::PlaceholderText);
+    const QColor number = FaintColour(pal, QPalette::AlternateBase);
     const QColor mark = ThemeColour(pal, 0, 200);
     const int current = textCursor().blockNumber();
 

@@ -105,6 +105,8 @@ class Editor : public QPlainTextEdit {
 
 // A colour of the given hue that reads well on the palette's text background, dark or light.
 QColor ThemeColour(const QPalette& palette, int hue, int saturation = 160);
+// The palette's faint text colour (comments, line numbers), made to read on `background`.
+QColor FaintColour(const QPalette& palette, QPalette::ColorRole background);
 
 // True when the key event is one of the editing commands the window handles itself.
 bool IsWindowEditKey(const QKeyEvent* event);

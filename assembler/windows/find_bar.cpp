@@ -357,7 +357,9 @@ void FindBar::Retranslate() {
     replaceAllButton->setText(Tr(QT_TRANSLATE_NOOP("quillet", "заменить все")));
     caseBox->setText(Tr(QT_TRANSLATE_NOOP("quillet", "с учётом регистра")));
     wordBox->setText(Tr(QT_TRANSLATE_NOOP("quillet", "слово целиком")));
-    status->setAccessibleName(Tr(QT_TRANSLATE_NOOP("quillet", "итог поиска")));
+    // The label's text ("не найдено", "заменено: 5") is what a screen reader reads out: no
+    // fixed name over it, what it is for as its description.
+    status->setAccessibleDescription(Tr(QT_TRANSLATE_NOOP("quillet", "итог поиска")));
     ShowStatus(status_, statusCount_);
 }
 

@@ -81,7 +81,7 @@ void Highlighter::SetPalette(const QPalette& palette) {
     label.setFontWeight(QFont::Bold);
     auto& comment = formats_[static_cast<int>(Kind::Comment)];
     comment = QTextCharFormat();
-    comment.setForeground(palette.color(QPalette::PlaceholderText));
+    comment.setForeground(FaintColour(palette, QPalette::Base));
     comment.setFontItalic(true);
     if (document()) rehighlight();
 }

@@ -62,7 +62,6 @@ int main(int argc, char** argv) {
     } else if (!line.file.isEmpty()) {
         program.sourceWindow->LoadFile(line.file);
     }
-    const int status = QApplication::exec();
-    program.SaveSettings();
-    return status;
+    // The settings are kept as the source window closes (Quillet::SaveSettings).
+    return QApplication::exec();
 }

@@ -13,7 +13,10 @@ const Caption Captions[] = {
     {"Open1", QT_TRANSLATE_NOOP("quillet", "загрузить...")},
     {"SaveASM1", QT_TRANSLATE_NOOP("quillet", "сохранить .ASM...")},
     {"SaveCOD1", QT_TRANSLATE_NOOP("quillet", "сохранить .COD...")},
+    {"Exit1", QT_TRANSLATE_NOOP("quillet", "Выход")},
     {"Edit1", QT_TRANSLATE_NOOP("quillet", "Правка")},
+    {"Undo1", QT_TRANSLATE_NOOP("quillet", "отменить")},
+    {"Redo1", QT_TRANSLATE_NOOP("quillet", "повторить")},
     {"Cut1", QT_TRANSLATE_NOOP("quillet", "вырезать")},
     {"Copy1", QT_TRANSLATE_NOOP("quillet", "копировать")},
     {"Paste1", QT_TRANSLATE_NOOP("quillet", "вставить")},
@@ -68,12 +71,17 @@ void CreateMainMenu(QMainWindow& window, MainMenu& m) {
     bar->setObjectName("MainMenu1");
 
     m.File1 = AddMenu(bar, nullptr, "File1", "File");
-    m.New1 = AddItem(m.File1, "New1", "New");
+    m.New1 = AddItem(m.File1, "New1", "New", QKeySequence(Qt::CTRL | Qt::Key_N));
     m.Open1 = AddItem(m.File1, "Open1", "Load...", QKeySequence(Qt::CTRL | Qt::Key_L));
     m.SaveASM1 = AddItem(m.File1, "SaveASM1", "Save .ASM...");
     m.SaveCOD1 = AddItem(m.File1, "SaveCOD1", "Save .COD...", QKeySequence(Qt::CTRL | Qt::Key_S));
+    m.File1->addSeparator();
+    m.Exit1 = AddItem(m.File1, "Exit1", "Exit", QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     m.Edit1 = AddMenu(bar, nullptr, "Edit1", "Edit");
+    m.Undo1 = AddItem(m.Edit1, "Undo1", "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m.Redo1 = AddItem(m.Edit1, "Redo1", "Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    m.Edit1->addSeparator();
     m.Cut1 = AddItem(m.Edit1, "Cut1", "Cut", QKeySequence(Qt::CTRL | Qt::Key_X));
     m.Copy1 = AddItem(m.Edit1, "Copy1", "Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
     m.Paste1 = AddItem(m.Edit1, "Paste1", "Paste", QKeySequence(Qt::CTRL | Qt::Key_V));
@@ -86,7 +94,7 @@ void CreateMainMenu(QMainWindow& window, MainMenu& m) {
     m.Search1 = AddMenu(bar, nullptr, "Search1", "Search");
     m.Linebynumber1 = AddMenu(bar, m.Search1, "Linebynumber1", "Line by number");
     m.home1 = AddItem(m.Linebynumber1, "home1", "home");
-    m.lineN1 = AddItem(m.Linebynumber1, "lineN1", "line N", QKeySequence(Qt::CTRL | Qt::Key_N));
+    m.lineN1 = AddItem(m.Linebynumber1, "lineN1", "line N", QKeySequence(Qt::CTRL | Qt::Key_G));
     m.errorline1 = AddItem(m.Linebynumber1, "errorline1", "error line");
     m.errorline1->setEnabled(false);
     m.end1 = AddItem(m.Linebynumber1, "end1", "end");

@@ -18,7 +18,10 @@ struct MainMenu {
     QAction* Open1;
     QAction* SaveASM1;
     QAction* SaveCOD1;
+    QAction* Exit1;  // closes the source window, which ends the program
     QMenu* Edit1;
+    QAction* Undo1;
+    QAction* Redo1;
     QAction* Cut1;
     QAction* Copy1;
     QAction* Paste1;

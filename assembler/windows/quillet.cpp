@@ -68,6 +68,9 @@ Quillet::Quillet(Dialogs& dialogs, TablePaths paths) {
     places_.push_back(new desktop::BesideOthers(*preprocessingWindow, PreprocessingPlace, others));
     QObject::connect(sourceWindow->menu.DefaultLayout1, &QAction::triggered, sourceWindow.get(),
                      [this] { DefaultLayout(); });
+    // Remembered as the source window closes: the end of the program closes the others too.
+    QObject::connect(sourceWindow.get(), &SourceEditorWindow::closing, sourceWindow.get(),
+                     [this] { SaveSettings(); });
 }
 
 Quillet::~Quillet() {

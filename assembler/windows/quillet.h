@@ -47,7 +47,8 @@ class Quillet {
     void DefaultLayout();
     // What the program remembers between starts: the windows' places and which tool windows
     // are open. RestoreSettings comes before Show; a place that lies on no current screen is not
-    // used.
+    // used. SaveSettings runs as the source window closes, before the end of the program closes
+    // the tool windows.
     void RestoreSettings();
     void SaveSettings() const;
     // The language of the texts that do not come from the catalogs: the translation's messages

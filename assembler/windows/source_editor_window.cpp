@@ -237,6 +237,18 @@ SourceEditorWindow::SourceEditorWindow(translation::Assembler& assembler, Dialog
     connect(m.Open1, &QAction::triggered, this, [this] { Load(); });
     connect(m.SaveASM1, &QAction::triggered, this, [this] { SaveAsm(); });
     connect(m.SaveCOD1, &QAction::triggered, this, [this] { SaveCod(); });
+    connect(m.Exit1, &QAction::triggered, this, [this] { close(); });
+    connect(m.Undo1, &QAction::triggered, this, [this] {
+        if (!busy_) sourceText->undo();
+    });
+    connect(m.Redo1, &QAction::triggered, this, [this] {
+        if (!busy_) sourceText->redo();
+    });
+    // Greyed out while there is nothing to undo or redo in the source.
+    m.Undo1->setEnabled(false);
+    m.Redo1->setEnabled(false);
+    connect(sourceText->document(), &QTextDocument::undoAvailable, m.Undo1, &QAction::setEnabled);
+    connect(sourceText->document(), &QTextDocument::redoAvailable, m.Redo1, &QAction::setEnabled);
     connect(m.Cut1, &QAction::triggered, this, [this] { Cut(); });
     connect(m.Copy1, &QAction::triggered, this, [this] { Copy(); });
     connect(m.Paste1, &QAction::triggered, this, [this] { Paste(); });
@@ -562,6 +574,10 @@ void SourceEditorWindow::FullCompile() {
     if (busy_) return;
     Work work(*this);
     assembler_.SourceText = sourceText->Lines(&pump);
+    // The listing of an earlier compilation does not belong to this source: a compilation that
+    // stops after pass 1 leaves none, so that nothing stale is shown, copied or saved.
+    assembler_.CodeListing.clear();
+    codeWindow_->ShowCodeListing({});
     translation::FullCompilation(assembler_);
     if (preprocessingWindow_->isVisible()) {
         preprocessingWindow_->ShowPreprocessedText(assembler_.PreprocessedText, &pump);
@@ -814,6 +830,8 @@ void SourceEditorWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    // Before the program ends, while the other windows are still open: quitting closes them.
+    emit closing();
     QCoreApplication::quit();
 }
 

@@ -73,6 +73,7 @@ class ErrorIndicator final : public QWidget {
 };
 
 class SourceEditorWindow final : public QMainWindow, public translation::SourceWindow {
+    Q_OBJECT
   public:
     SourceEditorWindow(translation::Assembler& assembler, Dialogs& dialogs, TablePaths paths);
     ~SourceEditorWindow() override;
@@ -171,6 +172,11 @@ class SourceEditorWindow final : public QMainWindow, public translation::SourceW
     // Sizes the window for its menu bar: the client area's size under it, wider when the menus'
     // captions need more room.
     void FitMenuBar();
+
+  signals:
+    // The source window closes and the program ends; the other windows are still as the user
+    // left them.
+    void closing();
 
   protected:
     void showEvent(QShowEvent* event) override;

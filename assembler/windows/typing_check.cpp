@@ -130,6 +130,18 @@ void TypingCheck::Run() {
         marks.push_back({error.line, QString::fromStdString(error.message)});
     }
     editor_.SetCheckMarks(marks);
+    // The marks of the last full compilation stay only on the lines the check still finds wrong.
+    const std::vector<int> marked = editor_.ErrorLines();
+    std::vector<int> still;
+    for (int line : marked) {
+        for (const LineError& error : errors) {
+            if (error.line == line) {
+                still.push_back(line);
+                break;
+            }
+        }
+    }
+    if (still.size() != marked.size()) editor_.SetErrorLines(still);
     ++checksShown;
 }
 

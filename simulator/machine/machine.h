@@ -165,6 +165,11 @@ struct Machine {
     // stopped so (the core stays ReadyToStart or Running).
     Breakpoints breakpoints;
     bool AtBreakpoint = false;
+    // "пауза": set during a run (by a command between two stretches), the run returns after
+    // the instruction it is at, the cores still ReadyToStart or Running; Paused says the last
+    // run ended so.
+    bool PauseRequested = false;
+    bool Paused = false;
 
     // The fast loop's handlers, one slot per even RAM address and one more, always empty, where
     // a run off the end of RAM stops. `codeMap` marks the bytes the words of filled slots

@@ -136,6 +136,8 @@ bool AtBreakpointNow(const Machine& m) {
 void RunProgram(Machine& m, bool passBreakpoint) {
     m.AtBreakpoint = false;
     m.WaitingForInput = false;
+    m.Paused = false;
+    m.PauseRequested = false;
     if (NoProgramLoaded(m)) {
         ShowWarning(m, m.texts->noProgram);
         return;
@@ -153,6 +155,11 @@ void RunProgram(Machine& m, bool passBreakpoint) {
         if (m.events) {
             m.events->CyclesRan(ran);
             m.events->ProcessEvents();
+        }
+        if (m.PauseRequested && AnyCoreActive(m)) {
+            m.PauseRequested = false;
+            m.Paused = true;
+            break;
         }
         if (!any || m.AtBreakpoint || m.WaitingForInput) break;
     }

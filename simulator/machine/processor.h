@@ -18,7 +18,8 @@ void StopCores(Machine& m);
 void StepAll(Machine& m);
 // Runs until no core is left to run, or up to the instruction at a breakpoint (not executed;
 // AtBreakpoint is set). passBreakpoint: the instruction at the PC runs even with a breakpoint
-// on it, as "продолжить" goes on from a breakpoint stop.
+// on it, as "продолжить" goes on from a breakpoint stop. A pause asked for during the run
+// (PauseRequested, at an event pass) ends it there, the cores still active (Paused is set).
 void RunProgram(Machine& m, bool passBreakpoint = false);
 // True when an active core's PC is at a breakpoint.
 bool AtBreakpointNow(const Machine& m);

@@ -5,11 +5,14 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QHelpEvent>
 #include <QRegularExpression>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QToolTip>
 
+#include "desktop/contrast.h"
 #include "simulator/machine/explain.h"
 #include "simulator/machine/loader.h"
 #include "simulator/windows/look.h"
@@ -76,6 +79,7 @@ QString SourceFileBeside(const QString& codeFile) {
 CodeText::CodeText(const machine::Machine& m, QWidget* parent) : QPlainTextEdit(parent), m_(m) {
     margin_ = new BreakpointMargin(this);
     setViewportMargins(MarginWidth(), 0, 0, 0);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] { DescribeCursorLine(); });
     connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect& rect, int dy) {
         if (dy != 0) {
             margin_->scroll(0, dy);
@@ -119,7 +123,7 @@ int CodeText::LineAt(int viewportY) const {
 
 void CodeText::PaintMargin(QPaintEvent* event) {
     QPainter p(margin_);
-    p.fillRect(event->rect(), QColor(0xEE, 0xEE, 0xEE));
+    p.fillRect(event->rect(), palette().color(QPalette::AlternateBase));
     if (!m_.breakpoints.Any()) return;
     p.setRenderHint(QPainter::Antialiasing);
     const int size = fontMetrics().height() - 4;
@@ -138,11 +142,18 @@ void CodeText::PaintMargin(QPaintEvent* event) {
 void CodeText::SetRegisterNames(machine::RegisterNames names) {
     names_ = names;
     viewport()->update();
+    DescribeCursorLine();
 }
 
 void CodeText::SetSourceLines(std::vector<std::string> lines) {
     source_ = std::move(lines);
     viewport()->update();
+    DescribeCursorLine();
+}
+
+void CodeText::DescribeCursorLine() {
+    const QString column = ColumnText(textCursor().blockNumber());
+    setAccessibleDescription(column.isEmpty() ? QString() : tr("инструкция: %1").arg(column));
 }
 
 QString CodeText::Instruction(int line) const {
@@ -183,23 +194,19 @@ QString CodeText::Explanation(int line) const {
 }
 
 void CodeText::ShowExplanation(int line, const QPoint& globalPos) {
+    // The column's whole text (cut short in the column where the window is too narrow), then
+    // the instruction explained field by field.
+    const QString column = line >= 0 ? ColumnText(line) : QString();
     const QString text = Explanation(line);
-    if (text.isEmpty()) {
+    if (column.isEmpty() && text.isEmpty()) {
         QToolTip::hideText();
         return;
     }
     // Preformatted, so that the fields' columns line up; the tooltip's own palette keeps it
     // readable in light and dark.
-    QToolTip::showText(globalPos, "<pre>" + text.toHtmlEscaped() + "</pre>", viewport());
-}
-
-bool CodeText::viewportEvent(QEvent* event) {
-    if (event->type() == QEvent::ToolTip) {
-        const auto* help = static_cast<QHelpEvent*>(event);
-        ShowExplanation(LineAt(help->pos().y()), help->globalPos());
-        return true;
-    }
-    return QPlainTextEdit::viewportEvent(event);
+    QString shown = column.toHtmlEscaped();
+    if (!text.isEmpty()) shown += (shown.isEmpty() ? "" : "<br>") + ("<pre>" + text.toHtmlEscaped() + "</pre>");
+    QToolTip::showText(globalPos, shown, viewport());
 }
 
 void CodeText::keyPressEvent(QKeyEvent* event) {
@@ -217,6 +224,46 @@ QString CodeText::SourceLine(int line) const {
     const int n = SourceLineNumber(block.text());
     if (n < 1 || static_cast<size_t>(n) > source_.size()) return {};
     return Q(source_[static_cast<size_t>(n - 1)]).trimmed();
+}
+
+QColor CodeText::InstructionColour() const {
+    return desktop::Readable(QColor(0, 0, 0x80), palette().color(QPalette::Base));
+}
+
+QColor CodeText::SourceColour() const {
+    return desktop::Readable(QColor(0x60, 0x60, 0x60), palette().color(QPalette::Base));
+}
+
+bool CodeText::LineWhollyInView(int line) const {
+    const QTextBlock block = document()->findBlockByNumber(line);
+    if (!block.isValid() || !block.isVisible()) return false;
+    const QRectF box = blockBoundingGeometry(block).translated(contentOffset());
+    return box.top() >= 0 && box.bottom() <= viewport()->height();
+}
+
+void CodeText::ShowLineWhole(int line) {
+    const QTextBlock block = document()->findBlockByNumber(line);
+    if (!block.isValid() || LineWhollyInView(line)) return;
+    // Without wrapping, the vertical scroll bar counts lines: its value is the first line shown.
+    const int lineHeight = std::max(1, static_cast<int>(blockBoundingRect(block).height()));
+    const int whole = std::max(1, viewport()->height() / lineHeight);
+    verticalScrollBar()->setValue(std::max(0, block.firstLineNumber() - whole / 3));
+}
+
+QString CodeText::ColumnText(int line) const {
+    const QString instruction = Instruction(line);
+    if (instruction.isEmpty()) return {};
+    const QString source = SourceLine(line);
+    return source.isEmpty() ? instruction : instruction + "  | " + source;
+}
+
+bool CodeText::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        ShowExplanation(LineAt(help->pos().y()), help->globalPos());
+        return true;
+    }
+    return QPlainTextEdit::viewportEvent(event);
 }
 
 void CodeText::paintEvent(QPaintEvent* event) {
@@ -242,14 +289,17 @@ void CodeText::paintEvent(QPaintEvent* event) {
         const int y = static_cast<int>(box.top() + first.y() + first.ascent());
         const int textWidth = metrics.horizontalAdvance(block.text());
         const int x = left + std::max(kColumnChars * charWidth, textWidth + 2 * charWidth);
-        p.setPen(highlighted ? palette().color(QPalette::HighlightedText) : QColor(0, 0, 0x80));
-        p.drawText(x, y, instruction);
+        // What does not fit in the window is cut short with "…"; the tooltip has it whole.
+        const int right = viewport()->width();
+        p.setPen(highlighted ? palette().color(QPalette::HighlightedText) : InstructionColour());
+        p.drawText(x, y, metrics.elidedText(instruction, Qt::ElideRight, std::max(0, right - x)));
         const QString source = SourceLine(block.blockNumber());
         if (source.isEmpty()) continue;
-        p.setPen(highlighted ? palette().color(QPalette::HighlightedText) : QColor(0x60, 0x60, 0x60));
+        p.setPen(highlighted ? palette().color(QPalette::HighlightedText) : SourceColour());
         const int sourceX = x + std::max(kInstructionChars * charWidth,
                                          metrics.horizontalAdvance(instruction) + 2 * charWidth);
-        p.drawText(sourceX, y, "| " + source);
+        if (sourceX >= right) continue;
+        p.drawText(sourceX, y, metrics.elidedText("| " + source, Qt::ElideRight, right - sourceX));
     }
 }
 

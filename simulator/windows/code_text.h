@@ -43,6 +43,20 @@ class CodeText : public QPlainTextEdit {
     // The line (from 0) at a point of the viewport, or -1.
     int LineAt(int viewportY) const;
     QWidget* Margin() const { return margin_; }
+    // Scrolls line n (from 0) into view, whole, when it is not; a third of the lines in view
+    // stand above it then. The cursor stays where the user left it.
+    void ShowLineWhole(int line);
+    // True when line n (from 0) is wholly in view.
+    bool LineWhollyInView(int line) const;
+    // The column's colours: navy for the instruction, grey for the source, or what reads on a
+    // dark palette's background instead.
+    QColor InstructionColour() const;
+    QColor SourceColour() const;
+    // What the column shows beside line n (from 0), in full: the instruction and the source.
+    QString ColumnText(int line) const;
+    // The column is painted, so assistive tools hear it from the code text's description: that
+    // of the line with the cursor, kept up to date as the cursor moves.
+    void DescribeCursorLine();
     int MarginWidth() const;
     void PaintMargin(QPaintEvent* event);
 
@@ -52,6 +66,8 @@ class CodeText : public QPlainTextEdit {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    // The pointer on a line shows the column's whole text (it is cut short where the window is
+    // too narrow for it) and the instruction explained; Ctrl+I explains the cursor's line.
     bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "desktop/contrast.h"
 #include "simulator/machine/history.h"
 #include "simulator/machine/hex.h"
 #include "simulator/windows/look.h"
@@ -34,10 +35,9 @@ RegisterLook LookOf(int reg) {
     if (reg == CoreWindow::kPc) return {"PC", kMaroon, false};
     static const char* const kUpper[] = {"", "RA", "SP", "GP", "TP"};
     if (reg <= 4) return {QString("X%1 (%2)").arg(reg).arg(kUpper[reg]), kMaroon, false};
-    if (reg == 5) return {"X5 (alt: t0)", kOlive, false};
+    if (reg == 5) return {"X5 (t0)", kOlive, false};
     if (reg == 8) return {"X8 (FP, s0)", kOlive, false};
     if (reg == 9) return {"X9 (s1)", kNavy, false};
-    if (reg == 16) return {"X16 a6)", kBlue, true};
     if (reg >= 10 && reg <= 17) return {QString("X%1 (a%2)").arg(reg).arg(reg - 10), kBlue, true};
     if (reg >= 18 && reg <= 27) return {QString("X%1 (s%2)").arg(reg).arg(reg - 16), kNavy, false};
     if (reg == 6 || reg == 7) return {QString("X%1 (t%2)").arg(reg).arg(reg - 5), kGreen, true};
@@ -231,8 +231,11 @@ void CoreWindow::PaintField(int reg) {
     QPalette p = palette();
     QString description;
     if (invalid_[static_cast<size_t>(reg)]) {
-        p.setColor(QPalette::Base, QColor(0xFF, 0xC8, 0xC8));
-        p.setColor(QPalette::Text, QColor(0x80, 0, 0));
+        // Dark red on pale red, or the same the other way round on a dark palette.
+        const bool dark = palette().color(QPalette::Base).lightness() < 128;
+        const QColor back = dark ? QColor(0x50, 0x10, 0x10) : QColor(0xFF, 0xC8, 0xC8);
+        p.setColor(QPalette::Base, back);
+        p.setColor(QPalette::Text, desktop::Readable(QColor(0x80, 0, 0), back));
         description = tr(kNotAValue);
     } else if (marked_[static_cast<size_t>(reg)]) {
         p.setColor(QPalette::Base, palette().color(QPalette::Highlight));

@@ -78,6 +78,7 @@ void WindowsDisplay::Flush() {
         states_ = 0;
     }
     if (console) console->Refresh();
+    if (flushed) flushed();
 }
 
 }  // namespace windows

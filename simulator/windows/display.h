@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +29,8 @@ class WindowsDisplay : public machine::MachineDisplay {
     MemoryWindow* memoryWindow = nullptr;
     ReportWindow* reportWindow = nullptr;
     ConsoleWindow* console = nullptr;  // looks for new output and the waiting itself
+    // Called at the end of every Flush (the main window's status line).
+    std::function<void()> flushed;
 
     void RegisterChanged(int core, int reg, int64_t value) override;
     void PcChanged(int core, int64_t value) override;

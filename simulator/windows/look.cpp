@@ -4,6 +4,8 @@
 #include <QPalette>
 #include <QWidget>
 
+#include "desktop/contrast.h"
+
 namespace windows {
 
 QFont FixedFont() {
@@ -17,12 +19,14 @@ QColor StateColour(machine::CoreState state) {
 }
 
 QColor TextColour(QColor colour, const QWidget& on) {
-    const QColor back = on.palette().color(QPalette::Window);
-    if (back.lightness() >= 128) return colour;
-    // On a dark window the dark label colours would vanish: keep the hue, raise the lightness.
-    QColor light = colour.toHsl();
-    light.setHsl(light.hslHue(), light.hslSaturation(), std::max(light.lightness(), 170));
-    return light;
+    const QColor back = on.palette().color(on.backgroundRole());
+    if (back.lightness() < 128) {
+        // On a dark background the dark label colours would vanish: the hue kept, made lighter.
+        QColor light = colour.toHsl();
+        light.setHsl(light.hslHue(), light.hslSaturation(), std::max(light.lightness(), 170));
+        colour = light;
+    }
+    return desktop::Readable(colour, back);
 }
 
 void SetTextColour(QWidget& label, QColor colour) {

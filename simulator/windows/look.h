@@ -13,7 +13,8 @@ namespace windows {
 
 QFont FixedFont();
 QColor StateColour(machine::CoreState state);
-// A label colour of the windows, lightened when the desktop's window colour is dark.
+// A text colour of the windows, made lighter or darker where it would not read on the widget's
+// background (a dark desktop palette): a contrast of at least 4.5:1.
 QColor TextColour(QColor colour, const QWidget& on);
 // Sets a label's text colour that way.
 void SetTextColour(QWidget& label, QColor colour);

@@ -76,7 +76,6 @@ int main(int argc, char** argv) {
             orvanta.OpenCodeFile(line.file);
         }
     });
-    const int status = QApplication::exec();
-    orvanta.SaveSettings();
-    return status;
+    // The settings are kept as the main window closes (Orvanta::SaveSettings).
+    return QApplication::exec();
 }

@@ -20,6 +20,8 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStatusBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
@@ -30,6 +32,7 @@
 #include <utility>
 
 #include "common/textfile.h"
+#include "simulator/machine/hex.h"
 #include "simulator/machine/loader.h"
 #include "simulator/machine/processor.h"
 #include "simulator/windows/code_text.h"
@@ -85,14 +88,14 @@ MainWindow::MainWindow(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& di
     rv32_->setEnabled(false);
     rv64_ = new QCheckBox("RV64I", isa);
     rv64_->setObjectName("CheckBox2");
-    rvc_ = new QCheckBox("RVC", central);
+    rvc_ = new QCheckBox("RVC", isa);
     rvc_->setChecked(QSettings().value("machine/rvc", false).toBool());
     m_.Rvc = rvc_->isChecked();
     connect(rvc_, &QCheckBox::toggled, this, [this](bool on) {
         m_.Rvc = on;  // taken at the next fetch, during a run too
         QSettings().setValue("machine/rvc", on);
     });
-    extensionM_ = new QCheckBox("M", central);
+    extensionM_ = new QCheckBox("M", isa);
     extensionM_->setObjectName("extensionM");
     extensionM_->setChecked(QSettings().value("machine/m", false).toBool());
     m_.ExtensionM = extensionM_->isChecked();
@@ -103,6 +106,12 @@ MainWindow::MainWindow(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& di
     widthLabel_ = new QLabel(isa);
     isaLayout->addWidget(rv32_);
     isaLayout->addWidget(rv64_);
+    // The extensions side by side, beside the width switch.
+    auto* extensions = new QHBoxLayout;
+    extensions->addWidget(rvc_);
+    extensions->addWidget(extensionM_);
+    extensions->addStretch();
+    isaLayout->addLayout(extensions);
     isaLayout->addWidget(widthLabel_);
     connect(rv64_, &QCheckBox::toggled, this, &MainWindow::SwitchWidth);
     upper->addWidget(isa);
@@ -112,6 +121,9 @@ MainWindow::MainWindow(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& di
     run_ = new QPushButton(central);
     connect(load_, &QPushButton::clicked, this, &MainWindow::LoadCodeFile);
     connect(run_, &QPushButton::clicked, this, &MainWindow::RunFromStart);
+    pause_ = new QPushButton(central);
+    pause_->setEnabled(false);
+    connect(pause_, &QPushButton::clicked, this, &MainWindow::Pause);
     speed_ = new QComboBox(central);
     speed_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (int speed : kWatchedSpeeds) speed_->addItem(QString::number(speed));
@@ -125,13 +137,11 @@ MainWindow::MainWindow(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& di
         QSettings().setValue("run/speed",
                              index == speed_->count() - 1 ? QString(kFullSpeed) : speed_->itemText(index));
     });
+    // Beside the width switch, no higher than the system information: the height of the window
+    // goes to the code.
     buttons->addWidget(load_);
     buttons->addWidget(run_);
-    // Beside the width switch, in the room under the buttons: the window grows neither way.
-    auto* extensions = new QHBoxLayout;
-    extensions->addWidget(rvc_);
-    extensions->addWidget(extensionM_);
-    buttons->addLayout(extensions);
+    buttons->addWidget(pause_);
     buttons->addWidget(speed_);
     buttons->addStretch();
     upper->addLayout(buttons);
@@ -146,6 +156,11 @@ MainWindow::MainWindow(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& di
     prog_->setPlainText(tr("# Orvanta, учебный симулятор RISC-V\n# (c) разработчики Orvanta"));
     top->addWidget(prog_, 1);
     setCentralWidget(central);
+    status_ = new QLabel(this);
+    status_->setObjectName("status");
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    statusBar()->addWidget(status_, 1);
+    statusBar()->setSizeGripEnabled(false);
     connect(prog_->document(), &QTextDocument::contentsChanged, this,
             [this] { lineStartsValid_ = false; });
     prog_->SetLineAddress([this](int line) { return LineAddress(line); });
@@ -160,6 +175,8 @@ MainWindow::MainWindow(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& di
     file->addSeparator();
     AddAction(file, QT_TR_NOOP("загрузить .WAT ..."), Qt::Key_F5, &MainWindow::LoadWatchFile);
     AddAction(file, QT_TR_NOOP("сохранить .WAT ..."), {}, &MainWindow::SaveWatchFile);
+    file->addSeparator();
+    AddAction(file, QT_TR_NOOP("Выход"), QKeySequence(Qt::CTRL | Qt::Key_Q), &MainWindow::Quit);
     runMenu_ = menuBar()->addMenu(QString());
     QMenu* run = runMenu_;
     connect(run, &QMenu::aboutToShow, this, &MainWindow::UpdateStepBack);
@@ -174,6 +191,7 @@ MainWindow::MainWindow(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& di
     AddAction(run, QT_TR_NOOP("убрать все точки"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F2),
               &MainWindow::ClearBreakpoints);
     run->addSeparator();
+    AddAction(run, QT_TR_NOOP("пауза"), QKeySequence(Qt::Key_Pause), &MainWindow::Pause);
     AddAction(run, QT_TR_NOOP("остановить"), QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::Stop);
     run->addSeparator();
     AddAction(run, QT_TR_NOOP("сброс PC"), {}, &MainWindow::ResetProgramCounter);
@@ -304,6 +322,9 @@ void MainWindow::Retranslate() {
     load_->setToolTip(tr("загрузить программу и  доп. файлы к ней"));
     run_->setText(tr(" Run"));
     run_->setToolTip(tr("запустить программу в ОЗУ"));
+    pause_->setText(tr("пауза"));
+    pause_->setToolTip(tr("остановить выполнение после текущей инструкции; Shift+F9 продолжит (Pause)"));
+    status_->setAccessibleName(tr("состояние"));
     speed_->setAccessibleName(tr("скорость"));
     speed_->setToolTip(tr("скорость выполнения: инструкций в секунду, или макс."));
     speed_->setItemText(speed_->count() - 1, tr(kFullSpeed));
@@ -337,7 +358,23 @@ void MainWindow::Retranslate() {
     tip("шаг назад", tr("отменить последнюю выполненную инструкцию"));
     tip("точка останова", tr("поставить или убрать точку останова на строке с курсором"));
     tip("сброс машины", tr("обнулить регистры и ОЗУ и снова ввести код программы"));
+    UpdateStatus();
     tip("имена регистров ABI", tr("в колонке инструкций: ZERO, RA, SP... вместо X0, X1, X2..."));
+}
+
+QSize MainWindow::SizeForCode(int lines, int chars) const {
+    const QFontMetrics metrics(prog_->font());
+    const int inside = 2 * (prog_->frameWidth() + static_cast<int>(prog_->document()->documentMargin()));
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QSize code(chars * metrics.horizontalAdvance('0') + prog_->MarginWidth() + inside + bar,
+                     std::max(lines * metrics.lineSpacing(), kCodeHeight) + inside + bar);
+    // Around the code box: the menu, the row above it, the status line and the margins, as the
+    // layouts add them up for the size they prefer.
+    const QSize whole = sizeHint();
+    const QSize box = prog_->sizeHint();
+    const QMargins margins = centralWidget()->layout()->contentsMargins();
+    return {std::max(minimumSizeHint().width(), code.width() + margins.left() + margins.right()),
+            whole.height() - box.height() + code.height()};
 }
 
 QPlainTextEdit* MainWindow::Prog() const {
@@ -389,6 +426,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     closed_ = true;
     if (running_) EndRun();
     event->accept();
+    // Before the program ends, while the tool windows are still open: quitting closes them.
+    emit closing();
     QCoreApplication::quit();
 }
 
@@ -413,6 +452,7 @@ void MainWindow::EndCommand() {
         tools_.cores[i]->MarkChanges(before_[i]);
     HighlightPcLine();
     UpdateStepBack();
+    UpdateStatus();
 }
 
 void MainWindow::UpdateStepBack() {
@@ -470,14 +510,48 @@ void MainWindow::HighlightPcLine() {
         mark.format.setProperty(QTextFormat::FullWidthSelection, true);
         marks << mark;
         prog_->setExtraSelections(marks);
-        QTextCursor visible(prog_->document()->findBlockByNumber(highlighted_));
-        const QTextCursor keep = prog_->textCursor();
-        prog_->setTextCursor(visible);
-        prog_->ensureCursorVisible();
-        prog_->setTextCursor(keep);
+        // Scrolled to, not moved to: the cursor stays on the line the student is at.
+        prog_->ShowLineWhole(highlighted_);
     } else {
         prog_->setExtraSelections(marks);
     }
+}
+
+void MainWindow::UpdateStatus() {
+    if (!status_) return;
+    pause_->setEnabled(running_);
+    if (QAction* pause = Find("пауза")) pause->setEnabled(running_);
+    if (running_) {
+        status_->setText(tr("программа выполняется"));
+        return;
+    }
+    const machine::Core& core = m_.cores[0];
+    const auto state = static_cast<size_t>(core.state);
+    QString words = Q(std::string(m_.texts->stateCaptions[state]));
+    QString why;
+    if (core.state == machine::CoreState::Running ||
+        (core.state == machine::CoreState::ReadyToStart && m_.AtBreakpoint)) {
+        // Between two commands a started program waits: at a breakpoint, after "пауза" or a step.
+        if (m_.AtBreakpoint && machine::AtBreakpointNow(m_)) {
+            words = tr("остановлена на точке останова");
+            if (highlighted_ >= 0) why = tr("строка %1").arg(highlighted_ + 1);
+        } else {
+            words = tr("пауза");
+        }
+        why += (why.isEmpty() ? "" : ";  ") + tr("Shift+F9 - продолжить, F7 - шаг");
+    } else if (core.state == machine::CoreState::NormalEnd) {
+        why = QStringLiteral("ECALL");
+    } else if (core.state == machine::CoreState::AbnormalEnd) {
+        why = m_.ErrorText.empty() ? tr("остановлена командой \"остановить\"")
+                                   : Q(m_.ErrorText).simplified();
+    }
+    QStringList parts = {words};
+    if (core.state != machine::CoreState::NoProgram) {
+        parts << QString("PC: %1").arg(Q(machine::HexBytes(m_.BitMode / 8, core.PC)));
+        parts << tr("инструкций выполнено: %1").arg(history_.Cycles());
+    }
+    if (!why.isEmpty()) parts << why;
+    status_->setText(parts.join("   "));
 }
 
 void MainWindow::LoadCodeFile() {
@@ -677,6 +751,8 @@ void MainWindow::Continue() {
 
 void MainWindow::Run(bool passBreakpoint) {
     running_ = true;
+    m_.Paused = false;
+    UpdateStatus();
     if (Speed() > 0) {
         WatchedRun(passBreakpoint);
     } else {
@@ -702,6 +778,7 @@ void MainWindow::Run(bool passBreakpoint) {
 
 void MainWindow::WatchedRun(bool passBreakpoint) {
     m_.AtBreakpoint = false;
+    m_.PauseRequested = false;
     if (machine::NoProgramLoaded(m_)) {
         machine::ShowWarning(m_, m_.texts->noProgram);
         return;
@@ -713,6 +790,11 @@ void MainWindow::WatchedRun(bool passBreakpoint) {
         const int speed = Speed();
         if (speed == 0) {  // switched to full speed meanwhile: the rest runs so
             machine::RunProgram(m_, passBreakpoint);
+            return;
+        }
+        if (m_.PauseRequested) {
+            m_.PauseRequested = false;
+            m_.Paused = true;
             return;
         }
         if (!passBreakpoint && machine::AtBreakpointNow(m_)) {
@@ -769,6 +851,12 @@ void MainWindow::Stop() {
     if (tools_.watchWindow) tools_.watchWindow->RefreshWatch();
     display_.Flush();
     UpdateStepBack();
+    UpdateStatus();
+}
+
+void MainWindow::Pause() {
+    if (!running_) return;
+    m_.PauseRequested = true;  // the run returns at its next event pass
 }
 
 void MainWindow::ResetProgramCounter() {
@@ -841,6 +929,7 @@ void MainWindow::SwitchWidth(bool to64) {
     machine::SetBitMode(m_, width);
     NewHistory();
     display_.Flush();
+    emit widthSwitched();
 }
 
 void MainWindow::ShowTool(QWidget* window) {
@@ -865,6 +954,10 @@ void MainWindow::ShowRegisterHelp() {
 
 void MainWindow::ShowCoreHelp() {
     if (tools_.helpCore) dialogs_.RunModal(*tools_.helpCore);
+}
+
+void MainWindow::Quit() {
+    close();
 }
 
 void MainWindow::About() {

@@ -39,8 +39,13 @@ inline constexpr const char* kCaption =
     QT_TRANSLATE_NOOP("windows::MainWindow", " Учебный симулятор RISC-V. (c) разработчики Orvanta");
 inline constexpr const char* kDefaultLayout =
     QT_TRANSLATE_NOOP("windows::MainWindow", "расположение по умолчанию");
-// The main window's size where the screen has room for it.
+// The main window's size before it is placed.
 inline constexpr QSize kMainWindowSize(640, 280);
+// The code box shows at least so many lines wherever the screen has room (a laptop's 1366x768
+// included), and is as wide as a code line with its instruction and a source line beside it.
+inline constexpr int kCodeLines = 18;
+inline constexpr int kCodeHeight = 320;  // pixels at least, whatever the font
+inline constexpr int kCodeChars = 96;
 inline constexpr const char* kCodeFilter =
     QT_TRANSLATE_NOOP("windows::MainWindow", "файлы с кодом|*.COD|все файлы|*.*");
 inline constexpr const char* kWatchOpenFilter = QT_TRANSLATE_NOOP(
@@ -102,6 +107,9 @@ class MainWindow : public QMainWindow {
     void Continue();
     void StepOne();
     void Stop();
+    // "пауза": a run going on stops after the instruction it is at; the cores stay ready, and
+    // "продолжить", "1 инструкция" and "шаг назад" go on from there.
+    void Pause();
     // "шаг назад": undoes the last execution cycle (the history keeps the last 10,000 or more).
     void StepBack();
     // "точка останова": toggles the breakpoint on the code text's line under the cursor.
@@ -122,11 +130,16 @@ class MainWindow : public QMainWindow {
     void ShowCoreHelp();
     void About();
     void Author();
+    // "Выход": closes the main window, which ends the program.
+    void Quit();
 
     // The actions, by their Russian menu text or name ("с начала", "Action0", "ActionAll", ...),
     // whatever the language shown.
     QAction* Find(const QString& name) const;
     QPlainTextEdit* Prog() const;
+    // The client size at which the code box shows `lines` lines of `chars` characters (and is
+    // kCodeHeight high at least).
+    QSize SizeForCode(int lines, int chars) const;
     CodeText* Code() const { return prog_; }
     QPlainTextEdit* SystemInfo() const { return systemInfo_; }
     QCheckBox* Rv64Box() const { return rv64_; }
@@ -138,6 +151,13 @@ class MainWindow : public QMainWindow {
     QLabel* WidthLabel() const { return widthLabel_; }
     QPushButton* LoadButton() const { return load_; }
     QPushButton* RunButton() const { return run_; }
+    QPushButton* PauseButton() const { return pause_; }
+    // The status line: the state in words, the PC, the instructions run since the start and why
+    // the program stopped.
+    QLabel* StatusLine() const { return status_; }
+    // The status line and the pause button from the machine's state (after every command and
+    // every change the windows show; during a run it says only that the program runs).
+    void UpdateStatus();
     // The speed of a run: instructions per second, or "макс." (a remembered choice).
     QComboBox* SpeedBox() const { return speed_; }
     // Instructions per second of the chosen speed; 0 for full speed.
@@ -157,6 +177,11 @@ class MainWindow : public QMainWindow {
     // The program starts again from its beginning ("с начала", "сброс машины", a load): the
     // console empties.
     void programRestarted();
+    // The main window closes and the program ends; the tool windows are still as the user left
+    // them.
+    void closing();
+    // The width switched: the core window has its new size.
+    void widthSwitched();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -228,6 +253,8 @@ class MainWindow : public QMainWindow {
     QLabel* widthLabel_ = nullptr;
     QPushButton* load_ = nullptr;
     QPushButton* run_ = nullptr;
+    QPushButton* pause_ = nullptr;
+    QLabel* status_ = nullptr;
     QComboBox* speed_ = nullptr;
     QMenu* file_ = nullptr;
     QMenu* runMenu_ = nullptr;

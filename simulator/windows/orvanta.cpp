@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QMenuBar>
 #include <QStyle>
+#include <utility>
 
 #include "desktop/language.h"
 #include "desktop/placement.h"
@@ -54,6 +55,7 @@ Orvanta::Orvanta(machine::Machine& m, machine::MessageBoxes& messages, Dialogs& 
     display_.reportWindow = reportWindow_.get();
     memoryWindow_ = std::make_unique<MemoryWindow>(m);  // clears RAM
     display_.memoryWindow = memoryWindow_.get();
+    display_.flushed = [this] { mainWindow_->UpdateStatus(); };
     watchWindow_ = std::make_unique<WatchWindow>(m, dialogs);
     addressDialog_ = std::make_unique<AddressDialog>(m);
     watchWindow_->AttachDialog(*addressDialog_);  // refreshes the watch window
@@ -107,6 +109,11 @@ Orvanta::Orvanta(machine::Machine& m, machine::MessageBoxes& messages, Dialogs& 
         QObject::connect(core, &CoreWindow::helpRequested, mainWindow_.get(), &MainWindow::ShowRegisterHelp);
     }
     QObject::connect(reportWindow_.get(), &ReportWindow::helpRequested, mainWindow_.get(), &MainWindow::ShowCoreHelp);
+    QObject::connect(mainWindow_.get(), &MainWindow::widthSwitched, mainWindow_.get(),
+                     [this] { LayOutAgainIfCovering(); });
+    // Remembered as the main window closes: the end of the program closes the tool windows too.
+    QObject::connect(mainWindow_.get(), &MainWindow::closing, mainWindow_.get(),
+                     [this] { SaveSettings(); });
     display_.Flush();
 }
 
@@ -133,7 +140,7 @@ QList<const QWidget*> Orvanta::Windows() const {
 
 WindowSizes Orvanta::Sizes() const {
     WindowSizes s;
-    s.main = kMainWindowSize;
+    s.main = mainWindow_->SizeForCode(kCodeLines, kCodeChars);
     s.mainSmallest = mainWindow_->minimumSizeHint();
     s.core = cores_[0]->sizeHint().expandedTo(cores_[0]->minimumSize());
     s.report = reportWindow_->sizeHint();
@@ -174,6 +181,34 @@ void Orvanta::PlaceWindows() {
         consolePlace_->KeepPlace();
     }
     remembered_.clear();
+    coreSize_ = cores_[0]->size();
+}
+
+void Orvanta::LayOutAgainIfCovering() {
+    const QSize before = std::exchange(coreSize_, cores_[0]->size());
+    if (!mainWindow_->isVisible() || !before.isValid()) return;  // placed when shown
+    const QMargins frame = desktop::FrameMargins(*mainWindow_);
+    const QRect area = desktop::AvailableArea(mainWindow_.get());
+    const auto frameOf = [&frame](const QWidget* w) {
+        return QRect(w->pos(), desktop::FrameSize(w->size(), frame));
+    };
+    // What the core window covers now and did not cover at its former size: a place the
+    // student chose over it stays.
+    const QRect now = frameOf(cores_[0]);
+    const QRect was(now.topLeft(), desktop::FrameSize(before, frame));
+    bool covers = !area.contains(now) && area.contains(was);
+    for (const QWidget* other : {static_cast<const QWidget*>(mainWindow_.get()),
+                                 static_cast<const QWidget*>(reportWindow_.get()),
+                                 static_cast<const QWidget*>(memoryWindow_.get()),
+                                 static_cast<const QWidget*>(watchWindow_.get())}) {
+        const QRect its = frameOf(other);
+        if (other->isVisible() && desktop::Overlap(now, its) && !desktop::Overlap(was, its))
+            covers = true;
+    }
+    // Where the screen has no room for the windows side by side anyway, they stay.
+    if (!covers) return;
+    const WindowLayout layout = LayOutWindows(area, frame, Sizes());
+    if (layout.form != WindowLayout::Form::Squeezed) PlaceWindows();
 }
 
 void Orvanta::DefaultLayout() {

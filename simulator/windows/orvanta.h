@@ -48,12 +48,18 @@ class Orvanta {
     // "расположение по умолчанию": every window in the layout of window_layout.h, the tool
     // windows shown.
     void DefaultLayout();
+    // After the width switch: when core window 0, at its new size, covers another window (or
+    // leaves the screen) that it did not cover before, every window goes to its place in the
+    // layout of window_layout.h (the closed ones stay closed), unless the screen is too small
+    // for the windows side by side.
+    void LayOutAgainIfCovering();
     // The windows' sizes the layout works with.
     WindowSizes Sizes() const;
 
     // What the program remembers between starts (desktop/remembered.h): the places and sizes of
     // the windows, which tool windows are open and the RV64I choice. RestoreSettings comes before
-    // Show; a place that lies on no current screen is not used.
+    // Show; a place that lies on no current screen is not used. SaveSettings runs as the main
+    // window closes, before the end of the program closes the tool windows.
     void RestoreSettings();
     void SaveSettings() const;
 
@@ -99,6 +105,8 @@ class Orvanta {
     // Remembered frames, used by the first placing.
     std::map<const QWidget*, QRect> remembered_;
     std::vector<desktop::BesideOthers*> helpPlaces_;
+    // Core window 0's size when last placed or switched, to tell what the width switch changed.
+    QSize coreSize_;
 };
 
 // The language of the machine's texts (report, state words, faults, messages) that goes with the

@@ -167,7 +167,7 @@ WatchWindow::WatchWindow(machine::Machine& m, Dialogs& dialogs, QWidget* parent)
     grid->setRowStretch(9, 1);
     Retranslate();
     scroll->setWidget(content_);
-    setMinimumSize(280, 160);
+    setMinimumSize(280, 120);
     resize(NaturalSize());
 
     if (QScreen* screen = QGuiApplication::primaryScreen()) {

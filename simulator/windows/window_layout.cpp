@@ -48,10 +48,16 @@ std::optional<WindowLayout> AsDesigned(const QRect& a, const Frames& s) {
     WindowLayout l;
     l.form = WindowLayout::Form::AsDesigned;
     // As tall as the memory window's 16 rows, so that the report window below it is clear of
-    // the memory window.
-    const int top = std::max(s.main.height(), s.memorySmallest.height());
+    // the memory window; taller where the core and watch windows leave room below: the main
+    // window's code takes the free height, and the free width left of the memory window up to
+    // its natural width.
+    const int below = Bottom(a) - kWatchAboveBottom - s.watch.height() - s.core.height();
+    const int top = std::min(std::max({s.main.height(), s.memorySmallest.height(), below - a.y()}),
+                             a.height() - s.report.height());
+    if (top < s.main.height()) return std::nullopt;
+    const int mainWidth = std::min(s.main.width(), a.width() - s.memory.width());
     l.memory = QRect(Right(a) - s.memory.width(), a.y(), s.memory.width(), top);
-    l.main = QRect(l.memory.x() - s.main.width(), a.y(), s.main.width(), top);
+    l.main = QRect(l.memory.x() - mainWidth, a.y(), mainWidth, top);
     l.core = QRect(QPoint(a.x(), a.y() + top), s.core);
     l.report = QRect(QPoint(Right(a) - s.report.width(), a.y() + top), s.report);
     l.watch = QRect(QPoint(a.x(), Bottom(a) - kWatchAboveBottom - s.watch.height()), s.watch);
@@ -63,34 +69,36 @@ std::optional<WindowLayout> ThreeColumns(const QRect& a, const Frames& s) {
     WindowLayout l;
     l.form = WindowLayout::Form::ThreeColumns;
     l.core = QRect(a.topLeft(), s.core);
-    l.memory = QRect(Right(a) - s.memory.width(), a.y(), s.memory.width(), a.height());
-    if (a.height() < s.memorySmallest.height()) return std::nullopt;
-    const int middleLeft = Right(l.core), middleRight = l.memory.x();
-    const int middle = middleRight - middleLeft;
 
-    // The watch window along the bottom, under the core window.
-    const int band = Bottom(a) - Bottom(l.core);
-    const int watchHeight = std::min(s.watch.height(), band);
-    // Lower than its controls, it scrolls: room for the scroll bar beside them.
+    // The right column: the memory window over the report window.
+    const int rightWidth = std::max(s.memory.width(), s.reportSmallest.width());
+    const int reportHeight =
+        std::min(s.report.height(), a.height() - s.memorySmallest.height());
+    if (reportHeight < s.reportSmallest.height()) return std::nullopt;
+    const int rightLeft = Right(a) - rightWidth;
+    l.memory = QRect(rightLeft, a.y(), rightWidth, a.height() - reportHeight);
+    l.report = QRect(rightLeft, Bottom(l.memory), rightWidth, reportHeight);
+
+    // The watch window along the bottom, under the core window and the main window; lower than
+    // its controls where the main window's code needs the height (it scrolls then).
+    const int middle = rightLeft - Right(l.core);
+    const int mainWidth = std::min(s.main.width(), middle);
+    if (mainWidth < s.mainSmallest.width()) return std::nullopt;
+    int watchHeight = std::min(s.watch.height(), a.height() - s.core.height());
+    if (a.height() - watchHeight < s.main.height())
+        watchHeight = std::max(s.watchSmallest.height(), a.height() - s.main.height());
     const int watchWanted = s.watch.width() + (watchHeight < s.watch.height() ? s.scrollBar : 0);
-    const int watchWidth = std::min(watchWanted, middleRight - a.x());
+    const int watchWidth = std::min(watchWanted, rightLeft - a.x());
     if (watchHeight < s.watchSmallest.height() || watchWidth < s.watchSmallest.width())
         return std::nullopt;
-    const int gap = std::clamp(band - watchHeight, 0, kWatchAboveBottom);
-    l.watch = QRect(a.x(), Bottom(a) - gap - watchHeight, watchWidth, watchHeight);
+    l.watch = QRect(a.x(), Bottom(a) - watchHeight, watchWidth, watchHeight);
 
-    // The main window and the report window below it, against the memory window.
-    const int mainWidth = std::min(s.main.width(), middle);
-    const int reportWidth = std::min(s.report.width(), middle);
-    if (mainWidth < s.mainSmallest.width() || reportWidth < s.reportSmallest.width())
-        return std::nullopt;
-    const int reportLeft = middleRight - reportWidth;
-    const int column = (reportLeft < Right(l.watch) ? l.watch.y() : Bottom(a)) - a.y();
-    const int mainHeight = std::min(s.main.height(), column - s.reportSmallest.height());
+    // The main window in the middle, from the top down to the watch window (or the bottom).
+    const int mainLeft = Right(l.core);
+    const int mainBottom = Right(l.watch) > mainLeft ? l.watch.y() : Bottom(a);
+    const int mainHeight = mainBottom - a.y();
     if (mainHeight < s.mainSmallest.height()) return std::nullopt;
-    const int reportHeight = std::min(s.report.height(), column - mainHeight);
-    l.main = QRect(middleRight - mainWidth, a.y(), mainWidth, mainHeight);
-    l.report = QRect(reportLeft, a.y() + mainHeight, reportWidth, reportHeight);
+    l.main = QRect(mainLeft, a.y(), mainWidth, mainHeight);
     if (!Fits(l, a)) return std::nullopt;
     return l;
 }

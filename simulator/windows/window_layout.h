@@ -2,17 +2,22 @@
 // of the screen's available area, the frame the window manager adds and the windows' sizes, so
 // that it can be checked for any screen without one.
 //
+// The program being debugged is the biggest thing in view: the main window's code box shows at
+// least kCodeLines lines wherever a form below can give it that height, and the main window takes
+// the free height of its place (and up to its natural width, a code line with its instruction and
+// source beside it).
+//
 // Where the area holds it, the arrangement stays the one of the program's design: the main
 // window at the top, its right edge meeting the memory window in the top right corner; core
 // window 0 at the left edge below the main window; the report window at the right edge below the
 // main window; the watch window at the left edge, its bottom 40 pixels above the bottom of the
-// area. Where it does not (laptop screens, HiDPI scaling), the same order is kept in a tighter
-// form, and the windows that can be smaller than their natural size are made so:
+// area. Where it does not (laptop screens, HiDPI scaling), the same windows in a tighter form,
+// and the windows that can be smaller than their natural size are made so:
 //
-//   three columns  core window 0 in the top left corner; the memory window in the right column
-//                  over the full height; the main window and the report window below it in the
-//                  middle column, against the memory window; the watch window along the bottom,
-//                  under the core window and the middle column
+//   three columns  core window 0 in the top left corner and the main window beside it, from the
+//                  top of the area down to the watch window, which lies along the bottom under
+//                  both (lower than its natural height, and scrolling, where the code needs the
+//                  height); the memory window over the report window in the right column
 //   two rows       core window 0 and the memory window side by side at the top (and the main
 //                  window between them when it fits); the watch, main and report windows side by
 //                  side below them
@@ -32,7 +37,7 @@ namespace windows {
 // The client sizes of the windows: natural (what they show best) and smallest (what they may
 // be shrunk to). The core window has one size.
 struct WindowSizes {
-    QSize main, mainSmallest;
+    QSize main, mainSmallest;  // main: its code box shows kCodeLines lines of kCodeChars
     QSize core;
     QSize report, reportSmallest;
     QSize memory, memorySmallest;  // memorySmallest shows 16 rows

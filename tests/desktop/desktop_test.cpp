@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "desktop/command_line.h"
+#include "desktop/contrast.h"
 #include "desktop/handoff.h"
 #include "desktop/language.h"
 #include "desktop/placement.h"
@@ -88,6 +89,42 @@ class DesktopTest : public QObject {
         }
         QVERIFY(!FreePlace(QSize(1300, 100), area, {}, QPoint(0, 0)));
         QVERIFY(!FreePlace(QSize(600, 400), area, {QRect(300, 200, 680, 320)}, QPoint(0, 0)));
+    }
+
+    // The contrast as WCAG measures it, and colours made to read on their background: kept when
+    // they read, else the same hue lighter on dark or darker on light, as little as needed.
+    void coloursAreMadeReadable_data() {
+        QTest::addColumn<QColor>("wanted");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("navy on white") << QColor(0, 0, 0x80) << QColor(Qt::white) << true;
+        QTest::newRow("navy on black") << QColor(0, 0, 0x80) << QColor(Qt::black) << false;
+        QTest::newRow("faint text of a dark theme") << QColor(0x0E, 0x10, 0x11)
+                                                    << QColor(0x1B, 0x1E, 0x20) << false;
+        QTest::newRow("pure red on light grey") << QColor(0xFF, 0, 0) << QColor(0xEF, 0xEF, 0xEF)
+                                                << false;
+        QTest::newRow("grey on grey") << QColor(0x80, 0x80, 0x80) << QColor(0x80, 0x80, 0x80)
+                                      << false;
+    }
+    void coloursAreMadeReadable() {
+        QFETCH(QColor, wanted);
+        QFETCH(QColor, background);
+        QFETCH(bool, kept);
+        QCOMPARE(qRound(ContrastRatio(Qt::black, Qt::white) * 10), 210);
+        QCOMPARE(ContrastRatio(wanted, wanted), 1.0);
+        const QColor readable = Readable(wanted, background);
+        QVERIFY2(ContrastRatio(readable, background) >= kReadableContrast, qPrintable(readable.name()));
+        QCOMPARE(readable == wanted, kept);
+        if (!kept && wanted.hslSaturation() > 0 && readable != QColor(Qt::white) &&
+            readable != QColor(Qt::black))
+            QVERIFY(qAbs(readable.hslHue() - wanted.hslHue()) <= 2);
+        // As little as needed: one step less and it would not read.
+        if (!kept && readable.lightness() > 5 && readable.lightness() < 250) {
+            const bool lighter = readable.lightness() > wanted.lightness();
+            const QColor less = QColor::fromHsl(qMax(0, readable.hslHue()), readable.hslSaturation(),
+                                                readable.lightness() + (lighter ? -6 : 6));
+            QVERIFY(ContrastRatio(less, background) < kReadableContrast);
+        }
     }
 
     void rememberedPlaceIsUsedOnlyOnAScreen_data() {

@@ -2,6 +2,7 @@
 // names, both directions, the wrap at either end) and of "заменить все" (one undoable edit, a
 // replacement that holds the text searched for), "заменить", the keys of the bar and of the
 // editor while the bar is open, and no two commands of the window on one key.
+#include <QAccessible>
 #include <QMenuBar>
 #include <QSet>
 #include <QTest>
@@ -117,6 +118,8 @@ class FindTest : public QObject {
             QCOMPARE(selection.position(), caret);
         }
         QCOMPARE(bar.status->text(), status);
+        // A screen reader reads the result itself.
+        QCOMPARE(QAccessible::queryAccessibleInterface(bar.status)->text(QAccessible::Name), status);
         QVERIFY(p.dialogs.boxes.isEmpty());  // "не найдено" is said in the bar, never in a box
         QVERIFY(!p.editor().document()->isModified());
     }
@@ -199,6 +202,8 @@ class FindTest : public QObject {
         QCOMPARE(p.editor().toPlainText(), expected);
         QCOMPARE(bar.status->text(),
                  count > 0 ? ReplacedCount + QString::number(count) : QString(NotFound));
+        QCOMPARE(QAccessible::queryAccessibleInterface(bar.status)->text(QAccessible::Name),
+                 bar.status->text());
         QVERIFY(p.dialogs.boxes.isEmpty());
         if (count == 0) {
             QCOMPARE(document.availableUndoSteps(), undoSteps);
@@ -358,7 +363,7 @@ class FindTest : public QObject {
         const MainMenu& m = p.source().menu;
         QCOMPARE(m.Open1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
         QCOMPARE(m.SaveCOD1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
-        QCOMPARE(m.lineN1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+        QCOMPARE(m.lineN1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
         QCOMPARE(m.Fullcompilation1->shortcut(), QKeySequence(Qt::Key_F9));
         QCOMPARE(m.find1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
         QCOMPARE(m.replace1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));

@@ -150,6 +150,33 @@ class LayoutTest : public QObject {
                                       {Frame(p.source()), Frame(*p.q->constructorWindow)}));
     }
 
+    // Closing the source window (its close box or "Выход", Ctrl+Q) keeps the tool windows that
+    // were open, although the end of the program then closes them too.
+    void closingTheProgramKeepsItsOpenWindows() {
+        for (bool byExit : {false, true}) {
+            {
+                Program p;
+                p.source().menu.inputinstructionwindow1->trigger();
+                p.source().menu.codewindow1->trigger();
+                if (byExit) {
+                    QCOMPARE(p.source().menu.Exit1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+                    p.source().menu.Exit1->trigger();
+                } else {
+                    p.source().close();
+                }
+                QVERIFY(!p.source().isVisible());
+                for (QWidget* tool : p.q->ToolWindows()) tool->close();  // as quitting does
+            }
+            Program p(false);
+            p.q->RestoreSettings();
+            p.q->Show();
+            QVERIFY(p.q->constructorWindow->isVisible());
+            QVERIFY(p.q->codeWindow->isVisible());
+            QVERIFY(!p.q->preprocessingWindow->isVisible());
+            QSettings().clear();
+        }
+    }
+
     // The desktop's file dialogs open in the folder last used, remembered between starts, and
     // in the working folder before any was used.
     void fileDialogsOpenInTheFolderLastUsed() {

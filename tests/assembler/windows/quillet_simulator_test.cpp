@@ -145,7 +145,7 @@ class SimulatorCommandTest : public QObject {
             {m.Paste1, QKeySequence(Qt::CTRL | Qt::Key_V)},
             {m.Selectall1, QKeySequence(Qt::CTRL | Qt::Key_A)},
             {m.Copycode1, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P)},
-            {m.lineN1, QKeySequence(Qt::CTRL | Qt::Key_N)},
+            {m.lineN1, QKeySequence(Qt::CTRL | Qt::Key_G)},
             {m.Fullcompilation1, QKeySequence(Qt::Key_F9)},
             {m.inputinstructionwindow1, QKeySequence(Qt::CTRL | Qt::Key_I)},
             {m.codewindow1, QKeySequence(Qt::CTRL | Qt::Key_R)},

@@ -14,6 +14,7 @@
 #include "assembler/windows/grid.h"
 #include "assembler/windows/highlighter.h"
 #include "assembler/windows/menu.h"
+#include "desktop/contrast.h"
 #include "quillet_fixture.h"
 
 using namespace quillet_test;
@@ -26,6 +27,12 @@ int SelectedLine(Editor& editor) {
 
 QString Selected(Editor& editor) {
     return editor.textCursor().selectedText();
+}
+
+QStringList MenuTexts(QMenu* menu) {
+    QStringList texts;
+    for (QAction* a : menu->actions()) texts << a->text();
+    return texts;
 }
 
 void Press(QWidget* widget, QKeyCombination keys) {
@@ -231,19 +238,56 @@ class SourceWindowTest : public QObject {
         QCOMPARE(p.editor().ErrorLines(), (std::vector<int>{6, 8, 10}));
     }
 
-    void mnemonicErrorKeepsThePreviousListing() {
+    // A compilation that stops after pass 1 leaves no listing: the one of the source before
+    // is neither shown nor saved.
+    void mnemonicErrorLeavesNoStaleListing() {
         Program p;
         p.SetSource(ReadLines(Example("sum.ASM")));
         p.source().menu.Fullcompilation1->trigger();
-        const std::vector<std::string> good = p.Listing();
+        QVERIFY(!p.Listing().empty());
         p.SetSource(ReadLines(Fixture("mnemonic_errors.ASM")));  // errors on lines 4, 6
         p.source().menu.Fullcompilation1->trigger();
         QCOMPARE(p.dialogs.boxes, QStringList{"error: Ошибки в мнемонике операций"});
-        QCOMPARE(ToList(p.Listing()), ToList(good));
+        QVERIFY(p.Listing().empty());
+        QVERIFY(p.q->assembler.CodeListing.empty());
+        p.dialogs.boxes.clear();
+        p.source().menu.SaveCOD1->trigger();
+        QCOMPARE(p.dialogs.boxes, QStringList{"warning: Нечего сохранять!"});
         QCOMPARE(SelectedLine(p.editor()), 4);
         QCOMPARE(p.source().errorIndicator->Colour(), QColor(Qt::red));
         QCOMPARE(CellText(p.q->codeWindow->labelGrid, 0, 0), QString());  // emptied by the passes
         QCOMPARE(p.editor().ErrorLines(), (std::vector<int>{4, 6}));
+    }
+
+    // "отменить" and "повторить" in the menu "Правка", greyed out while there is nothing to undo
+    // or redo; Ctrl+N is "новый", Ctrl+G the line by number, Ctrl+Q "Выход".
+    void undoRedoAndTheUsualKeys() {
+        Program p;
+        const MainMenu& m = p.source().menu;
+        QCOMPARE(MenuTexts(m.Edit1).mid(0, 3), QStringList({"отменить", "повторить", ""}));
+        QCOMPARE(MenuTexts(m.File1).mid(4), QStringList({"", "Выход"}));
+        const std::pair<QAction*, QKeySequence> keys[] = {
+            {m.Undo1, QKeySequence(Qt::CTRL | Qt::Key_Z)},
+            {m.Redo1, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+            {m.New1, QKeySequence(Qt::CTRL | Qt::Key_N)},
+            {m.lineN1, QKeySequence(Qt::CTRL | Qt::Key_G)},
+            {m.Exit1, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        };
+        for (const auto& [action, key] : keys) QCOMPARE(action->shortcut(), key);
+        QVERIFY(!m.Undo1->isEnabled() && !m.Redo1->isEnabled());
+        p.editor().setFocus();
+        QTest::keyClicks(&p.editor(), "NOP");
+        QVERIFY(m.Undo1->isEnabled());
+        m.Undo1->trigger();
+        QCOMPARE(p.editor().toPlainText(), QString());
+        QVERIFY(m.Redo1->isEnabled());
+        m.Redo1->trigger();
+        QCOMPARE(p.editor().toPlainText(), QString("NOP"));
+        // Ctrl+N: "новый", which asks about the unsaved edit first.
+        p.dialogs.unsavedAnswer = UnsavedAnswer::Discard;
+        Press(&p.editor(), Qt::CTRL | Qt::Key_N);
+        QCOMPARE(p.dialogs.unsavedQuestions, 1);
+        QCOMPARE(p.editor().toPlainText(), QString());
     }
 
     void errorLineWithoutErrors() {
@@ -279,7 +323,7 @@ class SourceWindowTest : public QObject {
             d.lineField->setText(text);
             return int(QDialog::Accepted);
         };
-        Press(&p.editor(), Qt::CTRL | Qt::Key_N);
+        Press(&p.editor(), Qt::CTRL | Qt::Key_G);
         QCOMPARE(caption, QString("Ввод номера строки"));
         QCOMPARE(label, QString("Строки: 1-10"));
         if (line == 0) {
@@ -659,6 +703,50 @@ class SourceWindowTest : public QObject {
         dark.setColor(QPalette::Text, Qt::white);
         editor.setPalette(dark);
         QVERIFY(colourAt(0, 6).lightness() > mnemonic.lightness());
+    }
+
+    // Every colour painted by hand reads on a light and on a dark palette (a contrast of 4.5:1
+    // at least): the colours of the words, the comments and the line numbers, with a dark
+    // desktop palette whose faint text colour is nearly its background.
+    void coloursReadOnALightAndADarkPalette_data() {
+        QTest::addColumn<QPalette>("palette");
+        QTest::newRow("light") << QApplication::palette();
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(0x20, 0x23, 0x26));
+        dark.setColor(QPalette::WindowText, QColor(0xFC, 0xFC, 0xFC));
+        dark.setColor(QPalette::Base, QColor(0x1B, 0x1E, 0x20));
+        dark.setColor(QPalette::AlternateBase, QColor(0x23, 0x26, 0x29));
+        dark.setColor(QPalette::Text, QColor(0xFC, 0xFC, 0xFC));
+        dark.setColor(QPalette::PlaceholderText, QColor(0x0E, 0x10, 0x11));
+        dark.setColor(QPalette::Highlight, QColor(0x3D, 0xAE, 0xE9));
+        dark.setColor(QPalette::HighlightedText, QColor(0xFC, 0xFC, 0xFC));
+        QTest::newRow("dark") << dark;
+    }
+    void coloursReadOnALightAndADarkPalette() {
+        QFETCH(QPalette, palette);
+        const QPalette before = QApplication::palette();
+        QApplication::setPalette(palette);
+        {
+            Program p;
+            Editor& editor = p.editor();
+            p.SetSource({"LOOP: addi t0, t0, -1 # back", "  mv x5, 0x1F"});
+            const QColor base = editor.palette().color(QPalette::Base);
+            QTextBlock block = editor.document()->firstBlock();
+            int ranges = 0;
+            for (; block.isValid(); block = block.next()) {
+                for (const QTextLayout::FormatRange& r : block.layout()->formats()) {
+                    const QColor c = r.format.foreground().color();
+                    QVERIFY2(desktop::ContrastRatio(c, base) >= 4.5,
+                             qPrintable(block.text().mid(r.start, r.length) + " " + c.name()));
+                    ++ranges;
+                }
+            }
+            QVERIFY(ranges >= 8);
+            QVERIFY(desktop::ContrastRatio(FaintColour(editor.palette(), QPalette::AlternateBase),
+                                           editor.palette().color(QPalette::AlternateBase)) >= 4.5);
+            QVERIFY(desktop::ContrastRatio(ThemeColour(editor.palette(), 0, 200), base) >= 4.5);
+        }
+        QApplication::setPalette(before);
     }
 
     void titleNamesTheFileAndItsUnsavedEdits() {

@@ -234,6 +234,22 @@ class TypingCheckTest : public QObject {
         QVERIFY(p.dialogs.boxes.isEmpty());
     }
 
+    // The margin mark of a full compilation goes from a line once the check finds it good; the
+    // marks of lines still wrong stay.
+    void aMendedLineLosesTheMarkOfTheCompilation() {
+        Program p;
+        Editor& editor = p.editor();
+        p.SetSource({"ADDI X1, X1, 1", "ADDI X1, X1, 5000", "ADD X1, Q7, X2"});
+        p.source().menu.Fullcompilation1->trigger();
+        QCOMPARE(editor.ErrorLines(), (std::vector<int>{2, 3}));
+        QTRY_COMPARE(MarkedLines(editor), (QList<int>{2, 3}));
+        QCOMPARE(editor.ErrorLines(), (std::vector<int>{2, 3}));
+        PutCaretAtEndOf(editor, 2);
+        for (int i = 0; i < 3; ++i) QTest::keyClick(&editor, Qt::Key_Backspace);
+        QTRY_COMPARE(MarkedLines(editor), (QList<int>{3}));
+        QCOMPARE(editor.ErrorLines(), (std::vector<int>{3}));
+    }
+
     void theCheckChangesNothingElse() {
         Program p;
         p.source().menu.preprocandpass1window1->trigger();

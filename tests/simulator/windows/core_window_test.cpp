@@ -20,8 +20,8 @@ class CoreWindowTest : public QObject {
             QCOMPARE(core.Field(reg)->text(), QString("00 00 00 00"));
         QCOMPARE(core.ZeroLabel()->text(), QString("00 00 00 00"));
         QVERIFY(core.LevelButton(CoreWindow::T1T6)->isChecked());
-        QCOMPARE(core.NameLabel(16)->text(), QString("X16 a6)"));
-        QCOMPARE(core.NameLabel(5)->text(), QString("X5 (alt: t0)"));
+        QCOMPARE(core.NameLabel(16)->text(), QString("X16 (a6)"));
+        QCOMPARE(core.NameLabel(5)->text(), QString("X5 (t0)"));
         QCOMPARE(core.Field(2)->toolTip(), QString("указатель стека\nдесятичное: 0"));
         // Fields tell screen readers which register they hold.
         QCOMPARE(core.Field(10)->accessibleName(), QString("X10 (a0)"));

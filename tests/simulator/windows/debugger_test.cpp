@@ -2,6 +2,7 @@
 // student can watch, and step back, driven through the menu, the margin and the speed box.
 #include <QAccessible>
 #include <QComboBox>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -51,8 +52,9 @@ class DebuggerTest : public QObject {
         fixture::Program p;
         QCOMPARE(fixture::MenuTexts(p.form(), "Запуск"),
                  QStringList({"с начала", "продолжить", "1 инструкция", "шаг назад", "",
-                              "точка останова", "убрать все точки", "", "остановить", "",
-                              "сброс PC", "сброс машины"}));
+                              "точка останова", "убрать все точки", "", "пауза", "остановить",
+                              "", "сброс PC", "сброс машины"}));
+        QCOMPARE(p.form().Find("пауза")->shortcut(), QKeySequence(Qt::Key_Pause));
         QCOMPARE(p.form().Find("шаг назад")->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F7));
         QCOMPARE(p.form().Find("точка останова")->shortcut(), QKeySequence(Qt::Key_F2));
         QCOMPARE(p.form().Find("убрать все точки")->shortcut(),
@@ -197,6 +199,135 @@ class DebuggerTest : public QObject {
             QCOMPARE(p.core0().PC, pc);
         }
         p.form().Rv64Box()->setChecked(false);
+    }
+
+    // "пауза" (its key, menu item or button) during a run at full speed and during a watched
+    // run: the run returns after an instruction with the core still running, and "1 инструкция",
+    // "шаг назад" and "продолжить" go on from there. The status line says what happened in words.
+    void PauseStopsARunThatGoesOnLater() {
+        for (const QString& speed : {QString("макс."), QString("100")}) {
+            QTemporaryDir dir;
+            fixture::Program p;
+            p.dialogs.openAnswers = {fixture::WriteFile(dir, "loop.COD", kLoop)};
+            p.Trigger("загрузить...");
+            SetSpeed(p, speed);
+            QVERIFY(!p.form().PauseButton()->isEnabled());
+            bool enabledDuringRun = false;
+            p.pump.calls = 0;
+            p.pump.onCall = [&](long calls) {
+                if (calls != 30) return;
+                enabledDuringRun = p.form().PauseButton()->isEnabled();
+                p.form().PauseButton()->click();
+            };
+            p.Trigger("с начала");
+            p.pump.onCall = nullptr;
+            QVERIFY(enabledDuringRun);
+            QCOMPARE(p.core0().state, CoreState::Running);
+            QVERIFY(p.m->Paused);
+            QVERIFY(!p.form().PauseButton()->isEnabled());
+            const QString status = p.form().StatusLine()->text();
+            QVERIFY2(status.startsWith("пауза"), qPrintable(status));
+            QVERIFY2(status.contains("Shift+F9"), qPrintable(status));
+            const int64_t pc = p.core0().PC, x6 = p.core0().x[6];
+            p.Trigger("1 инструкция");
+            QCOMPARE(p.core0().state, CoreState::Running);
+            QCOMPARE(p.core0().PC, pc == 8 ? int64_t{0} : pc + 4);
+            p.Trigger("шаг назад");
+            QCOMPARE(p.core0().PC, pc);
+            QCOMPARE(p.core0().x[6], x6);
+            p.pump.calls = 0;
+            p.pump.onCall = [&](long calls) {
+                if (calls == 30) p.Trigger("пауза");
+            };
+            p.Trigger("продолжить");
+            p.pump.onCall = nullptr;
+            QCOMPARE(p.core0().state, CoreState::Running);
+            QVERIFY(p.core0().x[6] > x6);
+            // Without a run, "пауза" does nothing.
+            p.Trigger("пауза");
+            p.Trigger("1 инструкция");
+            QCOMPARE(p.core0().state, CoreState::Running);
+            SetSpeed(p, "макс.");  // the remembered choice as the other tests expect it
+        }
+    }
+
+    // The status line of the main window: the state in words, the PC, the instructions run since
+    // the start and why the program stopped.
+    void TheStatusLineSaysTheStateInWords() {
+        QTemporaryDir dir;
+        fixture::Program p;
+        const auto status = [&p] { return p.form().StatusLine()->text(); };
+        QVERIFY2(status().startsWith("нет программы"), qPrintable(status()));
+        p.dialogs.openAnswers = {fixture::WriteFile(dir, "small.COD", fixture::kSmall)};
+        p.Trigger("загрузить...");
+        QVERIFY2(status().startsWith("готово к старту"), qPrintable(status()));
+        QVERIFY2(status().contains("PC: 00 00 00 00"), qPrintable(status()));
+        p.Trigger("1 инструкция");
+        QVERIFY2(status().startsWith("пауза"), qPrintable(status()));
+        QVERIFY2(status().contains("PC: 00 00 00 04"), qPrintable(status()));
+        QVERIFY2(status().contains("инструкций выполнено: 1"), qPrintable(status()));
+        p.Trigger("продолжить");
+        QVERIFY2(status().startsWith("нормальное завершение"), qPrintable(status()));
+        QVERIFY2(status().contains("ECALL"), qPrintable(status()));
+        QVERIFY2(status().contains("инструкций выполнено: 3"), qPrintable(status()));
+
+        p.dialogs.openAnswers = {fixture::WriteFile(dir, "loop.COD", kLoop)};
+        p.Trigger("загрузить...");
+        PutCursorOn(p.form(), 2);
+        p.Trigger("точка останова");
+        p.Trigger("с начала");
+        QVERIFY2(status().startsWith("остановлена на точке останова"), qPrintable(status()));
+        QVERIFY2(status().contains("строка 3"), qPrintable(status()));
+        p.Trigger("убрать все точки");
+        p.pump.calls = 0;
+        p.pump.onCall = [&](long calls) {
+            if (calls == 20) p.form().Stop();
+        };
+        p.Trigger("продолжить");
+        p.pump.onCall = nullptr;
+        QVERIFY2(status().startsWith("аварийное завершение"), qPrintable(status()));
+        QVERIFY2(status().contains("остановлена командой \"остановить\""), qPrintable(status()));
+    }
+
+    // The line of the PC is scrolled into view, whole, after a run to its end, a breakpoint, a
+    // step back and a step, in a code box of a few lines; the cursor stays where it was.
+    void ThePcLineIsAlwaysInViewWhole() {
+        QTemporaryDir dir;
+        std::vector<std::string> code = {"# a long run of ADDI x6, x6, 1"};
+        for (int i = 0; i < 120; ++i) code.push_back("00 13 03 13");
+        code.push_back("00 00 00 73");
+        fixture::Program p;
+        p.form().resize(640, 300);
+        QApplication::processEvents();
+        p.dialogs.openAnswers = {fixture::WriteFile(dir, "long.COD", code)};
+        p.Trigger("загрузить...");
+        windows::CodeText* text = p.form().Code();
+        const auto inView = [&] {
+            const int line = p.form().HighlightedLine();
+            return line >= 0 && text->LineWhollyInView(line);
+        };
+        PutCursorOn(p.form(), 1);
+        p.Trigger("с начала");
+        QCOMPARE(p.form().HighlightedLine(), 121);
+        QVERIFY(inView());
+        QCOMPARE(text->textCursor().blockNumber(), 1);
+        for (int i = 0; i < 40; ++i) p.Trigger("шаг назад");
+        QCOMPARE(p.form().HighlightedLine(), 82);
+        QVERIFY(inView());
+        PutCursorOn(p.form(), 110);
+        p.Trigger("точка останова");
+        text->verticalScrollBar()->setValue(0);
+        p.Trigger("с начала");
+        QCOMPARE(p.form().HighlightedLine(), 110);
+        QVERIFY(inView());
+        text->verticalScrollBar()->setValue(text->verticalScrollBar()->maximum());
+        p.Trigger("сброс PC");
+        QCOMPARE(p.form().HighlightedLine(), 1);
+        QVERIFY(inView());
+        for (int step = 0; step < 30; ++step) {
+            p.Trigger("1 инструкция");
+            QVERIFY2(inView(), qPrintable(QString::number(step)));
+        }
     }
 
     // A run at full speed stopped by "остановить": the last cycles are undone one by one,

@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <QToolTip>
 
+#include "desktop/contrast.h"
 #include "fixture.h"
 #include "simulator/machine/processor.h"
 #include "simulator/windows/code_text.h"
@@ -44,12 +45,12 @@ class MainWindowTest : public QObject {
         // The menu in order, separators as empty texts.
         QCOMPARE(fixture::MenuTexts(p.form(), "Файл"),
                  QStringList({"загрузить...", "код ==> ОЗУ", "", "загрузить .WAT ...",
-                              "сохранить .WAT ..."}));
+                              "сохранить .WAT ...", "", "Выход"}));
         QCOMPARE(fixture::MenuTexts(p.form(), "Запуск"),
                  QStringList(
                      {"с начала", "продолжить", "1 инструкция", "шаг назад", "",
-                      "точка останова", "убрать все точки", "", "остановить", "", "сброс PC",
-                      "сброс машины"}));
+                      "точка останова", "убрать все точки", "", "пауза", "остановить", "",
+                      "сброс PC", "сброс машины"}));
         QCOMPARE(fixture::MenuTexts(p.form(), "Окна"),
                  QStringList({"расположение по умолчанию", "", "наблюдение значений",
                               "выполнение инструкций", "", "память", "", "имена регистров ABI", "",
@@ -595,6 +596,43 @@ class MainWindowTest : public QObject {
                                    &end);
         QCOMPARE(starts, (std::vector<int64_t>{-1, 0, -1, 4, -1, 6, -1, -1}));
         QCOMPARE(end, int64_t{10});
+    }
+
+    // Every colour painted by hand reads on a light and on a dark palette (a contrast of 4.5:1
+    // at least): the instruction column, the source beside it, the registers' names.
+    void ColoursReadOnALightAndADarkPalette_data() {
+        QTest::addColumn<QPalette>("palette");
+        QTest::newRow("light") << QApplication::palette();
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(0x20, 0x23, 0x26));
+        dark.setColor(QPalette::WindowText, QColor(0xFC, 0xFC, 0xFC));
+        dark.setColor(QPalette::Base, QColor(0x00, 0x00, 0x00));
+        dark.setColor(QPalette::AlternateBase, QColor(0x23, 0x26, 0x29));
+        dark.setColor(QPalette::Text, QColor(0xFC, 0xFC, 0xFC));
+        dark.setColor(QPalette::PlaceholderText, QColor(0x0E, 0x10, 0x11));
+        QTest::newRow("dark") << dark;
+    }
+    void ColoursReadOnALightAndADarkPalette() {
+        QFETCH(QPalette, palette);
+        const QPalette before = QApplication::palette();
+        QApplication::setPalette(palette);
+        {
+            fixture::Program p;
+            windows::CodeText* code = p.form().Code();
+            const QColor base = code->palette().color(QPalette::Base);
+            QVERIFY(desktop::ContrastRatio(code->InstructionColour(), base) >= 4.5);
+            QVERIFY(desktop::ContrastRatio(code->SourceColour(), base) >= 4.5);
+            windows::CoreWindow& core = p.app->coreWindow();
+            for (int reg = 0; reg <= windows::CoreWindow::kPc; ++reg) {
+                const QLabel* name = core.NameLabel(reg);
+                if (!name) continue;
+                const QPalette& own = name->palette();
+                QVERIFY2(desktop::ContrastRatio(own.color(QPalette::WindowText),
+                                                own.color(name->backgroundRole())) >= 4.5,
+                         qPrintable(name->text()));
+            }
+        }
+        QApplication::setPalette(before);
     }
 
     void TheHighlightedLine() {

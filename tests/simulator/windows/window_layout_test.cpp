@@ -137,6 +137,14 @@ class WindowLayoutTest : public QObject {
         }
         QVERIFY2(p.app->memoryWindow().VisibleRows() >= windows::MemoryWindow::kRowsAtLeast,
                  qPrintable(QString::number(p.app->memoryWindow().VisibleRows())));
+        // The code in sight: on a laptop's screen and larger, at least kCodeHeight pixels and
+        // kCodeLines lines of it (in 32-bit mode, where the core window is narrower).
+        if (!wide && area.width() >= 1280 && area.height() >= 740) {
+            const QPlainTextEdit* code = p.form().Prog();
+            const int high = code->viewport()->height();
+            QVERIFY2(high >= windows::kCodeHeight, qPrintable(QString::number(high)));
+            QVERIFY(high >= windows::kCodeLines * code->fontMetrics().lineSpacing());
+        }
         // The system information keeps its six lines in sight.
         QPlainTextEdit* info = p.form().SystemInfo();
         QVERIFY(info->document()->size().height() <= info->viewport()->height());
@@ -179,6 +187,44 @@ class WindowLayoutTest : public QObject {
         }
     }
 
+    // Ticking RV64I widens the core window: where it would then cover another window, every
+    // window goes to its place for the new width; where it covers none, nothing moves. (On a
+    // screen too small for the windows side by side, they stay where they are.)
+    void TheWidthSwitchLaysOutAgainWhereTheCoreWindowCovers() {
+        fixture::Program p;
+        windows::CoreWindow& core = p.app->coreWindow();
+        const QMargins frame = desktop::FrameMargins(p.form());
+        const auto frameOf = [&frame](const QWidget& w) {
+            return QRect(w.pos(), desktop::FrameSize(w.size(), frame));
+        };
+        // The main window right beside the core window: covered once the core window widens.
+        core.move(desktop::AvailableArea(&p.form()).topLeft());
+        p.form().move(frameOf(core).topRight() + QPoint(1, 0));
+        const QPoint mainBefore = p.form().pos();
+        p.form().Rv64Box()->click();
+        const WindowLayout l =
+            windows::LayOutWindows(desktop::AvailableArea(&p.form()), frame, p.app->Sizes());
+        if (l.form == WindowLayout::Form::Squeezed) {
+            QCOMPARE(p.form().pos(), mainBefore);
+            return;
+        }
+        QCOMPARE(core.pos(), l.core.topLeft());
+        QCOMPARE(p.form().pos(), l.main.topLeft());
+        QCOMPARE(p.app->watchWindow().pos(), l.watch.topLeft());
+        // Back to 32 bits, the core window narrower: it covers nothing, nothing moves (where the
+        // screen holds the windows side by side at all).
+        const QPoint mainAt = p.form().pos(), coreAt = core.pos();
+        p.form().Rv64Box()->click();
+        QCOMPARE(p.form().pos(), mainAt);
+        QCOMPARE(core.pos(), coreAt);
+        // A window closed stays closed.
+        p.app->memoryWindow().close();
+        p.form().move(frameOf(core).topRight() + QPoint(1, 0));
+        p.form().Rv64Box()->click();
+        QCOMPARE(core.pos(), l.core.topLeft());
+        QVERIFY(!p.app->memoryWindow().isVisible());
+    }
+
     // Places and sizes, which tool windows are open, and RV64I, from one start to the next; a
     // place on a screen that is gone is not used.
     void PlacesToolWindowsAndWidthAreRemembered() {
@@ -212,6 +258,44 @@ class WindowLayoutTest : public QObject {
         const QWidget& mem = p.app->memoryWindow();
         QVERIFY(desktop::AvailableArea().contains(
             QRect(mem.pos(), desktop::FrameSize(mem.size(), desktop::FrameMargins(p.form())))));
+    }
+
+    // Closing the main window (its close box, Alt+F4 or "Выход") keeps the windows open as they
+    // were, although the end of the program then closes the tool windows too; a tool window the
+    // student closed stays closed.
+    void ClosingTheProgramKeepsItsOpenWindows() {
+        const auto closeProgram = [](fixture::Program& p, bool byExit) {
+            if (byExit) {
+                p.Trigger("Выход");
+            } else {
+                p.form().close();
+            }
+            QVERIFY(!p.form().isVisible());
+            // As quitting does after the main window: every other window closes.
+            for (const QWidget* w : p.app->Windows()) const_cast<QWidget*>(w)->close();
+        };
+        {
+            fixture::Program p;
+            closeProgram(p, false);
+        }
+        for (bool byExit : {false, true}) {
+            fixture::Program p(false);
+            p.app->RestoreSettings();
+            p.app->Show();
+            for (QWidget* w : {static_cast<QWidget*>(&p.form()), static_cast<QWidget*>(&p.app->coreWindow()),
+                               static_cast<QWidget*>(&p.app->reportWindow()),
+                               static_cast<QWidget*>(&p.app->memoryWindow()),
+                               static_cast<QWidget*>(&p.app->watchWindow())})
+                QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
+            if (byExit) p.app->memoryWindow().close();
+            closeProgram(p, byExit);
+        }
+        fixture::Program p(false);
+        p.app->RestoreSettings();
+        p.app->Show();
+        QVERIFY(!p.app->memoryWindow().isVisible());
+        QVERIFY(p.app->watchWindow().isVisible() && p.app->coreWindow().isVisible());
+        QCOMPARE(p.form().Find("Выход")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     }
 
     // A file handed over is loaded as "загрузить..." loads the file it chose: the code text, the
