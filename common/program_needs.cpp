@@ -1,5 +1,7 @@
 #include "common/program_needs.h"
 
+#include <cctype>
+
 namespace common {
 namespace {
 
@@ -57,6 +59,31 @@ ProgramNeeds NeedsOfCode(const std::vector<uint8_t>& bytes) {
         at += 4;
     }
     return needs;
+}
+
+ProgramNeeds NeedsOfCodeLines(const std::vector<std::string>& lines) {
+    std::vector<uint8_t> bytes;
+    for (const std::string& line : lines) {
+        if (line.rfind("#++", 0) == 0) break;
+        std::vector<uint8_t> ofLine;
+        const std::string code = line.substr(0, line.find('#'));
+        for (size_t at = 0; at < code.size();) {
+            if (code[at] == ' ' || code[at] == '\t') {
+                ++at;
+                continue;
+            }
+            unsigned value = 0;
+            size_t digits = 0;
+            for (; at < code.size() && std::isxdigit(static_cast<unsigned char>(code[at]));
+                 ++at, ++digits)
+                value =
+                    value * 16 + static_cast<unsigned>(std::stoi(code.substr(at, 1), nullptr, 16));
+            if (digits != 2) return NeedsOfCode(bytes);  // not a line of bytes: stop here
+            ofLine.push_back(static_cast<uint8_t>(value));
+        }
+        bytes.insert(bytes.end(), ofLine.rbegin(), ofLine.rend());
+    }
+    return NeedsOfCode(bytes);
 }
 
 std::vector<std::string> NeedWords(const ProgramNeeds& needs) {

@@ -20,6 +20,9 @@ struct ProgramNeeds {
 };
 
 ProgramNeeds NeedsOfCode(const std::vector<uint8_t>& bytes);
+// The same from the lines of a code file or listing ("00 50 03 13 # Line 1; PC=0": the bytes of
+// an instruction most significant first), up to a core separator "#++".
+ProgramNeeds NeedsOfCodeLines(const std::vector<std::string>& lines);
 
 // The needs as words ("m", "rvc", "services") and back; an unknown word is ignored.
 std::vector<std::string> NeedWords(const ProgramNeeds& needs);

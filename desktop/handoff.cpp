@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalServer>
@@ -75,8 +76,9 @@ QString HandoffSocketPath(QString* why) {
     return folder.isEmpty() ? QString() : QDir(folder).filePath(kSocketName);
 }
 
-QByteArray LoadRequest(const QString& file) {
-    const QJsonObject request{{"request", "load"}, {"file", file}};
+QByteArray LoadRequest(const QString& file, const QStringList& needs) {
+    QJsonObject request{{"request", "load"}, {"file", file}};
+    if (!needs.isEmpty()) request.insert("needs", QJsonArray::fromStringList(needs));
     return QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n';
 }
 
@@ -89,7 +91,21 @@ QByteArray RefusedAnswer(const QString& reason) {
     return QJsonDocument(answer).toJson(QJsonDocument::Compact) + '\n';
 }
 
-QString FileOfRequest(const QByteArray& line, QString& reason) {
+namespace {
+
+// The needs of a request, or false when "needs" is not a short list of short words.
+bool NeedsOfRequest(const QJsonValue& value, QStringList& needs) {
+    if (!value.isArray() || value.toArray().size() > kMaxNeeds) return false;
+    for (const QJsonValue& need : value.toArray()) {
+        if (!need.isString() || need.toString().toUtf8().size() > kMaxNeedBytes) return false;
+        needs << need.toString();
+    }
+    return true;
+}
+
+}  // namespace
+
+QString FileOfRequest(const QByteArray& line, QString& reason, QStringList* needs) {
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(line, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
@@ -98,8 +114,11 @@ QString FileOfRequest(const QByteArray& line, QString& reason) {
         return {};
     }
     const QJsonObject request = document.object();
-    if (request.size() != 2 || request.value("request") != QJsonValue("load") ||
-        !request.value("file").isString()) {
+    QStringList named;
+    const bool withNeeds = request.size() == 3 && request.contains("needs");
+    if ((request.size() != 2 && !withNeeds) || request.value("request") != QJsonValue("load") ||
+        !request.value("file").isString() ||
+        (withNeeds && !NeedsOfRequest(request.value("needs"), named))) {
         reason = QCoreApplication::translate(
             "desktop", "неизвестный запрос: ожидались только \"request\":\"load\" и \"file\"");
         return {};
@@ -119,6 +138,7 @@ QString FileOfRequest(const QByteArray& line, QString& reason) {
     } else if (!info.isReadable()) {
         reason = file + QCoreApplication::translate("desktop", ": файл не читается");
     } else {
+        if (needs) *needs = named;
         return info.absoluteFilePath();
     }
     return {};
@@ -199,14 +219,20 @@ void HandoffServer::Read(QLocalSocket* connection) {
         return;
     }
     QString reason;
-    const QString file = FileOfRequest(request.line, reason);
+    QStringList needs;
+    const QString file = FileOfRequest(request.line, reason, &needs);
     if (file.isEmpty()) {
         Answer(connection, RefusedAnswer(reason));
         return;
     }
     Answer(connection, LoadingAnswer());
     QMetaObject::invokeMethod(
-        this, [this, file] { emit loadRequested(file); }, Qt::QueuedConnection);
+        this,
+        [this, file, needs] {
+            if (!needs.isEmpty()) emit needsGiven(needs);
+            emit loadRequested(file);
+        },
+        Qt::QueuedConnection);
 }
 
 void HandoffServer::Answer(QLocalSocket* connection, const QByteArray& answer) {
@@ -216,7 +242,9 @@ void HandoffServer::Answer(QLocalSocket* connection, const QByteArray& answer) {
     connection->disconnectFromServer();
 }
 
-SendResult SendLoadRequest(const QString& socketPath, const QString& file, int milliseconds) {
+namespace {
+
+SendResult SendRequest(const QString& socketPath, const QByteArray& request, int milliseconds) {
     using Status = SendResult::Status;
     QElapsedTimer clock;
     clock.start();
@@ -227,7 +255,7 @@ SendResult SendLoadRequest(const QString& socketPath, const QString& file, int m
     // A dead program's socket refuses at once.
     if (!socket.waitForConnected(std::min(1000, milliseconds)))
         return {Status::NoOneListens, socket.errorString()};
-    socket.write(LoadRequest(file));
+    socket.write(request);
     if (!socket.waitForBytesWritten(left())) return {Status::NoAnswer, socket.errorString()};
     QByteArray answer;
     while (!answer.contains('\n') && answer.size() <= kMaxAnswerBytes) {
@@ -240,6 +268,22 @@ SendResult SendLoadRequest(const QString& socketPath, const QString& file, int m
     if (result == "loading") return {Status::Loading, {}};
     if (result == "refused") return {Status::Refused, reply.value("reason").toString()};
     return {Status::NoAnswer, QCoreApplication::translate("desktop", "непонятный ответ")};
+}
+
+}  // namespace
+
+SendResult SendLoadRequest(const QString& socketPath, const QString& file, int milliseconds,
+                           const QStringList& needs) {
+    QElapsedTimer clock;
+    clock.start();
+    if (needs.isEmpty()) return SendRequest(socketPath, LoadRequest(file), milliseconds);
+    const SendResult withNeeds = SendRequest(socketPath, LoadRequest(file, needs), milliseconds);
+    // An Orvanta of an older version knows no needs: the file alone.
+    if (withNeeds.status != SendResult::Status::Refused) return withNeeds;
+    const SendResult plain =
+        SendRequest(socketPath, LoadRequest(file),
+                    std::max(0, milliseconds - static_cast<int>(clock.elapsed())));
+    return plain.status == SendResult::Status::Refused ? withNeeds : plain;
 }
 
 }  // namespace desktop

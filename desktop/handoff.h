@@ -3,18 +3,23 @@
 // checked to be the user's own); Quillet sends one request line and reads one answer line:
 //
 //   request   {"request":"load","file":"/home/anna/работы/sum 1.COD"}
+//             {"request":"load","file":"...","needs":["m","rvc","services"]}
 //   answer    {"result":"loading"}   or   {"result":"refused","reason":"..."}
 //
 // (JSON in UTF-8, each line ended by a line feed). A request is taken only when it is well-formed
 // and names a readable code file by its absolute path; anything else is refused with the reason,
-// and Orvanta loads nothing. A socket left behind by an Orvanta that ended without removing it
-// (a crash) is found dead and replaced by the next Orvanta that starts.
+// and Orvanta loads nothing. "needs" (the second form, from this version on) names the choices
+// the program needs (common/program_needs.h: multiply and divide, compressed code, the ECALL
+// services), which Orvanta turns on; an Orvanta of an older version refuses that form, and the
+// sender then asks again in the first. A socket left behind by an Orvanta that ended without
+// removing it (a crash) is found dead and replaced by the next Orvanta that starts.
 #pragma once
 
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QLocalServer;
 class QLocalSocket;
@@ -34,14 +39,18 @@ QString HandoffFolder(QString* why = nullptr);
 QString HandoffSocketPath(QString* why = nullptr);
 
 // The request line for a file, and the answer lines.
-QByteArray LoadRequest(const QString& file);
+QByteArray LoadRequest(const QString& file, const QStringList& needs = {});
+// A request names at most so many needs, each a word of at most kMaxNeedBytes bytes.
+inline constexpr qsizetype kMaxNeeds = 8;
+inline constexpr qsizetype kMaxNeedBytes = 16;
 QByteArray LoadingAnswer();
 QByteArray RefusedAnswer(const QString& reason);
 
 // The code file a request line names, or empty with the reason it is refused: not one JSON
-// object of exactly "request": "load" and "file", a file name that is not absolute, or no
-// readable code file (*.COD, any case) there.
-QString FileOfRequest(const QByteArray& line, QString& reason);
+// object of exactly "request": "load" and "file" (and "needs", a list of at most kMaxNeeds
+// short words), a file name that is not absolute, or no readable code file (*.COD, any case)
+// there. `needs` receives the needs named.
+QString FileOfRequest(const QByteArray& line, QString& reason, QStringList* needs = nullptr);
 
 // What the bytes of a request read so far come to: not yet a line, a line (without its line
 // feed) ready for FileOfRequest, or more than kMaxRequestBytes without a line feed.
@@ -67,6 +76,8 @@ class HandoffServer : public QObject {
     QString SocketPath() const { return socketPath_; }
 
   signals:
+    // A request with needs: they come just before the file's loadRequested.
+    void needsGiven(const QStringList& needs);
     void loadRequested(const QString& file);
 
   private:
@@ -87,7 +98,8 @@ struct SendResult {
 };
 // Never waits longer than `milliseconds` in all: no socket, or a dead one, is NoOneListens at
 // once.
+// With needs, a refusal (an older Orvanta) is followed by the request without them.
 SendResult SendLoadRequest(const QString& socketPath, const QString& file,
-                           int milliseconds = kRequestMilliseconds);
+                           int milliseconds = kRequestMilliseconds, const QStringList& needs = {});
 
 }  // namespace desktop

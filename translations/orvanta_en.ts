@@ -675,6 +675,37 @@ Released under the MIT licence (the file LICENSE).</translation>
     </message>
 </context>
 <context>
+    <name>windows::NeedsNotice</name>
+    <message>
+        <source>умножение и деление (M)</source>
+        <translation>multiply and divide (M)</translation>
+    </message>
+    <message>
+        <source>сжатые команды (RVC)</source>
+        <translation>compressed instructions (RVC)</translation>
+    </message>
+    <message>
+        <source>сервисы ECALL (ввод и вывод в окне &quot;Консоль&quot;)</source>
+        <translation>ECALL services (input and output in the &quot;Console&quot; window)</translation>
+    </message>
+    <message>
+        <source>Программе нужны: %1</source>
+        <translation>The program needs: %1</translation>
+    </message>
+    <message>
+        <source>включить</source>
+        <translation>turn on</translation>
+    </message>
+    <message>
+        <source>включить то, что нужно программе</source>
+        <translation>turn on what the program needs</translation>
+    </message>
+    <message>
+        <source>скрыть</source>
+        <translation>hide</translation>
+    </message>
+</context>
+<context>
     <name>windows::Orvanta</name>
     <message>
         <source>файл с кодом</source>

@@ -42,7 +42,8 @@ QString LocalSimulatorLink::Program() const {
 
 QString LocalSimulatorLink::Open(const QString& codeFile) {
     using Status = desktop::SendResult::Status;
-    desktop::SendResult sent = desktop::SendLoadRequest(socketPath_, codeFile);
+    desktop::SendResult sent =
+        desktop::SendLoadRequest(socketPath_, codeFile, desktop::kRequestMilliseconds, needs_);
     // The Orvanta this link started a moment ago: wait until it listens.
     if (sent.status == Status::NoOneListens && started_.isValid() &&
         started_.elapsed() < kStartingMilliseconds) {
@@ -51,7 +52,8 @@ QString LocalSimulatorLink::Open(const QString& codeFile) {
         while (sent.status == Status::NoOneListens &&
                waiting.elapsed() < kWaitForListenerMilliseconds) {
             QThread::msleep(100);
-            sent = desktop::SendLoadRequest(socketPath_, codeFile);
+            sent = desktop::SendLoadRequest(socketPath_, codeFile, desktop::kRequestMilliseconds,
+                                            needs_);
         }
     }
     switch (sent.status) {

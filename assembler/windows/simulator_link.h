@@ -16,6 +16,13 @@ class SimulatorLink {
     // Opens the code file in Orvanta. Empty when it was handed over; otherwise why not, for a
     // message box.
     virtual QString Open(const QString& codeFile) = 0;
+    // What the next file's program needs of the simulator's choices ("m", "rvc", "services";
+    // common/program_needs.h), handed over with it.
+    void SetNeeds(const QStringList& needs) { needs_ = needs; }
+    const QStringList& Needs() const { return needs_; }
+
+  protected:
+    QStringList needs_;
 };
 
 // Where the orvanta program is looked for before PATH: beside this program (an installed

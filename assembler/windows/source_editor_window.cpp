@@ -30,6 +30,7 @@
 #include "assembler/windows/preprocessing_window.h"
 #include "assembler/windows/typing_check.h"
 #include "assembler/windows/simulator_link.h"
+#include "common/program_needs.h"
 #include "common/textfile.h"
 
 namespace quillet {
@@ -611,6 +612,11 @@ void SourceEditorWindow::CompileToSimulator() {
         }
     }
     if (!simulator_) return;
+    // What the program needs of Orvanta's choices goes with it.
+    QStringList needs;
+    for (const std::string& need : common::NeedWords(common::NeedsOfCodeLines(lines)))
+        needs << QString::fromStdString(need);
+    simulator_->SetNeeds(needs);
     const QString why = simulator_->Open(QFileInfo(code).absoluteFilePath());
     if (!why.isEmpty()) ErrorBox(why.toStdString());
 }

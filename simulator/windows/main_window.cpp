@@ -39,6 +39,8 @@
 #include "simulator/windows/console_window.h"
 #include "simulator/windows/core_window.h"
 #include "simulator/windows/display.h"
+#include "simulator/windows/ecall_choice.h"
+#include "simulator/windows/needs_notice.h"
 #include "simulator/windows/core_help_window.h"
 #include "simulator/windows/register_help_window.h"
 #include "simulator/windows/look.h"
@@ -146,6 +148,9 @@ MainWindow::MainWindow(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& di
     buttons->addStretch();
     upper->addLayout(buttons);
     top->addLayout(upper);
+    needs_ = new NeedsNotice(central);
+    top->addWidget(needs_);
+    connect(needs_, &NeedsNotice::turnOn, this, &MainWindow::TurnOn);
 
     prog_ = new CodeText(m, central);
     prog_->setObjectName("Prog");
@@ -614,6 +619,15 @@ void MainWindow::LoadCodeFrom(const std::string& path) {
     lineStarts_ = LineAddresses(lines, &codeEnd_);
     lineStartsValid_ = true;
     EndCommand();
+    // What the program needs of the choices that are off, offered in one line.
+    std::vector<uint8_t> code;
+    for (const std::string& line : lines) {
+        if (line == "#++") break;
+        const std::vector<uint8_t> bytes = machine::CodeLineBytes(line);
+        code.insert(code.end(), bytes.begin(), bytes.end());
+    }
+    const common::ProgramNeeds needs = common::NeedsOfCode(code);
+    needs_->Offer({needs.m && !m_.ExtensionM, needs.rvc && !m_.Rvc, needs.services && !m_.Services});
 
     // A settings file of the same name is offered: prog.COD gives prog.wat.
     const QString chosen = Q(path);
@@ -866,6 +880,16 @@ void MainWindow::ResetProgramCounter() {
     history_.Restart();
     if (tools_.watchWindow) tools_.watchWindow->RefreshWatch();
     EndCommand();
+}
+
+void MainWindow::TurnOn(const common::ProgramNeeds& needs) {
+    if (needs.rvc) rvc_->setChecked(true);
+    if (needs.m) extensionM_->setChecked(true);
+    if (needs.services && !m_.Services && tools_.console) {
+        tools_.console->Ecall()->SetServices(true);
+        if (m_.cores[0].state == machine::CoreState::ReadyToStart && !running_)
+            ResetProgramCounter();
+    }
 }
 
 void MainWindow::StepBack() {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/program_needs.h"
 #include "simulator/machine/history.h"
 #include "simulator/machine/machine.h"
 
@@ -25,6 +26,7 @@ namespace windows {
 class CodeText;
 class ConsoleWindow;
 class Dialogs;
+class NeedsNotice;
 class WatchWindow;
 class CoreHelpWindow;
 class RegisterHelpWindow;
@@ -148,6 +150,11 @@ class MainWindow : public QMainWindow {
     QCheckBox* RvcBox() const { return rvc_; }
     // Multiply and divide run while it is ticked (a remembered choice).
     QCheckBox* MBox() const { return extensionM_; }
+    // The notice over the code text when a loaded program needs a choice that is off.
+    NeedsNotice* Needs() const { return needs_; }
+    // Turns on the choices a program needs (the notice's button, a file handed over with its
+    // needs); the ECALL services set sp of a program that has not started yet.
+    void TurnOn(const common::ProgramNeeds& needs);
     QLabel* WidthLabel() const { return widthLabel_; }
     QPushButton* LoadButton() const { return load_; }
     QPushButton* RunButton() const { return run_; }
@@ -250,6 +257,7 @@ class MainWindow : public QMainWindow {
     QCheckBox* rv64_ = nullptr;
     QCheckBox* rvc_ = nullptr;
     QCheckBox* extensionM_ = nullptr;
+    NeedsNotice* needs_ = nullptr;
     QLabel* widthLabel_ = nullptr;
     QPushButton* load_ = nullptr;
     QPushButton* run_ = nullptr;

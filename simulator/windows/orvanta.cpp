@@ -266,6 +266,13 @@ void Orvanta::OpenCodeFile(const QString& path) {
 }
 
 void Orvanta::Serve(desktop::HandoffServer& server) {
+    // What the program needs (Quillet's "в симулятор") is turned on before it loads.
+    QObject::connect(&server, &desktop::HandoffServer::needsGiven, mainWindow_.get(),
+                     [this](const QStringList& needs) {
+                         std::vector<std::string> words;
+                         for (const QString& need : needs) words.push_back(need.toStdString());
+                         mainWindow_->TurnOn(common::NeedsOfWords(words));
+                     });
     QObject::connect(&server, &desktop::HandoffServer::loadRequested, mainWindow_.get(),
                      [this](const QString& file) { OpenCodeFile(file); });
 }

@@ -41,6 +41,15 @@ TEST(ProgramNeeds, FoundInTheCode) {
     }
 }
 
+TEST(ProgramNeeds, FoundInTheLinesOfACodeFile) {
+    EXPECT_EQ(NeedsOfCodeLines({"# a comment", "04 00 08 93 # Line 1; PC=0", "", "00 00 00 73"}),
+              (ProgramNeeds{false, false, true}));
+    EXPECT_EQ(NeedsOfCodeLines({"48 A9", "00 00 00 73"}), (ProgramNeeds{false, true, true}));
+    // Up to the second core's code only.
+    EXPECT_EQ(NeedsOfCodeLines({"00 00 00 13", "#++", "02 55 05 33"}), ProgramNeeds{});
+    EXPECT_EQ(NeedsOfCodeLines({"02 55 05 33"}), (ProgramNeeds{true, false, false}));
+}
+
 TEST(ProgramNeeds, WordsGoBothWays) {
     const ProgramNeeds all{true, true, true};
     EXPECT_EQ(NeedWords(all), (std::vector<std::string>{"m", "rvc", "services"}));

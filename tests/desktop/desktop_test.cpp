@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -339,6 +341,36 @@ class DesktopTest : public QObject {
         const RequestSoFar request = ReadRequestSoFar(buffer);
         QCOMPARE(int(request.kind), kind);
         QCOMPARE(request.line, line);
+    }
+
+    // A request with the program's needs gives them with the file; "needs" that is not a short
+    // list of short words refuses the request as any unknown request.
+    void handoffRequestsWithNeeds() {
+        QTemporaryDir dir;
+        const QString prog = dir.filePath("prog.COD");
+        QFile f(prog);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("00 00 00 73\r\n");
+        f.close();
+        QString why;
+        QStringList needs;
+        QCOMPARE(FileOfRequest(LoadRequest(prog, {"m", "services"}).trimmed(), why, &needs), prog);
+        QCOMPARE(needs, QStringList({"m", "services"}));
+        needs.clear();
+        QCOMPARE(FileOfRequest(LoadRequest(prog).trimmed(), why, &needs), prog);
+        QVERIFY(needs.isEmpty());
+        const QByteArray file = QJsonDocument(QJsonArray{prog}).toJson(QJsonDocument::Compact);
+        const QByteArray path = file.mid(1, file.size() - 2);  // the file name as JSON text
+        for (const QByteArray& bad :
+             {QByteArray("\"m\""), QByteArray("[1]"), QByteArray("[\"a\",\"b\",\"c\",\"d\",\"e\","
+                                                         "\"f\",\"g\",\"h\",\"i\"]"),
+              QByteArray("[\"") + QByteArray(17, 'x') + "\"]"}) {
+            const QByteArray line =
+                "{\"request\":\"load\",\"file\":" + path + ",\"needs\":" + bad + "}";
+            why.clear();
+            QCOMPARE(FileOfRequest(line, why, &needs), QString());
+            QVERIFY2(why.contains("неизвестный запрос"), qPrintable(why + " " + line));
+        }
     }
 };
 

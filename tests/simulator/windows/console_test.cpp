@@ -8,6 +8,7 @@
 #include "simulator/machine/processor.h"
 #include "simulator/windows/console_window.h"
 #include "simulator/windows/ecall_choice.h"
+#include "simulator/windows/needs_notice.h"
 
 using machine::CoreState;
 
@@ -111,6 +112,37 @@ class ConsoleTest : public QObject {
         p.app->Flush();
         QVERIFY2(p.app->consoleWindow().Status()->text().contains("выключены"),
                  qPrintable(p.app->consoleWindow().Status()->text()));
+    }
+
+    void aLoadedProgramThatNeedsAChoiceIsOfferedItInOneLine() {
+        fixture::Program p;
+        windows::NeedsNotice* notice = p.form().Needs();
+        // The reading program needs the services: offered, and the button turns them on.
+        p.dialogs.openAnswers = {fixture::WriteFile(dir_, "read.COD", kReadPrint)};
+        p.Trigger("загрузить...");
+        QVERIFY(notice->isVisible());
+        QVERIFY2(notice->Text()->text().contains("сервисы ECALL"),
+                 qPrintable(notice->Text()->text()));
+        QVERIFY(!notice->Text()->text().contains("(M)"));
+        QVERIFY(p.messages.shown.empty());  // a line, not a box
+        QTest::mouseClick(notice->TurnOnButton(), Qt::LeftButton);
+        QVERIFY(!notice->isVisible());
+        QVERIFY(p.m->Services);
+        QCOMPARE(p.core0().x[2], machine::RamSize);  // the program starts with its stack
+        // A program that needs nothing more is offered nothing; M and RVC are found too.
+        p.dialogs.openAnswers = {fixture::WriteFile(dir_, "small.COD", fixture::kSmall)};
+        p.Trigger("загрузить...");
+        QVERIFY(!notice->isVisible());
+        // MUL a0, a0, t0; C.LI a7, 10; ECALL
+        p.dialogs.openAnswers = {
+            fixture::WriteFile(dir_, "mul.COD", {"02 55 05 33", "48 A9", "00 00 00 73"})};
+        p.Trigger("загрузить...");
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->Missing(), (common::ProgramNeeds{true, true, false}));
+        QTest::mouseClick(notice->TurnOnButton(), Qt::LeftButton);
+        QVERIFY(p.form().MBox()->isChecked() && p.m->ExtensionM);
+        QVERIFY(p.form().RvcBox()->isChecked() && p.m->Rvc);
+        QSettings().remove("machine/rvc");
     }
 
     void theChoicesAreRememberedAndTheConsoleIsAWindowOfTheProgram() {
