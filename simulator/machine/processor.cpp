@@ -124,7 +124,8 @@ void StepAll(Machine& m) {
 
 bool AtBreakpointNow(const Machine& m) {
     for (const Core& c : m.cores) {
-        if (Active(c.state) && m.breakpoints.Has(static_cast<uint64_t>(c.PC))) return true;
+        if (!Active(c.state)) continue;
+        if (m.breakpoints.Has(static_cast<uint64_t>(c.PC)) || m.conditions.At(c.PC)) return true;
     }
     return false;
 }
@@ -149,7 +150,7 @@ void RunProgram(Machine& m, bool passBreakpoint) {
             m.events->CyclesRan(ran);
             m.events->ProcessEvents();
         }
-        if (!any || m.AtBreakpoint) break;
+        if (!any || m.AtBreakpoint || m.stop.why != StopWhy::None) break;
     }
 }
 

@@ -756,6 +756,34 @@ bool Active(CoreState s) {
     return s == CoreState::ReadyToStart || s == CoreState::Running;
 }
 
+void StopAtBreakpoint(Machine& m) {
+    const int64_t pc = m.cores[0].PC;
+    m.stop = StopReason{StopWhy::Break, pc, pc, 0, 0, 0};
+    m.AtBreakpoint = true;
+}
+
+// The run while watchpoints or conditions are set: the ordinary cycle, checked around each one.
+[[gnu::noinline]] uint64_t RunChecked(Machine& m, const uint64_t allowed) {
+    uint64_t cycles = allowed;
+    StartChecks(m);
+    while (cycles > 0 && Active(m.cores[0].state)) {
+        const int64_t pc = m.cores[0].PC;
+        if (m.breakpoints.Has(static_cast<uint64_t>(pc))) {
+            StopAtBreakpoint(m);
+            break;
+        }
+        if (StopBefore(m)) {
+            m.AtBreakpoint = true;
+            break;
+        }
+        StepAll(m);
+        --cycles;
+        if (StopAfter(m, pc)) break;
+    }
+    m.ramAfterRun = m.RAM;
+    return allowed - cycles;
+}
+
 }  // namespace
 
 void ForgetCode(Machine& m, int64_t address, int size) {
@@ -773,11 +801,14 @@ uint64_t RunCycles(Machine& m, const uint64_t allowed) {
     uint64_t cycles = allowed;
     const bool breaks = m.breakpoints.Any();
     m.AtBreakpoint = false;
+    m.stop = StopReason{};
+    if (m.watchpoints.Any() || m.conditions.Any()) [[unlikely]]
+        return RunChecked(m, allowed);
     // RAM written since the last run other than through WriteMem (a load, a step back).
     if (m.filledCount > 0 && m.RAM != m.ramAfterRun) ForgetChangedCode(m);
     while (cycles > 0 && Active(m.cores[0].state)) {
         if (breaks && m.breakpoints.Has(static_cast<uint64_t>(m.cores[0].PC))) {
-            m.AtBreakpoint = true;
+            StopAtBreakpoint(m);
             break;
         }
         if (!Unwatched(m)) {
@@ -815,7 +846,7 @@ uint64_t RunCycles(Machine& m, const uint64_t allowed) {
         if (exit == Exit::Done) continue;
         if (exit == Exit::Miss && FillAt(m, st.pc)) continue;
         if (breaks && m.breakpoints.Has(st.pc)) {
-            m.AtBreakpoint = true;
+            StopAtBreakpoint(m);
             break;
         }
         StepAll(m);
