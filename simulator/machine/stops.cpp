@@ -114,19 +114,21 @@ bool StopBefore(Machine& m) {
     return stop;
 }
 
+bool StopAtWatchHit(Machine& m) {
+    if (!m.watchpoints.hit) return false;
+    const WatchHit& h = m.watchpoints.last;
+    m.watchpoints.hit = false;
+    m.stop = StopReason{h.write ? StopWhy::Write : StopWhy::Read,
+                        h.pc,
+                        h.address,
+                        h.size,
+                        h.oldValue,
+                        h.newValue};
+    return true;
+}
+
 bool StopAfter(Machine& m, int64_t pcBefore) {
-    bool stop = false;
-    if (m.watchpoints.hit) {
-        const WatchHit& h = m.watchpoints.last;
-        m.watchpoints.hit = false;
-        m.stop = StopReason{h.write ? StopWhy::Write : StopWhy::Read,
-                            h.pc,
-                            h.address,
-                            h.size,
-                            h.oldValue,
-                            h.newValue};
-        stop = true;
-    }
+    bool stop = StopAtWatchHit(m);
     for (ConditionalBreak& b : m.conditions.List()) {
         if (!b.enabled || b.address >= 0) continue;
         const bool was = b.held;

@@ -79,5 +79,7 @@ bool StopBefore(Machine& m);
 // After a cycle: true (and Machine::stop set) when it touched a watched range or made a
 // condition without an address true.
 bool StopAfter(Machine& m, int64_t pcBefore);
+// After a cycle: true (and Machine::stop set) when it touched a watched range.
+bool StopAtWatchHit(Machine& m);
 
 }  // namespace machine
