@@ -767,7 +767,8 @@ void StopAtBreakpoint(Machine& m) {
     m.AtBreakpoint = true;
 }
 
-// The run while watchpoints or conditions are set: the ordinary cycle, checked around each one.
+// The run while conditions are set: the ordinary cycle, checked around each one (watchpoints
+// too).
 [[gnu::noinline]] uint64_t RunChecked(Machine& m, const uint64_t allowed) {
     uint64_t cycles = allowed;
     StartChecks(m);

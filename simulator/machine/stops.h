@@ -1,7 +1,9 @@
 // The stops a run checks as it goes: watchpoints (watchpoints.h), breakpoints that carry a
 // condition or a hit count, and conditions without an address ("stop when"). While none is
-// set the run loop never looks at them; while any is, the run goes cycle by cycle through the
-// ordinary cycle and asks StopBefore and StopAfter around each one (run_loop.cpp).
+// set the run loop never looks at them. While watchpoints alone are set, the fast loop leaves
+// every load and store to the ordinary cycle and the run stops after one that touched a range
+// (StopAtWatchHit); while a condition is set, the run goes cycle by cycle through the ordinary
+// cycle and asks StopBefore and StopAfter around each one (run_loop.cpp).
 //
 // A conditional breakpoint stops before the instruction at its address, as a breakpoint does,
 // when its condition holds there, from its hitCount-th such arrival on. A condition without an
