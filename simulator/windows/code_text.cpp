@@ -6,8 +6,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QKeyEvent>
 #include <QTextBlock>
+#include <QToolTip>
 
+#include "simulator/machine/explain.h"
+#include "simulator/machine/loader.h"
 #include "simulator/windows/look.h"
 #include "simulator/windows/seams.h"
 
@@ -144,7 +148,67 @@ void CodeText::SetSourceLines(std::vector<std::string> lines) {
 QString CodeText::Instruction(int line) const {
     const QTextBlock block = document()->findBlockByNumber(line);
     if (!block.isValid()) return {};
-    return Q(machine::DisassembleLine(block.text().toStdString(), m_.BitMode, names_));
+    return Q(machine::DisassembleLine(block.text().toStdString(), m_.BitMode, names_,
+                                      m_.ExtensionM));
+}
+
+bool CodeText::WordOf(int line, uint32_t& word) const {
+    const QTextBlock block = document()->findBlockByNumber(line);
+    if (!block.isValid()) return false;
+    const std::vector<uint8_t> bytes = machine::CodeLineBytes(block.text().toStdString());
+    if (bytes.empty() || static_cast<int>(bytes.size()) != machine::InstructionBytes(bytes[0]))
+        return false;
+    if (bytes.size() != 2 && bytes.size() != 4) return false;
+    word = 0;
+    for (size_t k = bytes.size(); k-- > 0;) word = word << 8 | bytes[k];
+    return true;
+}
+
+QString CodeText::Explanation(int line) const {
+    uint32_t word = 0;
+    if (!WordOf(line, word)) return {};
+    machine::ExplainSwitches switches;
+    switches.bitMode = m_.BitMode;
+    switches.rvc = m_.Rvc;
+    switches.extensionM = m_.ExtensionM;
+    switches.pc = lineAddress_ ? lineAddress_(line) : -1;
+    const bool english = m_.texts == &machine::TextsFor(machine::Language::English);
+    const machine::ExplainTexts& texts =
+        machine::ExplainTextsFor(english ? machine::Language::English : machine::Language::Russian);
+    QStringList lines;
+    for (const std::string& text :
+         machine::ExplanationLines(machine::Explain(word, switches, texts), texts))
+        lines << Q(text);
+    return lines.join('\n');
+}
+
+void CodeText::ShowExplanation(int line, const QPoint& globalPos) {
+    const QString text = Explanation(line);
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        return;
+    }
+    // Preformatted, so that the fields' columns line up; the tooltip's own palette keeps it
+    // readable in light and dark.
+    QToolTip::showText(globalPos, "<pre>" + text.toHtmlEscaped() + "</pre>", viewport());
+}
+
+bool CodeText::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        ShowExplanation(LineAt(help->pos().y()), help->globalPos());
+        return true;
+    }
+    return QPlainTextEdit::viewportEvent(event);
+}
+
+void CodeText::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_I && event->modifiers() == Qt::ControlModifier) {
+        const QRect at = cursorRect();
+        ShowExplanation(textCursor().blockNumber(), viewport()->mapToGlobal(at.bottomLeft()));
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
 }
 
 QString CodeText::SourceLine(int line) const {

@@ -5,6 +5,8 @@
 // never reads it, and it follows the text as it is edited or scrolled.
 // A margin on the left shows the breakpoints (a red mark on the line of a breakpoint's address);
 // a click in it asks for the breakpoint on that line to be toggled.
+// Hovering over a line, or Ctrl+I on the line of the cursor, shows its instruction explained in a
+// tooltip (machine::Explain: its fields, assembly text and meaning, in the machine's language).
 #pragma once
 
 #include <QPlainTextEdit>
@@ -31,6 +33,8 @@ class CodeText : public QPlainTextEdit {
     // What the column shows beside line n (from 0): empty for a line without an instruction.
     QString Instruction(int line) const;
     QString SourceLine(int line) const;
+    // The instruction of line n explained, as lines of plain text; empty for a line without one.
+    QString Explanation(int line) const;
 
     // The RAM address a line (from 0) loads to, or -1; the margin marks a line whose address
     // holds a breakpoint.
@@ -48,9 +52,15 @@ class CodeText : public QPlainTextEdit {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // The word of a code line that holds one whole 16-bit or 32-bit instruction.
+    bool WordOf(int line, uint32_t& word) const;
+    void ShowExplanation(int line, const QPoint& globalPos);
+
     QWidget* margin_ = nullptr;
     std::function<int64_t(int line)> lineAddress_;
     const machine::Machine& m_;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QToolTip>
 
 #include "fixture.h"
 #include "simulator/machine/processor.h"
@@ -270,6 +271,31 @@ class MainWindowTest : public QObject {
         p.dialogs.openAnswers = {fixture::WriteFile(dir, "other.COD", fixture::kSmall)};
         p.Trigger("загрузить...");
         QVERIFY(!code->HasSource());
+        QVERIFY(p.messages.shown.empty());
+    }
+
+    // Each line's instruction explained: its fields, meaning and, for a branch, its target by the
+    // line's address; shown as a tooltip on hover and with Ctrl+I on the cursor's line.
+    void TheInstructionColumnExplainsEachLine() {
+        QTemporaryDir dir;
+        fixture::Program p;
+        p.dialogs.openAnswers = {fixture::WriteFile(
+            dir, "e.COD", {"00 50 03 13", "# a comment", "FE 03 1E E3", "00 00 00 73"})};
+        p.Trigger("загрузить...");
+        windows::CodeText* code = p.form().Code();
+        const QString addi = code->Explanation(0);
+        QVERIFY2(addi.startsWith("ADDI X6, X0, 5\n  imm[11:0]  31..20  000000000101  5\n"),
+                 qPrintable(addi));
+        QVERIFY2(addi.endsWith("  x6 := x0 + 5"), qPrintable(addi));
+        QCOMPARE(code->Explanation(1), QString());
+        // BNE X6, X0, -4 at address 4: its target is 0.
+        QVERIFY2(code->Explanation(2).contains("если x6 ≠ x0, то PC := PC - 4 (адрес 0x0000)"),
+                 qPrintable(code->Explanation(2)));
+        QTextCursor third(p.form().Prog()->document()->findBlockByNumber(2));
+        code->setTextCursor(third);
+        code->setFocus();
+        QTest::keyClick(code, Qt::Key_I, Qt::ControlModifier);
+        QVERIFY2(QToolTip::text().contains("BNE X6, X0, -4"), qPrintable(QToolTip::text()));
         QVERIFY(p.messages.shown.empty());
     }
 
