@@ -50,13 +50,15 @@ const std::vector<std::string> kTenLoop = {
 };
 constexpr int64_t kTenLoopInstructions = 5 + 10 * 1000000 + 1;
 
-// What a debugging session adds to a run: breakpoints that are never hit, a history.
+// What a debugging session adds to a run: breakpoints that are never hit, a history, a watched
+// word that is never written (it sends the run through the checked ordinary cycle).
 struct Debugging {
     int breakpoints = 0;
     bool history = false;
     // The ECALL services on (a course's setting), the program ending through service 10: the
     // loop itself has no ECALL, so it should run as fast as without them.
     bool services = false;
+    bool watchedWord = false;
 };
 
 void RunLoop(benchmark::State& state, bool reportOn, int width = 32,
@@ -77,6 +79,7 @@ void RunLoop(benchmark::State& state, bool reportOn, int width = 32,
         // Past the end of the code: never reached.
         for (int k = 0; k < debugging.breakpoints; ++k) m.breakpoints.Set(40 + 40 * k, true);
         if (debugging.history) m.history = history.get();
+        if (debugging.watchedWord) m.watchpoints.Add({2048, 4, WatchKind::Write});
         state.ResumeTiming();
         RunProgram(m);
         historyBytes = history->Bytes();
@@ -119,7 +122,12 @@ void BM_RunReportOffHistory(benchmark::State& state) {
 void BM_RunDefaultFlagsHistory(benchmark::State& state) {
     RunLoop(state, true, 32, kLoop, false, {0, true});
 }
+// One watched word, never written: the whole run goes through the checked ordinary cycle.
+void BM_RunReportOffWatchedWord(benchmark::State& state) {
+    RunLoop(state, false, 32, kLoop, false, {0, false, true});
+}
 BENCHMARK(BM_RunReportOffThreeBreakpoints)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RunReportOffWatchedWord)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RunReportOffHistory)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RunDefaultFlagsHistory)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -139,6 +147,7 @@ void PrepareRun(Machine& m, History& history, const std::vector<std::string>& pr
     // At the last words of RAM: never reached.
     for (int k = 0; k < debugging.breakpoints; ++k) m.breakpoints.Set(RamSize - 4 - 8 * k, true);
     if (debugging.history) m.history = &history;
+    if (debugging.watchedWord) m.watchpoints.Add({2048, 4, WatchKind::Write});
 }
 
 // Runs a whole program to its normal end: `instructions` is how many it runs.
@@ -169,7 +178,11 @@ void BM_TenLoopDebugging(benchmark::State& state) {
 }
 BENCHMARK(BM_TenLoopReportOff)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_TenLoopDefaultFlags)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+void BM_TenLoopWatchedWord(benchmark::State& state) {
+    RunToEnd(state, kTenLoop, kTenLoopInstructions, false, {0, false, true});
+}
 BENCHMARK(BM_TenLoopDebugging)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_TenLoopWatchedWord)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // bench/workloads/calls.COD, read once.
 const std::vector<std::string>& CallsProgram() {

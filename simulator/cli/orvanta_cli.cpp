@@ -4,13 +4,15 @@
 //
 //   orvanta-cli [--lang ru|en] [--rv64] [--rvc] [--m] [--services] [--max-cycles N]
 //               [--report FILE|-] [--report-limit BYTES] [--json] [--dump ADDR:BYTES]...
-//               [--trace FILE.jsonl [--trace-limit BYTES]] FILE.COD...
+//               [--trace FILE.jsonl [--trace-limit BYTES]] [--watch-write ADDR[:BYTES]]
+//               [--watch-read ADDR[:BYTES]] [--break ADDR] [--break-if EXPR] FILE.COD...
 //   orvanta-cli --disassemble [--rv64] [--m] [--abi] FILE.COD...
 //   orvanta-cli --explain [--lang ru|en] [--rv64] [--rvc] [--m] WORD...
 //   orvanta-cli --check CHECKS.toml [--gradebook FILE.csv] [-j N] FILE.COD|FILE.ASM...
 //
 // Exit status, the largest over the files: 0 normal end, 1 abnormal end, 2 usage error or a
-// file that cannot be read, loaded or written, 3 stopped at the cycle limit; 4 more when the
+// file that cannot be read, loaded or written, 3 stopped at the cycle limit, 8 stopped by a
+// watchpoint, a breakpoint or a condition; 4 more when the
 // report or the trace was cut at its size limit. With --check (grade_command.h): 0 every check
 // passed, 1 a check failed, 2 a file that cannot be read or written.
 #include <algorithm>
@@ -35,6 +37,7 @@
 #include "simulator/machine/explain.h"
 #include "simulator/machine/hex.h"
 #include "simulator/machine/loader.h"
+#include "simulator/machine/condition.h"
 #include "simulator/machine/machine.h"
 #include "simulator/machine/processor.h"
 #include "simulator/machine/services.h"
@@ -46,6 +49,8 @@ using headless::CycleLimit;
 using headless::JsonString;
 
 constexpr uint64_t kDefaultReportLimit = 64u << 20;
+// The exit status of a run stopped by a watchpoint, a breakpoint or a condition.
+constexpr int kStoppedStatus = 8;
 
 // The command's own texts. With no --lang they are English and the machine's texts Russian,
 // as they always were; --lang chooses one language for both.
@@ -81,6 +86,14 @@ struct CliTexts {
     const char* explainAlone;
     const char* noWord;
     const char* badWord;  // %1 the argument
+    // The stops of --watch-write, --watch-read, --break, --break-if.
+    const char* badRange;       // %1 the option, %2 the value
+    const char* badBreak;       // %1 the value
+    const char* badCondition;   // %1 the condition, %2 what is wrong
+    const char* stoppedWrite;   // %1 address, %2 pc, %3 old value, %4 new value, %5 bytes
+    const char* stoppedRead;    // %1 address, %2 pc, %3 value, %4 bytes
+    const char* stoppedBreak;   // %1 address
+    const char* stoppedCondition;  // %1 pc of the instruction after which it held, %2 pc now
 };
 
 constexpr CliTexts kEnglish = {
@@ -89,6 +102,8 @@ constexpr CliTexts kEnglish = {
         "                   [--report FILE|-] [--report-limit BYTES] [--json]\n"
         "                   [--dump ADDR:BYTES]... [--trace FILE.jsonl [--trace-limit BYTES]]\n"
         "                   FILE.COD...\n"
+        "                   [--watch-write ADDR[:BYTES]] [--watch-read ADDR[:BYTES]]\n"
+        "                   [--break ADDR] [--break-if EXPR]\n"
         "       orvanta-cli --disassemble [--rv64] [--m] [--abi] FILE.COD...\n"
         "       orvanta-cli --explain [--lang ru|en] [--rv64] [--rvc] [--m] WORD...\n"
         "       orvanta-cli [--lang ru|en] --check CHECKS.toml [--gradebook FILE.csv] [-j N]\n"
@@ -137,13 +152,30 @@ constexpr CliTexts kEnglish = {
         "  --gradebook FILE.csv\n"
         "                   with --check: also write a CSV gradebook (UTF-8, a row per file)\n"
         "  -j N             with --check: grade on N threads (default: one per core)\n"
+        "  --watch-write ADDR[:BYTES]\n"
+        "                   stop right after an instruction that writes a byte of the BYTES\n"
+        "                   bytes (default 4) at ADDR (decimal or 0x...)\n"
+        "  --watch-read ADDR[:BYTES]\n"
+        "                   the same for a load that reads one of them\n"
+        "  --break ADDR     stop before the instruction at ADDR\n"
+        "  --break-if EXPR  stop after the instruction after which EXPR became true, such as\n"
+        "                   'x10 == 5', 'a0 >= 100 && t1 != 0', 'mem32[0x100] == 55',\n"
+        "                   'pc == 0x40': registers x0..x31 or ABI names, pc, mem8, mem16,\n"
+        "                   mem32, mem64[ADDR], numbers, == != < <= > >=, && ||, ( )\n"
+        "                   These four may be repeated; the run stops at the first stop met.\n"
+        "                   With --json the line then gains \"stopped\": {\"why\": \"write\",\n"
+        "                   \"read\", \"break\" or \"condition\", \"pc\": the instruction that\n"
+        "                   wrote or read (the breakpoint's address; for a condition the PC\n"
+        "                   when it first held), \"address\": the address written or read (the\n"
+        "                   breakpoint's; for a condition the instruction after which it held)}\n"
         "  --disassemble    run nothing: list each file's instructions as the machine reads\n"
         "                   them from RAM, one line each: address, bytes, assembly text\n"
         "  --abi            with --disassemble: ABI register names (ZERO, RA, SP, ...)\n"
         "  -h, --help       print this text\n"
         "Exit status (the largest over the files): 0 normal end, 1 abnormal end (a fault),\n"
         "2 usage error or a file that cannot be read, loaded or written, 3 stopped at the cycle\n"
-        "limit; 4 is added when the report was cut at its size limit (4 to 7), and as well\n"
+        "limit, 8 stopped by a watchpoint, a breakpoint or a condition; 4 is added when the\n"
+        "report was cut at its size limit (4 to 7, or 12), and as well\n"
         "when the trace was.\n"
         "With --check: 0 every check passed, 1 a check failed, 2 usage error or a file that\n"
         "cannot be read or written.\n",
@@ -181,6 +213,13 @@ constexpr CliTexts kEnglish = {
     .explainAlone = "--explain runs nothing: not together with --json, --report or --disassemble",
     .noWord = "no instruction word given (in hexadecimal, such as 0x00A28293)",
     .badWord = "\"%1\" is not an instruction word in hexadecimal (at most 8 digits)",
+    .badRange = "%1 needs ADDR or ADDR:BYTES inside RAM (0 to 4095, decimal or 0x...), not \"%2\"",
+    .badBreak = "--break needs an address inside RAM (0 to 4095, decimal or 0x...), not \"%1\"",
+    .badCondition = "--break-if '%1': %2",
+    .stoppedWrite = "stopped by a watchpoint: the instruction at %2 wrote %5 bytes at %1: %3 -> %4",
+    .stoppedRead = "stopped by a watchpoint: the instruction at %2 read %4 bytes at %1: %3",
+    .stoppedBreak = "stopped at the breakpoint at %1",
+    .stoppedCondition = "stopped: the condition became true after the instruction at %1; PC = %2",
 };
 
 constexpr CliTexts kRussian = {
@@ -189,6 +228,8 @@ constexpr CliTexts kRussian = {
         "                   [--report ФАЙЛ|-] [--report-limit БАЙТ] [--json]\n"
         "                   [--dump АДРЕС:БАЙТ]... [--trace ФАЙЛ.jsonl [--trace-limit БАЙТ]]\n"
         "                   ФАЙЛ.COD...\n"
+        "                   [--watch-write АДРЕС[:БАЙТ]] [--watch-read АДРЕС[:БАЙТ]]\n"
+        "                   [--break АДРЕС] [--break-if УСЛОВИЕ]\n"
         "       orvanta-cli --disassemble [--rv64] [--m] [--abi] ФАЙЛ.COD...\n"
         "       orvanta-cli --explain [--lang ru|en] [--rv64] [--rvc] [--m] СЛОВО...\n"
         "       orvanta-cli [--lang ru|en] --check ПРОВЕРКИ.toml [--gradebook ФАЙЛ.csv] [-j N]\n"
@@ -238,13 +279,33 @@ constexpr CliTexts kRussian = {
         "  --gradebook ФАЙЛ.csv\n"
         "                   с --check: записать и ведомость CSV (UTF-8, строка на файл)\n"
         "  -j N             с --check: проверять в N потоков (по умолчанию по одному на ядро)\n"
+        "  --watch-write АДРЕС[:БАЙТ]\n"
+        "                   остановиться сразу после инструкции, записавшей байт из БАЙТ\n"
+        "                   байтов (по умолчанию 4) по АДРЕСУ (десятичному или 0x...)\n"
+        "  --watch-read АДРЕС[:БАЙТ]\n"
+        "                   то же для загрузки, прочитавшей один из них\n"
+        "  --break АДРЕС    остановиться перед инструкцией по АДРЕСУ\n"
+        "  --break-if УСЛОВИЕ\n"
+        "                   остановиться после инструкции, после которой УСЛОВИЕ стало\n"
+        "                   истинным, например 'x10 == 5', 'a0 >= 100 && t1 != 0',\n"
+        "                   'mem32[0x100] == 55', 'pc == 0x40': регистры x0..x31 или имена ABI,\n"
+        "                   pc, mem8, mem16, mem32, mem64[АДРЕС], числа, == != < <= > >=,\n"
+        "                   && ||, ( )\n"
+        "                   Эти четыре можно повторять; выполнение останавливается на первой\n"
+        "                   встреченной остановке. С --json строка получает \"stopped\":\n"
+        "                   {\"why\": \"write\", \"read\", \"break\" или \"condition\", \"pc\":\n"
+        "                   инструкция, которая записала или прочитала (адрес точки останова;\n"
+        "                   для условия PC, когда оно впервые выполнилось), \"address\": адрес\n"
+        "                   записи или чтения (адрес точки; для условия инструкция, после\n"
+        "                   которой оно выполнилось)}\n"
         "  --disassemble    ничего не выполнять: перечислить инструкции каждого файла так, как\n"
         "                   машина читает их из ОЗУ, по одной в строке: адрес, байты, текст\n"
         "  --abi            с --disassemble: имена регистров ABI (ZERO, RA, SP, ...)\n"
         "  -h, --help       вывести этот текст\n"
         "Код завершения (наибольший по файлам): 0 нормальное завершение, 1 аварийное\n"
         "завершение, 2 ошибка вызова или файл, который нельзя прочитать, загрузить или\n"
-        "записать, 3 остановлено на пределе тактов; 4 прибавляется, если отчет или трасса\n"
+        "записать, 3 остановлено на пределе тактов, 8 остановлено\n"
+        "точкой наблюдения, точкой останова или условием; 4 прибавляется, если отчет или трасса\n"
         "обрезаны на пределе размера (от 4 до 7). С --check: 0 все проверки пройдены, 1 какая-то\n"
         "не пройдена, 2 ошибка вызова или файл, который нельзя прочитать или записать.\n",
     .error = "ошибка",
@@ -283,6 +344,18 @@ constexpr CliTexts kRussian = {
     .explainAlone = "--explain ничего не выполняет: не вместе с --json, --report или --disassemble",
     .noWord = "не задано слово инструкции (в шестнадцатеричном виде, например 0x00A28293)",
     .badWord = "\"%1\" не слово инструкции в шестнадцатеричном виде (не больше 8 цифр)",
+    .badRange = "%1 требует АДРЕС или АДРЕС:БАЙТ в пределах ОЗУ (от 0 до 4095, десятичный или "
+                "0x...), а не \"%2\"",
+    .badBreak = "--break требует адреса в пределах ОЗУ (от 0 до 4095, десятичного или 0x...), а не "
+                "\"%1\"",
+    .badCondition = "--break-if '%1': %2",
+    .stoppedWrite =
+        "остановлено точкой наблюдения: инструкция по адресу %2 записала %5 байт по адресу %1: "
+        "%3 -> %4",
+    .stoppedRead =
+        "остановлено точкой наблюдения: инструкция по адресу %2 прочитала %4 байт по адресу %1: %3",
+    .stoppedBreak = "остановлено в точке останова %1",
+    .stoppedCondition = "остановлено: условие выполнилось после инструкции по адресу %1; PC = %2",
 };
 
 // The line that ends a cut report, in the machine's language; %1 the limit in bytes.
@@ -401,6 +474,10 @@ struct Options {
     std::string gradebookPath;
     int jobs = 0;
     std::vector<std::string> files;  // with --explain: the words
+    // The stops checked as the run goes.
+    std::vector<WatchRange> watches;
+    std::vector<int64_t> breaks;
+    std::vector<Condition> conditions;
 };
 
 // What a run gives, printed as text or JSON.
@@ -419,7 +496,69 @@ struct Outcome {
     int exitCode = 0;
     std::string memoryText;         // --dump: the lines of the plain output
     std::string memoryJson = "[]";  // --dump: the value of "memory"
+    StopReason stop;         // why the run stopped before its end, if it did
 };
+
+// An address or a byte count: decimal or 0x hexadecimal.
+bool ParseNumber(std::string_view text, int64_t& value) {
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        text.remove_prefix(2);
+        base = 16;
+    }
+    if (text.empty()) return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+// ADDR or ADDR:BYTES of --watch-write and --watch-read; false when it is not one inside RAM.
+bool ParseRange(std::string_view text, WatchKind kind, WatchRange& range) {
+    const size_t colon = text.find(':');
+    int64_t address = 0, bytes = 4;
+    if (!ParseNumber(text.substr(0, colon), address)) return false;
+    if (colon != std::string_view::npos && !ParseNumber(text.substr(colon + 1), bytes)) return false;
+    if (address < 0 || address >= RamSize || bytes < 1 || bytes > RamSize - address) return false;
+    range = WatchRange{address, static_cast<int>(bytes), kind, true};
+    return true;
+}
+
+// Gives the machine the stops of the command line.
+void SetStops(Machine& m, const Options& options) {
+    for (const WatchRange& r : options.watches) m.watchpoints.Add(r);
+    for (int64_t a : options.breaks) m.breakpoints.Set(a, true);
+    for (const Condition& c : options.conditions) m.conditions.Add({-1, c});
+}
+
+// The "stopped" member of a JSON line, or "" when the run did not stop so.
+std::string StoppedJson(const StopReason& stop) {
+    if (stop.why == StopWhy::None) return "";
+    return std::string(", \"stopped\": {\"why\": \"") + StopWhyName(stop.why) +
+           "\", \"pc\": " + std::to_string(stop.pc) +
+           ", \"address\": " + std::to_string(stop.address) + "}";
+}
+
+// The line of plain output that says why the run stopped.
+std::string StoppedLine(const StopReason& stop, int width) {
+    const auto at = [](int64_t a) { return "0x" + HexMin(a, 4) + " (" + std::to_string(a) + ")"; };
+    const auto value = [width](int64_t v) {
+        return HexBytes(width, v) + " = " + std::to_string(v);
+    };
+    switch (stop.why) {
+        case StopWhy::Write:
+            return Fill(cli->stoppedWrite, {at(stop.address), at(stop.pc), value(stop.oldValue),
+                                            value(stop.newValue), std::to_string(stop.size)});
+        case StopWhy::Read:
+            return Fill(cli->stoppedRead, {at(stop.address), at(stop.pc), value(stop.newValue),
+                                           std::to_string(stop.size)});
+        case StopWhy::Break:
+            return Fill(cli->stoppedBreak, {at(stop.pc)});
+        case StopWhy::Condition:
+            return Fill(cli->stoppedCondition, {at(stop.address), at(stop.pc)});
+        case StopWhy::None:
+            break;
+    }
+    return "";
+}
 
 void Print(const Options& options, const std::string& file, const Outcome& o) {
     if (options.json) {
@@ -437,6 +576,7 @@ void Print(const Options& options, const std::string& file, const Outcome& o) {
             if (o.exited) out += ", \"exit_code\": " + std::to_string(o.exitCode);
         }
         if (!options.dumps.empty()) out += ", \"memory\": " + o.memoryJson;
+        out += StoppedJson(o.stop);
         out += "}";
         std::cout << out << '\n';
         return;
@@ -453,6 +593,7 @@ void Print(const Options& options, const std::string& file, const Outcome& o) {
     std::cout << cli->state << ": " << o.state;
     if (!o.error.empty()) std::cout << (o.status == 3 ? " (" + o.error + ")" : ": " + o.error);
     std::cout << '\n';
+    if (o.stop.why != StopWhy::None) std::cout << StoppedLine(o.stop, o.width) << '\n';
     std::cout << "PC  = " << HexBytes(o.width, o.pc) << " = " << o.pc << '\n';
     for (int r = 1; r < 32; ++r) {
         std::string name = "x" + std::to_string(r);
@@ -510,6 +651,7 @@ Outcome RunFile(const Options& options, const std::string& path, ReportOutput* r
             };
         }
     }
+    SetStops(m, options);
     if (report && !report->Cut()) {
         m.ClearFlag = false;
         m.report.SetSink([&m, report](std::string_view line) {
@@ -563,6 +705,9 @@ Outcome RunFile(const Options& options, const std::string& path, ReportOutput* r
     if (!loaded) {
         o.error = messages.lastError;
         o.status = 2;
+    } else if (m.stop.why != StopWhy::None && AnyCoreActive(m)) {
+        o.stop = m.stop;
+        o.status = kStoppedStatus;
     } else if (stopped) {
         o.error = Fill(cli->stoppedAfter, {std::to_string(options.maxCycles)});
         o.status = 3;
@@ -660,6 +805,32 @@ int ExplainWords(const Options& options) {
     return status;
 }
 
+// The options that give a stop: each takes a value.
+bool TakesStop(std::string_view arg) {
+    return arg == "--watch-write" || arg == "--watch-read" || arg == "--break" ||
+           arg == "--break-if";
+}
+
+// Reads the value of one of them into the options; returns the message of a bad one, or "".
+std::string ReadStop(std::string_view arg, std::string_view value, Options& options) {
+    if (arg == "--break-if") {
+        const ConditionParse p = ParseCondition(
+            value, ConditionTextsFor(cli == &kRussian ? Language::Russian : Language::English));
+        if (!p.error.empty()) return Fill(cli->badCondition, {value, p.error});
+        options.conditions.push_back(p.condition);
+    } else if (arg == "--break") {
+        int64_t address = 0;
+        if (!ParseNumber(value, address) || address < 0 || address >= RamSize)
+            return Fill(cli->badBreak, {value});
+        options.breaks.push_back(address);
+    } else {
+        WatchRange range;
+        if (!ParseRange(value, arg == "--watch-write" ? WatchKind::Write : WatchKind::Read, range))
+            return Fill(cli->badRange, {arg, value});
+        options.watches.push_back(range);
+    }
+    return "";
+
 // A whole number of bytes for a size limit.
 bool ParseBytes(std::string_view n, uint64_t& value) {
     auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), value);
@@ -674,7 +845,7 @@ int ReadOptions(int argc, char** argv, Options& options) {
         const bool takesValue = arg == "--max-cycles" || arg == "--report" ||
                                 arg == "--report-limit" || arg == "--lang" || arg == "--dump" ||
                                 arg == "--trace" || arg == "--trace-limit" || arg == "--check" ||
-                                arg == "--gradebook" || arg == "-j";
+                                arg == "--gradebook" || arg == "-j" || TakesStop(arg);
         if (takesValue && i + 1 >= argc) return UsageError(Fill(cli->needsValue, {arg}));
         if (arg == "--lang") {
             ++i;  // read before
@@ -711,6 +882,9 @@ int ReadOptions(int argc, char** argv, Options& options) {
         } else if (arg == "--report") {
             options.reportPath = argv[++i];
             options.haveReport = true;
+        } else if (TakesStop(arg)) {
+            const std::string error = ReadStop(arg, argv[++i], options);
+            if (!error.empty()) return UsageError(error);
         } else if (arg == "--dump") {
             headless::DumpRange range;
             if (!headless::ParseDumpRange(argv[++i], range))

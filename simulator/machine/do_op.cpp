@@ -246,8 +246,12 @@ void ExecuteOn(Machine& m, const int core) {
 #define ORDINARY_AluRegister ORDINARY_Alu
 #define ORDINARY_Load(type)                                                           \
     result = ReadMem(m, DataAddress(operand1, operand2), sizeof(type),                \
-                     std::is_signed_v<type> ? ReadKind::Signed : ReadKind::Unsigned);
-#define ORDINARY_Store(type) \
+                     std::is_signed_v<type> ? ReadKind::Signed : ReadKind::Unsigned); \
+    if (m.watchpoints.Any()) [[unlikely]]                                             \
+        NoteLoad(m, pc, DataAddress(operand1, operand2), sizeof(type), result);
+#define ORDINARY_Store(type)                                                          \
+    if (m.watchpoints.Any()) [[unlikely]]                                             \
+        NoteStore(m, pc, DataAddress(operand1, operand2), sizeof(type), x[s.regA]);   \
     WriteMem(m, DataAddress(operand1, operand2), sizeof(type), result = x[s.regA]);
 #define ORDINARY_Branch(...)                                                       \
     jump = true;                                                                   \

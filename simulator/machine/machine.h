@@ -15,7 +15,9 @@
 #include "simulator/machine/hooks.h"
 #include "simulator/machine/report.h"
 #include "simulator/machine/services.h"
+#include "simulator/machine/stops.h"
 #include "simulator/machine/texts.h"
+#include "simulator/machine/watchpoints.h"
 
 namespace machine {
 
@@ -170,6 +172,13 @@ struct Machine {
     // run ended so.
     bool PauseRequested = false;
     bool Paused = false;
+    // The stops checked as the run goes (stops.h): watched ranges, breakpoints with a condition
+    // or a hit count, conditions without an address. With any of them set the run goes cycle
+    // by cycle through the ordinary cycle; with none the fast loop never looks at them.
+    Watchpoints watchpoints;
+    ConditionalBreaks conditions;
+    // Why the last run stopped before its end (a breakpoint too); why is None otherwise.
+    StopReason stop;
 
     // The fast loop's handlers, one slot per even RAM address and one more, always empty, where
     // a run off the end of RAM stops. `codeMap` marks the bytes the words of filled slots

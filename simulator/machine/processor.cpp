@@ -128,7 +128,8 @@ void StepAll(Machine& m) {
 
 bool AtBreakpointNow(const Machine& m) {
     for (const Core& c : m.cores) {
-        if (Active(c.state) && m.breakpoints.Has(static_cast<uint64_t>(c.PC))) return true;
+        if (!Active(c.state)) continue;
+        if (m.breakpoints.Has(static_cast<uint64_t>(c.PC)) || m.conditions.At(c.PC)) return true;
     }
     return false;
 }
@@ -161,7 +162,7 @@ void RunProgram(Machine& m, bool passBreakpoint) {
             m.Paused = true;
             break;
         }
-        if (!any || m.AtBreakpoint || m.WaitingForInput) break;
+        if (!any || m.AtBreakpoint || m.WaitingForInput || m.stop.why != StopWhy::None) break;
     }
 }
 

@@ -17,11 +17,12 @@ void StopCores(Machine& m);
 // One execution cycle; with a history attached, it can be undone.
 void StepAll(Machine& m);
 // Runs until no core is left to run, or up to the instruction at a breakpoint (not executed;
-// AtBreakpoint is set). passBreakpoint: the instruction at the PC runs even with a breakpoint
-// on it, as "продолжить" goes on from a breakpoint stop. A pause asked for during the run
-// (PauseRequested, at an event pass) ends it there, the cores still active (Paused is set).
+// AtBreakpoint is set), or until a stop checked as it goes (stops.h; Machine::stop says which).
+// passBreakpoint: the instruction at the PC runs even with a breakpoint on it, as "продолжить"
+// goes on from a breakpoint stop. A pause asked for during the run (PauseRequested, at an event
+// pass) ends it there, the cores still active (Paused is set).
 void RunProgram(Machine& m, bool passBreakpoint = false);
-// True when an active core's PC is at a breakpoint.
+// True when an active core's PC is at a breakpoint, one with a condition included.
 bool AtBreakpointNow(const Machine& m);
 // Appends the lines of the instruction just executed and its separator.
 void ReportInstruction(Machine& m, char separator);

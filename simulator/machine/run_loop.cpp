@@ -63,10 +63,11 @@ bool Is32BitWord(uint32_t word) {
     return (word & 0x3) == 0x3 && (word & 0x1C) != 0x1C;
 }
 
-// What the fast slots were worked out for: the width, and whether compressed code and multiply
-// and divide run.
+// What the fast slots were worked out for: the width, whether compressed code and multiply
+// and divide run, and whether watchpoints are set (loads and stores are then left to the
+// ordinary cycle, which tells the watchpoints about them).
 int SlotsKey(const Machine& m) {
-    return m.BitMode + (m.Rvc ? 1 : 0) + (m.ExtensionM ? 2 : 0);
+    return m.BitMode + (m.Rvc ? 1 : 0) + (m.ExtensionM ? 2 : 0) + (m.watchpoints.Any() ? 4 : 0);
 }
 
 // The handler of a decoded word: its operation's, in the form the word needs (the immediate form
@@ -708,8 +709,12 @@ bool FillAt(Machine& m, uint64_t pc) {
     FastSlot& f = m.fastSlots[pc / 2];
     FillFastSlot(f, pc, DecodedAt(m, pc, word), m.ExtensionM);
     m.fastWords[pc / 2] = word;
-    // At a breakpoint the stretch ends: the run stops there, or the ordinary cycle runs it.
-    SetHandler(m, f, m.breakpoints.Has(pc) ? Handler::Ordinary : f.handler);
+    // At a breakpoint the stretch ends: the run stops there, or the ordinary cycle runs it. So it
+    // does at a load or store while watchpoints are set: the ordinary cycle checks its access.
+    const OperationKind kind = KindOf(f.handler);
+    const bool accessWatched = m.watchpoints.Any() && Runs(f.handler) &&
+                               (kind == OperationKind::Load || kind == OperationKind::Store);
+    SetHandler(m, f, m.breakpoints.Has(pc) || accessWatched ? Handler::Ordinary : f.handler);
     if (!m.fastListed[pc / 2]) {
         m.fastListed[pc / 2] = true;
         m.filledSlots[static_cast<size_t>(m.filledCount++)] = static_cast<uint16_t>(pc / 2);
@@ -756,6 +761,35 @@ bool Active(CoreState s) {
     return s == CoreState::ReadyToStart || s == CoreState::Running;
 }
 
+void StopAtBreakpoint(Machine& m) {
+    const int64_t pc = m.cores[0].PC;
+    m.stop = StopReason{StopWhy::Break, pc, pc, 0, 0, 0};
+    m.AtBreakpoint = true;
+}
+
+// The run while conditions are set: the ordinary cycle, checked around each one (watchpoints
+// too).
+[[gnu::noinline]] uint64_t RunChecked(Machine& m, const uint64_t allowed) {
+    uint64_t cycles = allowed;
+    StartChecks(m);
+    while (cycles > 0 && Active(m.cores[0].state)) {
+        const int64_t pc = m.cores[0].PC;
+        if (m.breakpoints.Has(static_cast<uint64_t>(pc))) {
+            StopAtBreakpoint(m);
+            break;
+        }
+        if (StopBefore(m)) {
+            m.AtBreakpoint = true;
+            break;
+        }
+        StepAll(m);
+        --cycles;
+        if (StopAfter(m, pc)) break;
+    }
+    m.ramAfterRun = m.RAM;
+    return allowed - cycles;
+}
+
 }  // namespace
 
 void ForgetCode(Machine& m, int64_t address, int size) {
@@ -773,17 +807,23 @@ uint64_t RunCycles(Machine& m, const uint64_t allowed) {
     uint64_t cycles = allowed;
     const bool breaks = m.breakpoints.Any();
     m.AtBreakpoint = false;
+    m.stop = StopReason{};
+    if (m.conditions.Any()) [[unlikely]]
+        return RunChecked(m, allowed);
+    m.watchpoints.hit = false;
     // RAM written since the last run other than through WriteMem (a load, a step back).
     if (m.filledCount > 0 && m.RAM != m.ramAfterRun) ForgetChangedCode(m);
     while (cycles > 0 && Active(m.cores[0].state)) {
         if (breaks && m.breakpoints.Has(static_cast<uint64_t>(m.cores[0].PC))) {
-            m.AtBreakpoint = true;
+            StopAtBreakpoint(m);
             break;
         }
         if (!Unwatched(m)) {
             StepAll(m);
             if (m.WaitingForInput) break;  // the ECALL waits: no cycle ran
             --cycles;
+            if (m.watchpoints.hit && StopAtWatchHit(m)) [[unlikely]]
+                break;
             continue;
         }
         if (m.fastSlotsMode != SlotsKey(m) || m.fastSlotsBreakpoints != m.breakpoints.Version()) {
@@ -816,12 +856,14 @@ uint64_t RunCycles(Machine& m, const uint64_t allowed) {
         if (exit == Exit::Done) continue;
         if (exit == Exit::Miss && FillAt(m, st.pc)) continue;
         if (breaks && m.breakpoints.Has(st.pc)) {
-            m.AtBreakpoint = true;
+            StopAtBreakpoint(m);
             break;
         }
         StepAll(m);
         if (m.WaitingForInput) break;
         --cycles;
+        if (m.watchpoints.hit && StopAtWatchHit(m)) [[unlikely]]
+            break;
     }
     m.ramAfterRun = m.RAM;
     return allowed - cycles;

@@ -22,8 +22,10 @@ struct Machine;
 void ForgetCode(Machine& m, int64_t address, int size);
 
 // Runs up to `cycles` execution cycles, fewer when no core is left to run or when the next
-// instruction is at a breakpoint (AtBreakpoint is then set), and returns how many ran. Uses the
-// fast loop wherever it may, the ordinary cycle everywhere else.
+// instruction is at a breakpoint (AtBreakpoint is then set) or a watchpoint or condition stops
+// the run (stops.h), and returns how many ran; Machine::stop says why it stopped. Uses the
+// fast loop wherever it may, the ordinary cycle everywhere else: every load and store while
+// a watchpoint is set (its access is checked there), every cycle while a condition is set.
 uint64_t RunCycles(Machine& m, uint64_t cycles);
 
 }  // namespace machine

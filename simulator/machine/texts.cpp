@@ -161,6 +161,55 @@ std::array<std::string_view, 20> ExplainTextList(const ExplainTexts& t) {
             t.unsignedNote};
 }
 
+namespace {
+
+constexpr ConditionTexts kConditionRussian = {
+    .empty = "условие пусто",
+    .valueExpected = "позиция %1: ожидалось значение (регистр, pc, число или memN[адрес]), а "
+                     "найдено %2",
+    .unknownName = "позиция %1: неизвестное имя \"%2\" (регистры x0..x31 или имена ABI, pc, "
+                   "mem8, mem16, mem32, mem64)",
+    .compareExpected = "позиция %1: ожидалось сравнение (== != < <= > >=), а найдено %2",
+    .closeExpected = "позиция %1: ожидалась \")\", а найдено %2",
+    .bracketOpenExpected = "позиция %1: после memN ожидалась \"[\", а найдено %2",
+    .bracketExpected = "позиция %1: ожидалась \"]\", а найдено %2",
+    .badNumber = "позиция %1: \"%2\" не число или не помещается в 64 бита",
+    .outsideRam = "позиция %1: адрес %2 вне ОЗУ (0..4095)",
+    .extraText = "позиция %1: лишний текст %2",
+    .endOfText = "конец условия",
+};
+
+constexpr ConditionTexts kConditionEnglish = {
+    .empty = "the condition is empty",
+    .valueExpected =
+        "column %1: a value (register, pc, number or memN[address]) expected, found %2",
+    .unknownName = "column %1: unknown name \"%2\" (registers x0..x31 or ABI names, pc, mem8, "
+                   "mem16, mem32, mem64)",
+    .compareExpected = "column %1: a comparison (== != < <= > >=) expected, found %2",
+    .closeExpected = "column %1: \")\" expected, found %2",
+    .bracketOpenExpected = "column %1: \"[\" expected after memN, found %2",
+    .bracketExpected = "column %1: \"]\" expected, found %2",
+    .badNumber = "column %1: \"%2\" is not a number or does not fit in 64 bits",
+    .outsideRam = "column %1: address %2 is outside RAM (0..4095)",
+    .extraText = "column %1: unexpected text %2",
+    .endOfText = "the end of the condition",
+};
+
+}  // namespace
+
+const ConditionTexts& ConditionTextsFor(Language language) {
+    return language == Language::English ? kConditionEnglish : kConditionRussian;
+}
+
+// A text added to the catalog must be added to the list too.
+static_assert(sizeof(ConditionTexts) == 11 * sizeof(std::string_view));
+
+std::array<std::string_view, 11> ConditionTextList(const ConditionTexts& t) {
+    return {t.empty,           t.valueExpected, t.unknownName, t.compareExpected,
+            t.closeExpected,   t.bracketOpenExpected, t.bracketExpected, t.badNumber, t.outsideRam,
+            t.extraText,       t.endOfText};
+}
+
 std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> values) {
     std::string out;
     out.reserve(pattern.size() + 32);

@@ -88,6 +88,25 @@ struct ExplainTexts {
 const ExplainTexts& ExplainTextsFor(Language language);
 std::array<std::string_view, 20> ExplainTextList(const ExplainTexts& texts);
 
+// The messages of a condition that cannot be parsed (condition.h), one catalog per language.
+// %1 is the column (from 1) where the fault lies, %2 the text found there.
+struct ConditionTexts {
+    std::string_view empty;           // nothing but blanks
+    std::string_view valueExpected;   // %1, %2
+    std::string_view unknownName;     // %1, %2 the name
+    std::string_view compareExpected; // %1, %2
+    std::string_view closeExpected;   // ")" missing; %1, %2
+    std::string_view bracketOpenExpected; // "[" missing after memN; %1, %2
+    std::string_view bracketExpected; // "]" missing; %1, %2
+    std::string_view badNumber;       // %1, %2 the number
+    std::string_view outsideRam;      // %1, %2 the address
+    std::string_view extraText;       // %1, %2
+    std::string_view endOfText;       // %2 when the fault is at the end
+};
+
+const ConditionTexts& ConditionTextsFor(Language language);
+std::array<std::string_view, 11> ConditionTextList(const ConditionTexts& texts);
+
 // `pattern` with "%1".."%9" replaced by the values in order; any other '%' stays.
 std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> values);
 
