@@ -830,6 +830,7 @@ std::string ReadStop(std::string_view arg, std::string_view value, Options& opti
         options.watches.push_back(range);
     }
     return "";
+}
 
 // A whole number of bytes for a size limit.
 bool ParseBytes(std::string_view n, uint64_t& value) {
@@ -926,7 +927,8 @@ int ReadOptions(int argc, char** argv, Options& options) {
     const bool runOptions = options.rv64 || options.rvc || options.m || options.services ||
                             options.haveMaxCycles || options.json || options.haveReport ||
                             options.disassemble || !options.dumps.empty() ||
-                            !options.tracePath.empty();
+                            !options.tracePath.empty() || !options.watches.empty() ||
+                            !options.breaks.empty() || !options.conditions.empty();
     if (!options.checksPath.empty() && runOptions) return UsageError(cli->checkAlone);
     if (options.checksPath.empty() && (!options.gradebookPath.empty() || options.jobs > 0))
         return UsageError(cli->gradingAlone);
