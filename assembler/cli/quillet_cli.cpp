@@ -227,30 +227,37 @@ class HeadlessWindow final : public translation::SourceWindow {
     }
 
     // The error list's blocks: a heading that ends in the line number and ":", the source line,
-    // the message, then "----------".
+    // the message, then "----------". A backslash in the source line cuts it into more lines of
+    // the list; the source line is then taken whole from the source itself.
     struct ErrorBlock {
         int line = -1;
         std::string source;
         std::string message;
     };
     std::vector<ErrorBlock> ErrorBlocks() const {
-        std::vector<std::string> lines;
-        for (const Output& o : output) {
-            if (!o.box) lines.push_back(o.text);
-        }
         std::vector<ErrorBlock> blocks;
-        for (std::size_t i = 0; i + 3 < lines.size(); ++i) {
-            if (lines[i + 3] != "----------") continue;
-            const std::string& heading = lines[i];
-            const std::size_t blank = heading.rfind(' ');
-            ErrorBlock b;
-            b.line = blank == std::string::npos ? -1
-                                                : translation::LineNumberValue(heading.substr(
-                                                      blank + 1, heading.size() - blank - 2));
-            b.source = lines[i + 1];
-            b.message = lines[i + 2];
-            blocks.push_back(b);
-            i += 3;
+        std::vector<std::string> lines;  // the lines of the block being read
+        for (const Output& o : output) {
+            if (o.box) continue;
+            if (o.text != "----------") {
+                lines.push_back(o.text);
+                continue;
+            }
+            if (lines.size() >= 3) {
+                const std::string& heading = lines.front();
+                const std::size_t blank = heading.rfind(' ');
+                ErrorBlock b;
+                b.line = blank == std::string::npos || heading.size() < blank + 2
+                             ? -1
+                             : translation::LineNumberValue(
+                                   heading.substr(blank + 1, heading.size() - blank - 2));
+                b.source = b.line >= 1 && b.line <= static_cast<int>(source.size())
+                               ? source[static_cast<std::size_t>(b.line - 1)]
+                               : lines[1];
+                b.message = lines.back();
+                blocks.push_back(b);
+            }
+            lines.clear();
         }
         return blocks;
     }

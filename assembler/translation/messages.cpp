@@ -117,10 +117,16 @@ void ReportMessage(Assembler& assembler, const std::string& piece, const std::st
     const std::string source = window.SourceLine(n);
     assembler.LastErrorText = heading + "\\" + source + "\\" + message;
 
-    // The block's three lines; a backslash of the source line (a string's escape) stays in it.
-    for (const std::string& line : {heading, source, message}) {
+    // The block's lines: the text cut at every backslash, a source line's own ones too.
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t slash = assembler.LastErrorText.find('\\', start);
+        const std::string line = assembler.LastErrorText.substr(
+            start, slash == std::string::npos ? std::string::npos : slash - start);
         assembler.ErrorList.push_back(line);
         window.AppendErrorLine(line);
+        if (slash == std::string::npos) break;
+        start = slash + 1;
     }
     assembler.ErrorList.push_back("----------");
     window.AppendErrorLine("----------");

@@ -99,8 +99,8 @@ TEST(Directives, StringsAndCharactersReadTheirEscapes) {
     for (const Case& c : cases) {
         std::string bytes;
         EXPECT_EQ(StringBytes(c.literal, bytes), c.ok) << c.literal;
-        if (c.ok) EXPECT_EQ(bytes, c.bytes) << c.literal;
         if (c.ok) {
+            EXPECT_EQ(bytes, c.bytes) << c.literal;
             std::string again;
             EXPECT_TRUE(StringBytes(RewriteString(bytes), again));
             EXPECT_EQ(again, bytes) << RewriteString(bytes);
