@@ -61,10 +61,15 @@ ProgramNeeds NeedsOfCode(const std::vector<uint8_t>& bytes) {
     return needs;
 }
 
+bool IsDataLine(const std::string& line) {
+    const size_t comment = line.find('#');
+    return comment != std::string::npos && line.find("; data .", comment) != std::string::npos;
+}
+
 ProgramNeeds NeedsOfCodeLines(const std::vector<std::string>& lines) {
     std::vector<uint8_t> bytes;
     for (const std::string& line : lines) {
-        if (line.rfind("#++", 0) == 0) break;
+        if (line.rfind("#++", 0) == 0 || IsDataLine(line)) break;
         std::vector<uint8_t> ofLine;
         const std::string code = line.substr(0, line.find('#'));
         for (size_t at = 0; at < code.size();) {

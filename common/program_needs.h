@@ -21,7 +21,10 @@ struct ProgramNeeds {
 
 ProgramNeeds NeedsOfCode(const std::vector<uint8_t>& bytes);
 // The same from the lines of a code file or listing ("00 50 03 13 # Line 1; PC=0": the bytes of
-// an instruction most significant first), up to a core separator "#++".
+// an instruction most significant first), up to a core separator "#++" or the first data line.
+// A data line: the assembler's data after the code, its comment ending in "; data .word" (or
+// .half, .dword, .byte, .ascii, .zero); its bytes are no instructions.
+bool IsDataLine(const std::string& line);
 ProgramNeeds NeedsOfCodeLines(const std::vector<std::string>& lines);
 
 // The needs as words ("m", "rvc", "services") and back; an unknown word is ignored.

@@ -622,7 +622,8 @@ void MainWindow::LoadCodeFrom(const std::string& path) {
     // What the program needs of the choices that are off, offered in one line.
     std::vector<uint8_t> code;
     for (const std::string& line : lines) {
-        if (line == "#++") break;
+        // The code ends at a core separator, or where the assembler's data begins.
+        if (line == "#++" || common::IsDataLine(line)) break;
         const std::vector<uint8_t> bytes = machine::CodeLineBytes(line);
         code.insert(code.end(), bytes.begin(), bytes.end());
     }

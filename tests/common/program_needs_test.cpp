@@ -48,6 +48,13 @@ TEST(ProgramNeeds, FoundInTheLinesOfACodeFile) {
     // Up to the second core's code only.
     EXPECT_EQ(NeedsOfCodeLines({"00 00 00 13", "#++", "02 55 05 33"}), ProgramNeeds{});
     EXPECT_EQ(NeedsOfCodeLines({"02 55 05 33"}), (ProgramNeeds{true, false, false}));
+    // The code only: the assembler's data after it ("Hell", "o") is no compressed code, nor a
+    // multiply (02 55 05 33 as a .word).
+    EXPECT_EQ(NeedsOfCodeLines({"00 00 00 73 # Line 2; PC=0", "00 00 00 00 # Line 1; PC=4; data .zero",
+                                "6C 6C 65 48 # Line 1; PC=16; data .ascii",
+                                "00 6F # Line 1; PC=20; data .ascii",
+                                "02 55 05 33 # Line 2; PC=24; data .word"}),
+              ProgramNeeds{});
 }
 
 TEST(ProgramNeeds, WordsGoBothWays) {
