@@ -121,6 +121,8 @@ class HandoffTest : public QObject {
         quillet::LocalSimulatorLink link(socket_, {kPeer});
         QCOMPARE(link.Open(first), QString());
         QVERIFY(WaitFor("listening"));
+        // It listens before it loads the file it was started with: both, before it is killed.
+        QVERIFY(WaitFor("loaded " + first));
         const qint64 dead = Pids().first();
         QCOMPARE(::kill(static_cast<pid_t>(dead), SIGKILL), 0);
         QTest::qWait(300);
