@@ -513,24 +513,14 @@ struct Outcome {
     StopReason stop;         // why the run stopped before its end, if it did
 };
 
-// An address or a byte count: decimal or 0x hexadecimal.
-bool ParseNumber(std::string_view text, int64_t& value) {
-    int base = 10;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        text.remove_prefix(2);
-        base = 16;
-    }
-    if (text.empty()) return false;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    return ec == std::errc() && end == text.data() + text.size();
-}
-
 // ADDR or ADDR:BYTES of --watch-write and --watch-read; false when it is not one inside RAM.
 bool ParseRange(std::string_view text, WatchKind kind, WatchRange& range) {
     const size_t colon = text.find(':');
     int64_t address = 0, bytes = 4;
-    if (!ParseNumber(text.substr(0, colon), address)) return false;
-    if (colon != std::string_view::npos && !ParseNumber(text.substr(colon + 1), bytes)) return false;
+    if (!headless::ParseWholeNumber(text.substr(0, colon), address)) return false;
+    if (colon != std::string_view::npos &&
+        !headless::ParseWholeNumber(text.substr(colon + 1), bytes))
+        return false;
     if (address < 0 || address >= RamSize || bytes < 1 || bytes > RamSize - address) return false;
     range = WatchRange{address, static_cast<int>(bytes), kind, true};
     return true;
@@ -834,7 +824,7 @@ std::string ReadStop(std::string_view arg, std::string_view value, Options& opti
         options.conditions.push_back(p.condition);
     } else if (arg == "--break") {
         int64_t address = 0;
-        if (!ParseNumber(value, address) || address < 0 || address >= RamSize)
+        if (!headless::ParseWholeNumber(value, address) || address < 0 || address >= RamSize)
             return Fill(cli->badBreak, {value});
         options.breaks.push_back(address);
     } else {
