@@ -25,6 +25,8 @@
 #include <string_view>
 #include <vector>
 
+#include <unistd.h>
+
 #include "common/savefile.h"
 #include "common/textfile.h"
 #include "simulator/cli/cycle_limit.h"
@@ -391,29 +393,56 @@ int UsageError(const std::string& message) {
 // Message boxes go to standard error and never wait; the last error is kept (a load error).
 class StderrMessages : public MessageBoxes {
   public:
+    StderrMessages() : gather_(isatty(STDERR_FILENO) == 0) {}
+    ~StderrMessages() override { Flush(); }
     void Error(std::string_view text) override {
         Print(cli->error, text);
         lastError.assign(text);
     }
-    void Warning(std::string_view text) override { Print(cli->warning, text); }
+    // Sent to a file or a pipe, the warnings are gathered and written in large pieces: a run
+    // that overflows in a loop gives thousands of them, and a system call each took a fifth of
+    // the run. On a terminal each appears at once.
+    void Warning(std::string_view text) override {
+        if (!gather_) {
+            Print(cli->warning, text);
+            return;
+        }
+        Append(gathered_, cli->warning, text);
+        if (gathered_.size() >= kGatheredAtMost) Flush();
+    }
     void Information(std::string_view text) override { Print(cli->information, text); }
     bool Confirm(std::string_view text) override {
         Print(cli->question, text);
         return false;
     }
     void Plain(std::string_view text) override { Print(cli->message, text); }
+    // Writes the warnings gathered so far: before anything else is written, so that the order
+    // of what the command prints stays the order of events.
+    void Flush() {
+        if (gathered_.empty()) return;
+        std::cerr.write(gathered_.data(), static_cast<std::streamsize>(gathered_.size()));
+        gathered_.clear();
+    }
     std::string lastError;
 
   private:
-    // One write for the whole message: standard error is unbuffered, and a run that overflows in
-    // a loop prints thousands of warnings.
-    static void Print(const char* kind, std::string_view text) {
-        std::string line = kind;
-        line += ": ";
-        line += text;
-        line += '\n';
+    static constexpr size_t kGatheredAtMost = 64 * 1024;
+    static void Append(std::string& to, const char* kind, std::string_view text) {
+        to += kind;
+        to += ": ";
+        to += text;
+        to += '\n';
+    }
+    // One write for the whole message: standard error is unbuffered.
+    void Print(const char* kind, std::string_view text) {
+        Flush();
+        std::string line;
+        Append(line, kind, text);
         std::cerr << line;
     }
+
+    bool gather_;
+    std::string gathered_;
 };
 
 // The report streamed to a file by the rules of every save (Windows-1251 with CR LF), or to
@@ -650,7 +679,8 @@ Outcome RunFile(const Options& options, const std::string& path, ReportOutput* r
         m.io = &io;
         // Streamed as written, unless the JSON line carries it.
         if (!options.json) {
-            io.sink = [](std::string_view text, int fd) {
+            io.sink = [&messages](std::string_view text, int fd) {
+                messages.Flush();
                 std::fwrite(text.data(), 1, text.size(), fd == 2 ? stderr : stdout);
             };
         }
@@ -675,7 +705,8 @@ Outcome RunFile(const Options& options, const std::string& path, ReportOutput* r
         ResetPC(m);
         if (trace) {
             const headless::TracedRun traced =
-                headless::RunTraced(m, options.maxCycles, *trace, [&io] {
+                headless::RunTraced(m, options.maxCycles, *trace, [&io, &messages] {
+                    messages.Flush();
                     std::fflush(stdout);
                     if (!ReadInputLine(io)) io.inputClosed = true;
                 });
@@ -685,6 +716,7 @@ Outcome RunFile(const Options& options, const std::string& path, ReportOutput* r
             RunProgram(m);
             // A read found no input: one more line of standard input, or its end, and on.
             while (m.WaitingForInput) {
+                messages.Flush();
                 std::fflush(stdout);
                 if (!ReadInputLine(io)) io.inputClosed = true;
                 RunProgram(m);
@@ -694,6 +726,7 @@ Outcome RunFile(const Options& options, const std::string& path, ReportOutput* r
         }
     }
     m.report.SetSink(nullptr);
+    messages.Flush();
 
     const Core& core = m.cores[0];
     o.state = StateName(core.state);
