@@ -642,6 +642,36 @@ Released under the MIT licence (the file LICENSE).</translation>
         <source>инструкций выполнено: %1</source>
         <translation>instructions run: %1</translation>
     </message>
+    <message>
+        <source>сохранить трассу...</source>
+        <translation>save trace...</translation>
+    </message>
+    <message>
+        <source>Трасса сохраняется, когда программа не выполняется: &quot;пауза&quot; (Pause) остановит её, не завершая.</source>
+        <translation>The trace is saved while the program is not running: &quot;pause&quot; (Pause) stops it without ending it.</translation>
+    </message>
+    <message>
+        <source>Трасса пуста: с загрузки программы или &quot;с начала&quot; не выполнено ни одной инструкции.</source>
+        <translation>The trace is empty: no instruction has run since the program was loaded or &quot;from the start&quot;.</translation>
+    </message>
+    <message>
+        <source>Трасса не записана.
+</source>
+        <translation>The trace was not written.
+</translation>
+    </message>
+    <message>
+        <source>Трасса достигла предела в %1 байт: записаны первые %2 инструкций из %3.</source>
+        <translation>The trace reached its limit of %1 bytes: the first %2 instructions of %3 were written.</translation>
+    </message>
+    <message>
+        <source>Трасса записана: инструкций - %1.</source>
+        <translation>Trace written: %1 instructions.</translation>
+    </message>
+    <message>
+        <source>трасса (*.jsonl)|*.jsonl|все файлы (*.*)|*.*</source>
+        <translation>traces (*.jsonl)|*.jsonl|all files (*.*)|*.*</translation>
+    </message>
 </context>
 <context>
     <name>windows::MemoryWindow</name>

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-#include "simulator/cli/json_text.h"
+#include "common/json_text.h"
 #include "simulator/cli/translate_source.h"
 #include "simulator/machine/loader.h"
 #include "simulator/machine/machine.h"
@@ -19,6 +19,8 @@ namespace headless {
 namespace {
 
 using namespace machine;
+using common::JsonNumbers;
+using common::JsonString;
 
 struct GradingTexts {
     const char* stoppedAfter;   // %1 the cycle limit

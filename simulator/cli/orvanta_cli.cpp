@@ -31,10 +31,10 @@
 #include "common/textfile.h"
 #include "simulator/cli/cycle_limit.h"
 #include "simulator/cli/grade_command.h"
-#include "simulator/cli/json_text.h"
+#include "common/json_text.h"
 #include "simulator/cli/memory_dump.h"
 #include "simulator/cli/number_text.h"
-#include "simulator/cli/trace.h"
+#include "simulator/machine/trace.h"
 #include "simulator/machine/disassemble.h"
 #include "simulator/machine/explain.h"
 #include "simulator/machine/hex.h"
@@ -48,7 +48,7 @@ namespace {
 
 using namespace machine;
 using headless::CycleLimit;
-using headless::JsonString;
+using common::JsonString;
 
 constexpr uint64_t kDefaultReportLimit = 64u << 20;
 // The exit status of a run stopped by a watchpoint, a breakpoint or a condition.
@@ -650,7 +650,7 @@ bool ReadInputLine(ProgramIO& io) {
 // Runs one code file on a fresh machine. `report` receives the report lines, and `trace` every
 // instruction, when wanted.
 Outcome RunFile(const Options& options, const std::string& path, ReportOutput* report,
-                headless::TraceOutput* trace) {
+                TraceOutput* trace) {
     Outcome o;
     std::vector<std::string> prog;
     std::string error;
@@ -704,8 +704,8 @@ Outcome RunFile(const Options& options, const std::string& path, ReportOutput* r
     if (loaded) {
         ResetPC(m);
         if (trace) {
-            const headless::TracedRun traced =
-                headless::RunTraced(m, options.maxCycles, *trace, [&io, &messages] {
+            const TracedRun traced =
+                RunTraced(m, options.maxCycles, *trace, [&io, &messages] {
                     messages.Flush();
                     std::fflush(stdout);
                     if (!ReadInputLine(io)) io.inputClosed = true;
@@ -998,9 +998,9 @@ int RunFiles(const Options& options) {
             return 2;
         }
     }
-    std::unique_ptr<headless::TraceOutput> trace;
+    std::unique_ptr<TraceOutput> trace;
     if (!options.tracePath.empty()) {
-        trace = std::make_unique<headless::TraceOutput>(options.traceLimit);
+        trace = std::make_unique<TraceOutput>(options.traceLimit);
         if (!trace->Open(options.tracePath, error)) {
             std::cerr << "orvanta-cli: " << error << '\n';
             return 2;

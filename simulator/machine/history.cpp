@@ -16,6 +16,8 @@ constexpr size_t kCopiedReportLines = 2048;
 void History::Restart() {
     checkpoints_.clear();
     cycles_ = 0;
+    start_.reset();
+    switchChanges_.clear();
 }
 
 History::Switches History::SwitchesOf(const Machine& m) {
@@ -80,6 +82,11 @@ void History::Take(const Machine& m) {
     if (c.reportCopied) {
         for (size_t i = 0; i < c.reportSize; ++i) c.reportLines.push_back(report.LineAt(i));
     }
+    if (c.cycle == 0) start_ = c;
+    while (!switchChanges_.empty() && switchChanges_.back().first >= c.cycle)
+        switchChanges_.pop_back();
+    if (switchChanges_.empty() || !(switchChanges_.back().second == c.switches))
+        switchChanges_.emplace_back(c.cycle, c.switches);
     // Older copies go once the one after them is old enough to reach the cycles kept.
     while (checkpoints_.size() > 1 && (checkpoints_[1].cycle + kKeptCycles <= cycles_ ||
                                        checkpoints_.size() > kMaxCheckpoints)) {
@@ -126,6 +133,9 @@ bool History::StepBack(Machine& m) {
     if (!Base(m)) return false;
     const uint64_t target = cycles_ - 1;
     while (checkpoints_.back().cycle > target) checkpoints_.pop_back();
+    // The cycles from the target on run again under the switches of now, and a change is noted
+    // before they do.
+    while (!switchChanges_.empty() && switchChanges_.back().first > target) switchChanges_.pop_back();
     const Checkpoint& c = checkpoints_.back();
 
     // Run the cycles after the copy again with nobody watching, under the switches they ran with.
@@ -180,6 +190,26 @@ bool History::StepBack(Machine& m) {
         m.display->ReportChanged();
     }
     return true;
+}
+
+bool History::PutStart(Machine& copy) const {
+    if (!start_ || cycles_ == 0) return false;
+    Put(copy, *start_);
+    PutSwitchesAt(copy, 0);
+    return true;
+}
+
+void History::PutSwitchesAt(Machine& copy, uint64_t cycle) const {
+    const Switches* in = nullptr;
+    for (const auto& [from, switches] : switchChanges_) {
+        if (from > cycle) break;
+        in = &switches;
+    }
+    if (!in) return;
+    copy.BitMode = in->bitMode;
+    copy.Rvc = in->rvc;
+    copy.ExtensionM = in->extensionM;
+    copy.Services = in->services;
 }
 
 }  // namespace machine

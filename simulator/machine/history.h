@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,14 @@ class History : public CycleHistory {
 
     // Undoes the last cycle and tells the display what changed; false when nothing to undo.
     bool StepBack(Machine& m);
+
+    // For running the cycles of the history again on another machine (the trace): puts the
+    // machine as it was before the first cycle since the start, under the switches that cycle
+    // ran with, into `copy`; false when no cycle has run since the start.
+    bool PutStart(Machine& copy) const;
+    // Puts the switches the cycle after `cycle` cycles ran under (width, compressed code,
+    // multiply and divide, services) into `copy`.
+    void PutSwitchesAt(Machine& copy, uint64_t cycle) const;
 
   private:
     struct Switches {
@@ -96,6 +105,10 @@ class History : public CycleHistory {
 
     std::deque<Checkpoint> checkpoints_;
     uint64_t cycles_ = 0;
+    // The copy taken before the first cycle, kept when the others go, and every change of the
+    // switches since, with the cycle from which it held.
+    std::optional<Checkpoint> start_;
+    std::vector<std::pair<uint64_t, Switches>> switchChanges_;
 };
 
 }  // namespace machine

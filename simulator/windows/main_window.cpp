@@ -35,6 +35,7 @@
 #include "simulator/machine/hex.h"
 #include "simulator/machine/loader.h"
 #include "simulator/machine/processor.h"
+#include "simulator/machine/trace.h"
 #include "simulator/windows/code_text.h"
 #include "simulator/windows/console_window.h"
 #include "simulator/windows/core_window.h"
@@ -180,6 +181,8 @@ MainWindow::MainWindow(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& di
     file->addSeparator();
     AddAction(file, QT_TR_NOOP("загрузить .WAT ..."), Qt::Key_F5, &MainWindow::LoadWatchFile);
     AddAction(file, QT_TR_NOOP("сохранить .WAT ..."), {}, &MainWindow::SaveWatchFile);
+    file->addSeparator();
+    AddAction(file, QT_TR_NOOP("сохранить трассу..."), {}, &MainWindow::SaveTrace);
     file->addSeparator();
     AddAction(file, QT_TR_NOOP("Выход"), QKeySequence(Qt::CTRL | Qt::Key_Q), &MainWindow::Quit);
     runMenu_ = menuBar()->addMenu(QString());
@@ -740,6 +743,44 @@ void MainWindow::SaveWatchFile() {
     std::string error;
     if (!common::WriteTextLines(path, tools_.watchWindow->Cfg(), error))
         machine::ShowError(m_, tr("Файл настроек не записан.\n").toStdString() + error);
+}
+
+void MainWindow::SaveTrace() {
+    if (loading_ || closed_ || !m_.messages) return;
+    if (running_) {
+        m_.messages->Information(
+            tr("Трасса сохраняется, когда программа не выполняется: \"пауза\" (Pause) "
+               "остановит её, не завершая.")
+                .toStdString());
+        return;
+    }
+    if (history_.Cycles() == 0) {
+        m_.messages->Information(tr("Трасса пуста: с загрузки программы или \"с начала\" не "
+                                    "выполнено ни одной инструкции.")
+                                     .toStdString());
+        return;
+    }
+    const std::string path = dialogs_.SaveFile(tr("сохранить трассу..."), tr(kTraceFilter), "jsonl");
+    if (path.empty()) return;
+    machine::TraceOutput trace(kTraceLimit);
+    std::string error;
+    machine::TracedRun run;
+    if (trace.Open(path, error)) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        run = machine::TraceHistory(m_, history_, trace);
+        QApplication::restoreOverrideCursor();
+        trace.Finish(error);
+    }
+    if (!error.empty()) {
+        machine::ShowError(m_, tr("Трасса не записана.\n").toStdString() + error);
+        return;
+    }
+    const QString saved = trace.Cut()
+        ? tr("Трасса достигла предела в %1 байт: записаны первые %2 инструкций из %3.")
+              .arg(kTraceLimit).arg(run.cycles).arg(history_.Cycles())
+        : tr("Трасса записана: инструкций - %1.").arg(run.cycles);
+    statusBar()->showMessage(saved + "  " + Q(path), 10000);
+    if (trace.Cut()) m_.messages->Information(saved.toStdString());
 }
 
 void MainWindow::RunFromStart() {

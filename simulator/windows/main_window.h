@@ -54,6 +54,10 @@ inline constexpr const char* kWatchOpenFilter = QT_TRANSLATE_NOOP(
     "windows::MainWindow", "файлы настройки (*.wat)|*.wat|все файлы (*.*)|*.*");
 inline constexpr const char* kWatchSaveFilter = QT_TRANSLATE_NOOP(
     "windows::MainWindow", "файлы настроки (*.wat)|*.wat|все файлы (*.*)|*.*");
+inline constexpr const char* kTraceFilter = QT_TRANSLATE_NOOP(
+    "windows::MainWindow", "трасса (*.jsonl)|*.jsonl|все файлы (*.*)|*.*");
+// A saved trace stops at this size, as orvanta-cli's --trace does by default.
+inline constexpr uint64_t kTraceLimit = 64u << 20;
 // A settings file has eleven short lines; a file far larger is not read.
 inline constexpr std::uintmax_t kMaxSettingsFileBytes = 64u << 10;
 // A long code text goes into the code memo in slices of at most so many lines and characters,
@@ -105,6 +109,10 @@ class MainWindow : public QMainWindow {
     void CopyCodeToRam();
     void LoadWatchFile();
     void SaveWatchFile();
+    // "сохранить трассу...": every instruction run since the start of the run (the load,
+    // "с начала", a change made by hand), one JSON object a line, as orvanta-cli --trace
+    // writes it; run again from the history's first copy, so the machine is not touched.
+    void SaveTrace();
     void RunFromStart();
     void Continue();
     void StepOne();

@@ -45,7 +45,7 @@ class MainWindowTest : public QObject {
         // The menu in order, separators as empty texts.
         QCOMPARE(fixture::MenuTexts(p.form(), "Файл"),
                  QStringList({"загрузить...", "код ==> ОЗУ", "", "загрузить .WAT ...",
-                              "сохранить .WAT ...", "", "Выход"}));
+                              "сохранить .WAT ...", "", "сохранить трассу...", "", "Выход"}));
         QCOMPARE(fixture::MenuTexts(p.form(), "Запуск"),
                  QStringList(
                      {"с начала", "продолжить", "1 инструкция", "шаг назад", "",
@@ -515,6 +515,44 @@ class MainWindowTest : public QObject {
         p.Trigger("сохранить .WAT ...");
         QCOMPARE(p.messages.shown.size(), size_t{1});
         QVERIFY(p.messages.shown[0].text.find(dir.path().toStdString()) != std::string::npos);
+    }
+
+    // "сохранить трассу..." writes what ran since the start, as orvanta-cli --trace does, after
+    // any steps and steps back, and leaves the machine where it is.
+    void SavingTheTraceOfTheRun() {
+        QTemporaryDir dir;
+        fixture::Program p;
+        const std::string path = dir.filePath("t.jsonl").toStdString();
+        p.dialogs.saveAnswer = path;
+        p.Trigger("сохранить трассу...");
+        QCOMPARE(p.messages.shown.size(), size_t{1});
+        QVERIFY(p.messages.shown[0].text.find("Трасса пуста") != std::string::npos);
+        QVERIFY(p.dialogs.saveTitles.isEmpty());
+
+        p.dialogs.openAnswers = {fixture::WriteFile(dir, "s.COD", fixture::kSmall)};
+        p.Trigger("загрузить...");
+        p.Trigger("1 инструкция");
+        p.Trigger("1 инструкция");
+        p.Trigger("шаг назад");
+        p.Trigger("1 инструкция");
+        p.Trigger("сохранить трассу...");
+        QCOMPARE(p.dialogs.suffixes.last(), QString("jsonl"));
+        std::string bytes, error;
+        QVERIFY(common::ReadFileBytes(path, bytes, error));
+        QCOMPARE(bytes, std::string("{\"cycle\": 1, \"pc\": 0, \"instruction\": \"ADDI X6, X0, 5\", "
+                                    "\"regs\": {\"x6\": 5}, \"memory\": []}\n"
+                                    "{\"cycle\": 2, \"pc\": 4, \"instruction\": \"SW X6, 256(X0)\", "
+                                    "\"regs\": {}, \"memory\": [{\"address\": 256, \"bytes\": "
+                                    "[5, 0, 0, 0]}]}\n"));
+        QCOMPARE(p.core0().PC, int64_t{8});
+        QCOMPARE(p.messages.shown.size(), size_t{1});
+
+        // A folder cannot be written as a trace: a message naming it, nothing else changed.
+        p.dialogs.saveAnswer = dir.path().toStdString();
+        p.Trigger("сохранить трассу...");
+        QCOMPARE(p.messages.shown.size(), size_t{2});
+        QVERIFY(p.messages.shown[1].text.find(dir.path().toStdString()) != std::string::npos);
+        QCOMPARE(p.core0().PC, int64_t{8});
     }
 
     void EveryControlIsReadByAccessibilityTools() {

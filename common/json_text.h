@@ -1,4 +1,4 @@
-// JSON texts for the command's JSON Lines output: a string with its escapes, and a list of numbers.
+// JSON texts for the commands' JSON Lines output and the trace: a string with its escapes, and a list of numbers.
 #pragma once
 
 #include <cstdint>
@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace headless {
+namespace common {
 
 // A JSON string: quotes, backslashes and control characters escaped; a byte that is not part
 // of valid UTF-8 (a file name in another encoding) becomes U+FFFD.
@@ -15,4 +15,4 @@ std::string JsonString(std::string_view s);
 // [1, 2, 3]
 std::string JsonNumbers(const std::vector<int64_t>& values);
 
-}  // namespace headless
+}  // namespace common

@@ -11,12 +11,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "common/savefile.h"
 #include "simulator/machine/machine.h"
 
-namespace headless {
+namespace machine {
 
 class TraceOutput {
   public:
@@ -43,7 +44,16 @@ struct TracedRun {
 // up to `maxCycles`, writing each to `trace` (once cut, the run goes on without it). When a
 // service waits for input, `inputWanted` adds some or closes the input (none: it is closed);
 // the waiting cycle is no cycle and has no line.
-TracedRun RunTraced(machine::Machine& m, uint64_t maxCycles, TraceOutput& trace,
+TracedRun RunTraced(Machine& m, uint64_t maxCycles, TraceOutput& trace,
                     const std::function<void()>& inputWanted = {});
 
-}  // namespace headless
+class History;
+
+// The trace of what a machine with a history has run since the history started (a load,
+// "с начала", a change made by hand): the cycles run again from the history's first copy, on a
+// machine of their own, under the switches each ran with and with the same input, up to the
+// cycle the history has reached or until the trace is cut. `m` is left as it is. cycles is 0
+// when nothing has run since the start.
+TracedRun TraceHistory(const Machine& m, const History& history, TraceOutput& trace);
+
+}  // namespace machine

@@ -1,18 +1,17 @@
-#include "simulator/cli/trace.h"
+#include "simulator/machine/trace.h"
 
 #include <algorithm>
 #include <array>
 #include <vector>
 
-#include "simulator/cli/json_text.h"
+#include "common/json_text.h"
 #include "simulator/machine/disassemble.h"
+#include "simulator/machine/history.h"
 #include "simulator/machine/processor.h"
 
-namespace headless {
+namespace machine {
 
 namespace {
-
-using namespace machine;
 
 // Notes the registers an instruction writes (every write-back, the same value again too) and
 // whether it stored anything.
@@ -64,8 +63,52 @@ void TraceOutput::Line(const std::string& json) {
     file_.Write(line);
 }
 
+namespace {
+
+// How a traced run goes: its cycle limit, who gives input when a read waits, who is told
+// before each cycle (with the cycles run so far), and whether it ends where the trace is cut.
+struct TraceLoop {
+    uint64_t maxCycles = 0;
+    std::function<void()> inputWanted;
+    std::function<void(uint64_t)> beforeCycle;
+    bool endWhenCut = false;
+    bool output = false;  // each line says what the instruction wrote to the program's output
+};
+
+TracedRun Trace(Machine& m, TraceOutput& trace, const TraceLoop& loop);
+
+}  // namespace
+
 TracedRun RunTraced(Machine& m, uint64_t maxCycles, TraceOutput& trace,
                     const std::function<void()>& inputWanted) {
+    return Trace(m, trace, TraceLoop{maxCycles, inputWanted, {}, false, m.io != nullptr});
+}
+
+TracedRun TraceHistory(const Machine& m, const History& history, TraceOutput& trace) {
+    auto copy = std::make_unique<Machine>();
+    copy->texts = m.texts;
+    SetUpMachine(*copy);
+    ProgramIO io;
+    if (m.io) {
+        io.input = m.io->input;
+        io.inputClosed = m.io->inputClosed;
+        copy->io = &io;
+    }
+    if (!history.PutStart(*copy)) return {};
+    copy->ClearFlag = true;
+    copy->ReportFlag.fill(false);
+    Machine& c = *copy;
+    // The output in each line when the services ran, as orvanta-cli --services writes it.
+    const bool output = m.io && (c.Services || m.Services);
+    return Trace(c, trace,
+                 TraceLoop{history.Cycles(), {},
+                           [&history, &c](uint64_t cycle) { history.PutSwitchesAt(c, cycle); },
+                           true, output});
+}
+
+namespace {
+
+TracedRun Trace(Machine& m, TraceOutput& trace, const TraceLoop& loop) {
     TracedRun run;
     WriteNotes notes;
     MachineDisplay* const display = m.display;
@@ -73,21 +116,23 @@ TracedRun RunTraced(Machine& m, uint64_t maxCycles, TraceOutput& trace,
     std::array<uint8_t, RamSize> before{};
     std::vector<char> written(RamSize);
     while (AnyCoreActive(m)) {
-        if (run.cycles >= maxCycles) {
+        if (run.cycles >= loop.maxCycles) {
             StopCores(m);
             run.stopped = true;
             break;
         }
         const int64_t pc = m.cores[0].PC;
         const bool tracing = !trace.Cut();
+        if (!tracing && loop.endWhenCut) break;
+        if (loop.beforeCycle) loop.beforeCycle(run.cycles);
         if (tracing) before = m.RAM;
         const size_t outputBefore = m.io ? m.io->output.size() : 0;
         notes.regs.clear();
         notes.stored = false;
         StepAll(m);
         if (m.WaitingForInput) {
-            if (inputWanted) {
-                inputWanted();
+            if (loop.inputWanted) {
+                loop.inputWanted();
             } else if (m.io) {
                 m.io->inputClosed = true;
             }
@@ -104,7 +149,7 @@ TracedRun RunTraced(Machine& m, uint64_t maxCycles, TraceOutput& trace,
         }
         std::string line = "{\"cycle\": " + std::to_string(run.cycles) +
                            ", \"pc\": " + std::to_string(pc) + ", \"instruction\": " +
-                           JsonString(pc >= 0 && pc < RamSize ? Disassemble(word, m.BitMode) : "") +
+                           common::JsonString(pc >= 0 && pc < RamSize ? Disassemble(word, m.BitMode) : "") +
                            ", \"regs\": {";
         std::sort(notes.regs.begin(), notes.regs.end());
         for (size_t i = 0; i < notes.regs.size(); ++i) {
@@ -140,11 +185,11 @@ TracedRun RunTraced(Machine& m, uint64_t maxCycles, TraceOutput& trace,
         }
         line += "]";
         // With the services, what the instruction wrote to the program's output.
-        if (m.io) {
+        if (loop.output && m.io) {
             const std::string& output = m.io->output;
             line +=
                 ", \"output\": " +
-                JsonString(std::string_view(output).substr(std::min(outputBefore, output.size())));
+                common::JsonString(std::string_view(output).substr(std::min(outputBefore, output.size())));
         }
         line += "}";
         trace.Line(line);
@@ -153,4 +198,6 @@ TracedRun RunTraced(Machine& m, uint64_t maxCycles, TraceOutput& trace,
     return run;
 }
 
-}  // namespace headless
+}  // namespace
+
+}  // namespace machine

@@ -1,10 +1,10 @@
-#include "simulator/cli/json_text.h"
+#include "common/json_text.h"
 
 #include <cstdio>
 
 #include "common/textfile.h"
 
-namespace headless {
+namespace common {
 
 std::string JsonString(std::string_view s) {
     std::string out = "\"";
@@ -25,7 +25,7 @@ std::string JsonString(std::string_view s) {
         } else {
             const std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
             const std::string_view one = s.substr(i, len);
-            if (len > 1 && one.size() == len && common::IsValidUtf8(one)) {
+            if (len > 1 && one.size() == len && IsValidUtf8(one)) {
                 out += one;
                 i += len;
             } else {
@@ -46,4 +46,4 @@ std::string JsonNumbers(const std::vector<int64_t>& values) {
     return out + "]";
 }
 
-}  // namespace headless
+}  // namespace common
