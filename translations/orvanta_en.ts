@@ -672,6 +672,34 @@ Released under the MIT licence (the file LICENSE).</translation>
         <source>трасса (*.jsonl)|*.jsonl|все файлы (*.*)|*.*</source>
         <translation>traces (*.jsonl)|*.jsonl|all files (*.*)|*.*</translation>
     </message>
+    <message>
+        <source>остановы</source>
+        <translation>stops</translation>
+    </message>
+    <message>
+        <source>остановлена</source>
+        <translation>stopped</translation>
+    </message>
+    <message>
+        <source>инструкция по адресу %1 записала %2 байт в %3: было %4, стало %5</source>
+        <translation>the instruction at %1 wrote %2 bytes at %3: was %4, now %5</translation>
+    </message>
+    <message>
+        <source>инструкция по адресу %1 прочитала %2 байт из %3: %4</source>
+        <translation>the instruction at %1 read %2 bytes at %3: %4</translation>
+    </message>
+    <message>
+        <source>условие выполнилось после инструкции по адресу %1</source>
+        <translation>the condition became true after the instruction at %1</translation>
+    </message>
+    <message>
+        <source>точка останова по адресу %1</source>
+        <translation>breakpoint at %1</translation>
+    </message>
+    <message>
+        <source>Останов: </source>
+        <translation>Stop: </translation>
+    </message>
 </context>
 <context>
     <name>windows::MemoryWindow</name>
@@ -702,6 +730,18 @@ Released under the MIT licence (the file LICENSE).</translation>
     <message>
         <source>содержимое ОЗУ</source>
         <translation>RAM contents</translation>
+    </message>
+    <message>
+        <source>следить за записью</source>
+        <translation>watch writes</translation>
+    </message>
+    <message>
+        <source>следить за чтением</source>
+        <translation>watch reads</translation>
+    </message>
+    <message>
+        <source>следить за записью и чтением</source>
+        <translation>watch writes and reads</translation>
     </message>
 </context>
 <context>
@@ -804,6 +844,167 @@ Released under the MIT licence (the file LICENSE).</translation>
     <message>
         <source>Help</source>
         <translation>Help</translation>
+    </message>
+</context>
+<context>
+    <name>windows::StopsWindow</name>
+    <message>
+        <source>Остановы</source>
+        <translation>Stops</translation>
+    </message>
+    <message>
+        <source>Точки останова (F2 в окне кода), условия и наблюдение за памятью. Выполнение останавливается после инструкции, которая записала или прочитала наблюдаемые байты.</source>
+        <translation>Breakpoints (F2 in the code window), conditions and watched memory. A run stops after the instruction that wrote or read the watched bytes.</translation>
+    </message>
+    <message>
+        <source>вкл.</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>вид</source>
+        <translation>kind</translation>
+    </message>
+    <message>
+        <source>где</source>
+        <translation>where</translation>
+    </message>
+    <message>
+        <source>условие</source>
+        <translation>condition</translation>
+    </message>
+    <message>
+        <source>срабатываний</source>
+        <translation>hits</translation>
+    </message>
+    <message>
+        <source>наблюдать за памятью...</source>
+        <translation>watch memory...</translation>
+    </message>
+    <message>
+        <source>условие...</source>
+        <translation>condition...</translation>
+    </message>
+    <message>
+        <source>удалить</source>
+        <translation>delete</translation>
+    </message>
+    <message>
+        <source>включено</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>выключено</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>точка останова</source>
+        <translation>breakpoint</translation>
+    </message>
+    <message>
+        <source>%1 из %2</source>
+        <translation>%1 of %2</translation>
+    </message>
+    <message>
+        <source>точка останова с условием</source>
+        <translation>breakpoint with a condition</translation>
+    </message>
+    <message>
+        <source>остановиться, когда</source>
+        <translation>stop when</translation>
+    </message>
+    <message>
+        <source>после каждой инструкции</source>
+        <translation>after every instruction</translation>
+    </message>
+    <message>
+        <source>запись в память</source>
+        <translation>memory write</translation>
+    </message>
+    <message>
+        <source>чтение памяти</source>
+        <translation>memory read</translation>
+    </message>
+    <message>
+        <source>запись и чтение памяти</source>
+        <translation>memory write and read</translation>
+    </message>
+    <message>
+        <source>%1, байт: %2</source>
+        <translation>%1, bytes: %2</translation>
+    </message>
+    <message>
+        <source>Наблюдение не добавлено: адрес %1 вне ОЗУ (0 - %2).</source>
+        <translation>The watch was not added: address %1 is outside RAM (0 - %2).</translation>
+    </message>
+    <message>
+        <source>Наблюдать за памятью</source>
+        <translation>Watch memory</translation>
+    </message>
+    <message>
+        <source>например 0x100 или 256</source>
+        <translation>for example 0x100 or 256</translation>
+    </message>
+    <message>
+        <source>запись</source>
+        <translation>write</translation>
+    </message>
+    <message>
+        <source>чтение</source>
+        <translation>read</translation>
+    </message>
+    <message>
+        <source>запись и чтение</source>
+        <translation>write and read</translation>
+    </message>
+    <message>
+        <source>адрес:</source>
+        <translation>address:</translation>
+    </message>
+    <message>
+        <source>байт:</source>
+        <translation>bytes:</translation>
+    </message>
+    <message>
+        <source>останов при:</source>
+        <translation>stop on:</translation>
+    </message>
+    <message>
+        <source>Наблюдение не добавлено: &quot;%1&quot; - не адрес (число или 0x...).</source>
+        <translation>The watch was not added: &quot;%1&quot; is not an address (a number or 0x...).</translation>
+    </message>
+    <message>
+        <source>Условие</source>
+        <translation>Condition</translation>
+    </message>
+    <message>
+        <source>например a0 &gt;= 100 &amp;&amp; t1 != 0, mem32[0x100] == 55</source>
+        <translation>for example a0 &gt;= 100 &amp;&amp; t1 != 0, mem32[0x100] == 55</translation>
+    </message>
+    <message>
+        <source>пусто: проверять после каждой инструкции</source>
+        <translation>empty: checked after every instruction</translation>
+    </message>
+    <message>
+        <source>условие:</source>
+        <translation>condition:</translation>
+    </message>
+    <message>
+        <source>адрес инструкции:</source>
+        <translation>instruction address:</translation>
+    </message>
+    <message>
+        <source>останов с раза:</source>
+        <translation>stop from hit:</translation>
+    </message>
+    <message>
+        <source>Условие не добавлено: &quot;%1&quot; - не адрес в ОЗУ.</source>
+        <translation>The condition was not added: &quot;%1&quot; is not an address in RAM.</translation>
+    </message>
+    <message>
+        <source>Условие не добавлено.
+%1</source>
+        <translation>The condition was not added.
+%1</translation>
     </message>
 </context>
 <context>

@@ -35,6 +35,7 @@
 #include "simulator/machine/hex.h"
 #include "simulator/machine/loader.h"
 #include "simulator/machine/processor.h"
+#include "simulator/machine/stops.h"
 #include "simulator/machine/trace.h"
 #include "simulator/windows/code_text.h"
 #include "simulator/windows/console_window.h"
@@ -218,6 +219,8 @@ MainWindow::MainWindow(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& di
     windows_->addSeparator();
     AddAction(windows_, QT_TR_NOOP("память"), QKeySequence(Qt::CTRL | Qt::Key_M), nullptr)
         ->setObjectName("showMemory");
+    AddAction(windows_, QT_TR_NOOP("остановы"), QKeySequence(Qt::CTRL | Qt::Key_B), nullptr)
+        ->setObjectName("showStops");
     windows_->addSeparator();
     QAction* abi = AddAction(windows_, QT_TR_NOOP("имена регистров ABI"), {}, nullptr);
     abi->setCheckable(true);
@@ -352,6 +355,8 @@ void MainWindow::Retranslate() {
                 action->setText(tr("выполнение инструкций"));
             } else if (action->objectName() == "showMemory") {
                 action->setText(tr("память"));
+            } else if (action->objectName() == "showStops") {
+                action->setText(tr("остановы"));
             } else if (std::find(coreItems_.begin(), coreItems_.end(), action) == coreItems_.end()) {
                 action->setText(tr(action->objectName().toUtf8().constData()));
             }
@@ -450,6 +455,7 @@ std::vector<std::string> MainWindow::ProgLines() const {
 }
 
 void MainWindow::BeginCommand() {
+    m_.stop = {};
     before_.clear();
     for (CoreWindow* core : tools_.cores) before_.push_back(core->Snapshot());
 }
@@ -461,6 +467,7 @@ void MainWindow::EndCommand() {
     HighlightPcLine();
     UpdateStepBack();
     UpdateStatus();
+    emit stopsChanged();
 }
 
 void MainWindow::UpdateStepBack() {
@@ -537,7 +544,13 @@ void MainWindow::UpdateStatus() {
     const auto state = static_cast<size_t>(core.state);
     QString words = Q(std::string(m_.texts->stateCaptions[state]));
     QString why;
-    if (core.state == machine::CoreState::Running ||
+    if ((core.state == machine::CoreState::ReadyToStart || core.state == machine::CoreState::Running) &&
+        m_.stop.why != machine::StopWhy::None &&
+        m_.stop.why != machine::StopWhy::Break) {
+        // Stopped by a watched range or a condition: what happened, in words.
+        words = tr("остановлена");
+        why = StopText() + ";  " + tr("Shift+F9 - продолжить, F7 - шаг");
+    } else if (core.state == machine::CoreState::Running ||
         (core.state == machine::CoreState::ReadyToStart && m_.AtBreakpoint)) {
         // Between two commands a started program waits: at a breakpoint, after "пауза" or a step.
         if (m_.AtBreakpoint && machine::AtBreakpointNow(m_)) {
@@ -560,6 +573,32 @@ void MainWindow::UpdateStatus() {
     }
     if (!why.isEmpty()) parts << why;
     status_->setText(parts.join("   "));
+}
+
+QString MainWindow::StopText() const {
+    const machine::StopReason& s = m_.stop;
+    const auto at = [](int64_t a) {
+        return QString("0x%1 (%2)").arg(Q(machine::HexMin(a, 4))).arg(a);
+    };
+    const auto value = [&s](int64_t v) {
+        return QString("%1 = %2").arg(Q(machine::HexBytes(s.size, v))).arg(v);
+    };
+    switch (s.why) {
+        case machine::StopWhy::Write:
+            return tr("инструкция по адресу %1 записала %2 байт в %3: было %4, стало %5")
+                .arg(at(s.pc)).arg(s.size).arg(at(s.address)).arg(value(s.oldValue))
+                .arg(value(s.newValue));
+        case machine::StopWhy::Read:
+            return tr("инструкция по адресу %1 прочитала %2 байт из %3: %4")
+                .arg(at(s.pc)).arg(s.size).arg(at(s.address)).arg(value(s.newValue));
+        case machine::StopWhy::Condition:
+            return tr("условие выполнилось после инструкции по адресу %1").arg(at(s.address));
+        case machine::StopWhy::Break:
+            return tr("точка останова по адресу %1").arg(at(s.pc));
+        case machine::StopWhy::None:
+            break;
+    }
+    return {};
 }
 
 void MainWindow::LoadCodeFile() {
@@ -815,6 +854,12 @@ void MainWindow::Run(bool passBreakpoint) {
         machine::RunProgram(m_, passBreakpoint);
     }
     running_ = false;
+    // A watched range or a condition stopped the run: said in the report too, when it is on.
+    if (m_.stop.why != machine::StopWhy::None && m_.stop.why != machine::StopWhy::Break &&
+        m_.ReportFlag[0]) {
+        m_.report.AppendLine((tr("Останов: ") + StopText()).toStdString());
+        if (m_.display) m_.display->ReportChanged();
+    }
     if (tools_.watchWindow) tools_.watchWindow->RefreshWatch();
     EndCommand();
     if (resetAfterRun_) {
@@ -835,6 +880,8 @@ void MainWindow::Run(bool passBreakpoint) {
 void MainWindow::WatchedRun(bool passBreakpoint) {
     m_.AtBreakpoint = false;
     m_.PauseRequested = false;
+    m_.stop = {};
+    machine::StartChecks(m_);
     if (machine::NoProgramLoaded(m_)) {
         machine::ShowWarning(m_, m_.texts->noProgram);
         return;
@@ -853,7 +900,11 @@ void MainWindow::WatchedRun(bool passBreakpoint) {
             m_.Paused = true;
             return;
         }
-        if (!passBreakpoint && machine::AtBreakpointNow(m_)) {
+        const int64_t pc = m_.cores[0].PC;
+        if (!passBreakpoint && (m_.breakpoints.Has(static_cast<uint64_t>(pc)) ||
+                                (m_.conditions.Any() && machine::StopBefore(m_)))) {
+            if (m_.stop.why == machine::StopWhy::None)
+                m_.stop = {machine::StopWhy::Break, pc, pc, 0, 0, 0};
             m_.AtBreakpoint = true;
             return;
         }
@@ -861,8 +912,10 @@ void MainWindow::WatchedRun(bool passBreakpoint) {
         // One cycle, shown as a step shows it.
         BeginCommand();
         machine::StepAll(m_);
+        const bool stopped = machine::StopAfter(m_, pc);
         if (tools_.watchWindow) tools_.watchWindow->RefreshWatch();
         EndCommand();
+        if (stopped) return;
         // Event passes (through the run's pump) in short slices until the next cycle is due.
         due += 1000 / speed;
         for (;;) {
@@ -952,11 +1005,13 @@ void MainWindow::ToggleBreakpointAt(int line) {
     if (address < 0) return;  // a line without an instruction
     m_.breakpoints.Toggle(address);
     prog_->Margin()->update();
+    emit stopsChanged();
 }
 
 void MainWindow::ClearBreakpoints() {
     m_.breakpoints.Clear();
     prog_->Margin()->update();
+    emit stopsChanged();
 }
 
 void MainWindow::ResetMachine() {

@@ -173,6 +173,8 @@ class MainWindow : public QMainWindow {
     // The status line and the pause button from the machine's state (after every command and
     // every change the windows show; during a run it says only that the program runs).
     void UpdateStatus();
+    // Why a watched range, a condition or a breakpoint stopped the last run, in words.
+    QString StopText() const;
     // The speed of a run: instructions per second, or "макс." (a remembered choice).
     QComboBox* SpeedBox() const { return speed_; }
     // Instructions per second of the chosen speed; 0 for full speed.
@@ -197,6 +199,8 @@ class MainWindow : public QMainWindow {
     void closing();
     // The width switched: the core window has its new size.
     void widthSwitched();
+    // A command ended or a breakpoint changed: the stops' hits and list may be new.
+    void stopsChanged();
 
   protected:
     void showEvent(QShowEvent* event) override;

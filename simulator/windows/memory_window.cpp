@@ -1,6 +1,8 @@
 #include "simulator/windows/memory_window.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QCoreApplication>
 #include <QEvent>
 #include <algorithm>
@@ -156,6 +158,22 @@ MemoryWindow::MemoryWindow(machine::Machine& m, QWidget* parent)
     grid_->setItemDelegate(new NoFocusDelegate(grid_));
     grid_->setModel(&model_);
     top->addWidget(grid_);
+    // Watching a row's bytes: its context menu, and F2 on the row the cursor is on.
+    const machine::WatchKind kinds[] = {machine::WatchKind::Write, machine::WatchKind::Read,
+                                        machine::WatchKind::Both};
+    for (size_t i = 0; i < watchActions_.size(); ++i) {
+        auto* action = new QAction(this);
+        const machine::WatchKind kind = kinds[i];
+        connect(action, &QAction::triggered, this, [this, kind] {
+            Watch(grid_->currentIndex().isValid() ? grid_->currentIndex().row() : 0, kind);
+        });
+        watchActions_[i] = action;
+    }
+    watchActions_[0]->setShortcut(Qt::Key_F2);
+    watchActions_[0]->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    grid_->addAction(watchActions_[0]);
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid_, &QTableView::customContextMenuRequested, this, &MemoryWindow::ShowWatchMenu);
 
     const QFontMetrics fm(FixedFont());
     Retranslate();
@@ -178,6 +196,21 @@ MemoryWindow::MemoryWindow(machine::Machine& m, QWidget* parent)
     model_.Rebuild(4);
 }
 
+void MemoryWindow::ShowWatchMenu(const QPoint& at) {
+    const QModelIndex index = grid_->indexAt(at);
+    if (!index.isValid()) return;
+    grid_->setCurrentIndex(index);
+    QMenu menu(this);
+    for (QAction* action : watchActions_) menu.addAction(action);
+    menu.exec(grid_->viewport()->mapToGlobal(at));
+}
+
+void MemoryWindow::Watch(int row, machine::WatchKind kind) {
+    if (row < 0 || row >= model_.FilledRows()) return;
+    emit watchRequested(static_cast<qint64>(row) * model_.GroupWidth(), model_.GroupWidth(),
+                        static_cast<int>(kind));
+}
+
 void MemoryWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) Retranslate();
     QWidget::changeEvent(event);
@@ -189,6 +222,9 @@ void MemoryWindow::Retranslate() {
     groupBox_->setTitle(tr(" Режим отображения "));
     groupBox_->setToolTip(tr("группировка по 1, 2, 4 или 8  байтов"));
     grid_->setAccessibleName(tr("содержимое ОЗУ"));
+    watchActions_[0]->setText(tr("следить за записью"));
+    watchActions_[1]->setText(tr("следить за чтением"));
+    watchActions_[2]->setText(tr("следить за записью и чтением"));
     emit model_.headerDataChanged(Qt::Horizontal, 0, 1);
     // The address column: an address, or its head where that is wider.
     const QHeaderView* head = grid_->horizontalHeader();

@@ -62,6 +62,12 @@ class MemoryWindow : public QWidget {
     QSize NaturalSize() const { return natural_; }
     // The rows of the grid the window shows whole at its present size.
     int VisibleRows() const;
+    // "следить за записью" (F2) / "... за чтением" / "... за записью и чтением" on a row: its
+    // bytes become a watched range (the stops window adds it).
+    void Watch(int row, machine::WatchKind kind);
+
+  signals:
+    void watchRequested(qint64 address, int bytes, int kind);
 
   protected:
     void changeEvent(QEvent* event) override;
@@ -69,6 +75,8 @@ class MemoryWindow : public QWidget {
   private:
     // Every text of the window in the installed language.
     void Retranslate();
+    void ShowWatchMenu(const QPoint& at);
+    std::array<QAction*, 3> watchActions_{};
 
     QSize natural_;
     QLabel* size_ = nullptr;

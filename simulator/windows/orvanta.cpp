@@ -10,7 +10,9 @@
 #include "desktop/placement.h"
 #include "desktop/remembered.h"
 #include "simulator/windows/address_dialog.h"
+#include "simulator/windows/code_text.h"
 #include "simulator/windows/console_window.h"
+#include "simulator/windows/stops_window.h"
 #include "simulator/windows/core_window.h"
 #include "simulator/windows/ecall_choice.h"
 #include "simulator/windows/core_help_window.h"
@@ -88,6 +90,30 @@ Orvanta::Orvanta(machine::Machine& m, machine::MessageBoxes& messages, Dialogs& 
             return QPoint(area.right() + 1 - size.width(), area.bottom() + 1 - size.height());
         },
         [this] { return Windows(); });
+    // The stops: opened from the "Окна" menu or by a watch asked in the memory window; the hits
+    // count anew when the program starts again.
+    stops_ = std::make_unique<StopsWindow>(m, dialogs);
+    QObject::connect(mainWindow_->Find("showStops"), &QAction::triggered, mainWindow_.get(),
+                     [this] { mainWindow_->ShowTool(stops_.get()); });
+    QObject::connect(mainWindow_.get(), &MainWindow::stopsChanged, stops_.get(),
+                     &StopsWindow::Refresh);
+    QObject::connect(mainWindow_.get(), &MainWindow::programRestarted, stops_.get(), [this] {
+        m_.conditions.ResetHits();
+        stops_->Refresh();
+    });
+    QObject::connect(stops_.get(), &StopsWindow::changed, mainWindow_.get(),
+                     [this] { mainWindow_->Code()->Margin()->update(); });
+    QObject::connect(memoryWindow_.get(), &MemoryWindow::watchRequested, stops_.get(),
+                     [this](qint64 address, int bytes, int kind) {
+                         if (stops_->AddWatch(address, bytes, static_cast<machine::WatchKind>(kind)))
+                             mainWindow_->ShowTool(stops_.get());
+                     });
+    stopsPlace_ = new desktop::BesideOthers(
+        *stops_,
+        [](const QRect& area, const QSize& size) {
+            return area.center() - QPoint(size.width() / 2, size.height() / 2);
+        },
+        [this] { return Windows(); });
     QObject::connect(mainWindow_->Find(kDefaultLayout), &QAction::triggered, mainWindow_.get(),
                      [this] { DefaultLayout(); });
     // The last menu: "Язык / Language". The catalogs switch the windows' texts; the machine's
@@ -135,6 +161,7 @@ QList<const QWidget*> Orvanta::Windows() const {
     for (const CoreWindow* core : cores_) all << core;
     all << reportWindow_.get() << memoryWindow_.get() << watchWindow_.get()
         << registerHelpWindow_.get() << coreHelpWindow_.get() << console_.get();
+    if (stops_) all << stops_.get();
     return all;
 }
 
@@ -180,6 +207,10 @@ void Orvanta::PlaceWindows() {
         desktop::PutWindow(*console_, kept->second, frame);
         consolePlace_->KeepPlace();
     }
+    if (const auto kept = remembered_.find(stops_.get()); kept != remembered_.end()) {
+        desktop::PutWindow(*stops_, kept->second, frame);
+        stopsPlace_->KeepPlace();
+    }
     remembered_.clear();
     coreSize_ = cores_[0]->size();
 }
@@ -215,6 +246,7 @@ void Orvanta::DefaultLayout() {
     remembered_.clear();
     for (desktop::BesideOthers* place : helpPlaces_) place->Forget();
     consolePlace_->Forget();
+    stopsPlace_->Forget();
     PlaceWindows();
     mainWindow_->ShowCoreWindow(0);
     for (QWidget* tool : {static_cast<QWidget*>(memoryWindow_.get()),

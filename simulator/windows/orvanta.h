@@ -1,6 +1,6 @@
 // The whole program: every window, created in the order the program relies on
 // (main window, core window 0, report window, memory window, watch window, address
-// dialog, the two help windows, the console), with the machine's hooks pointing at them.
+// dialog, the two help windows, the console, the stops), with the machine's hooks pointing at them.
 #pragma once
 
 #include <QList>
@@ -30,6 +30,7 @@ class MemoryWindow;
 class ReportWindow;
 class CoreWindow;
 class ConsoleWindow;
+class StopsWindow;
 
 class Orvanta {
   public:
@@ -81,6 +82,7 @@ class Orvanta {
     RegisterHelpWindow& registerHelpWindow() { return *registerHelpWindow_; }
     CoreHelpWindow& coreHelpWindow() { return *coreHelpWindow_; }
     ConsoleWindow& consoleWindow() { return *console_; }
+    StopsWindow& stopsWindow() { return *stops_; }
 
     // Every window of the program, in creation order.
     QList<const QWidget*> Windows() const;
@@ -102,6 +104,8 @@ class Orvanta {
     std::unique_ptr<CoreHelpWindow> coreHelpWindow_;
     std::unique_ptr<ConsoleWindow> console_;
     desktop::BesideOthers* consolePlace_ = nullptr;
+    std::unique_ptr<StopsWindow> stops_;
+    desktop::BesideOthers* stopsPlace_ = nullptr;
     // Remembered frames, used by the first placing.
     std::map<const QWidget*, QRect> remembered_;
     std::vector<desktop::BesideOthers*> helpPlaces_;

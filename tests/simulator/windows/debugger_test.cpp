@@ -13,6 +13,7 @@
 #include "simulator/machine/processor.h"
 #include "simulator/windows/code_text.h"
 #include "simulator/windows/seams.h"
+#include "simulator/windows/stops_window.h"
 
 using machine::CoreState;
 
@@ -483,6 +484,88 @@ class DebuggerTest : public QObject {
         QCOMPARE(passes, 3);
         QVERIFY2(pump.CyclesUntilEvents() <= 512,
                  qPrintable(QString::number(pump.CyclesUntilEvents())));
+    }
+
+    // A cell of the memory window watched for writes stops a run, at full speed and at a
+    // watchable one, right after the store; the status line says which instruction wrote what.
+    // A condition from the stops window stops after the instruction that made it true; rows
+    // are deleted, and the run then goes to its end.
+    void WatchpointsAndConditionsFromTheWindows() {
+        QTemporaryDir dir;
+        fixture::Program p;
+        p.dialogs.openAnswers = {fixture::WriteFile(dir, "small.COD", fixture::kSmall)};
+        p.Trigger("загрузить...");
+        windows::StopsWindow& stops = p.app->stopsWindow();
+        QTableWidget* list = stops.List();
+        QCOMPARE(list->rowCount(), 0);
+
+        p.app->memoryWindow().Watch(0x100 / 4, machine::WatchKind::Write);  // W: row 64
+        QVERIFY(stops.isVisible());
+        QCOMPARE(list->rowCount(), 1);
+        QCOMPARE(list->item(0, windows::StopsWindow::Kind)->text(), QString("запись в память"));
+        QCOMPARE(list->item(0, windows::StopsWindow::Where)->text(),
+                 QString("0x0100 (256), байт: 4"));
+        // The second run finds the 5 the first one stored ("с начала" keeps RAM).
+        const QString wrote = "инструкция по адресу 0x0004 (4) записала 4 байт в 0x0100 (256): "
+                              "было 00 00 00 %1, стало 00 00 00 05 = 5";
+        for (const char* speed : {"макс.", "100"}) {
+            const QString was = QString(speed) == "100" ? "05 = 5" : "00 = 0";
+            SetSpeed(p, speed);
+            p.Trigger("с начала");
+            QCOMPARE(p.core0().PC, int64_t{8});
+            QCOMPARE(p.core0().state, CoreState::Running);
+            QVERIFY2(p.form().StatusLine()->text().contains(wrote.arg(was)),
+                     qPrintable(p.form().StatusLine()->text()));
+            p.Trigger("продолжить");
+            QCOMPARE(p.core0().state, CoreState::NormalEnd);
+        }
+        SetSpeed(p, "макс.");
+
+        // Switched off in the list: the run does not stop.
+        list->item(0, windows::StopsWindow::On)->setCheckState(Qt::Unchecked);
+        QVERIFY(!p.m->watchpoints.Any());
+        p.Trigger("с начала");
+        QCOMPARE(p.core0().state, CoreState::NormalEnd);
+        list->selectRow(0);
+        stops.DeleteSelected();
+        QCOMPARE(list->rowCount(), 0);
+        QVERIFY(p.m->watchpoints.Ranges().empty());
+
+        // A condition: a wrong one is refused with the parser's message; one that becomes true
+        // with the ADDI (x6 is 5 already from the runs before) stops after it.
+        auto answer = [&p](const QString& condition) {
+            p.dialogs.onModal = [condition](QDialog& d) {
+                d.findChild<QLineEdit*>("condition")->setText(condition);
+                d.accept();
+            };
+        };
+        answer("x6 ==");
+        stops.AskCondition();
+        QCOMPARE(list->rowCount(), 0);
+        QCOMPARE(p.messages.shown.back().kind, std::string("error"));
+        answer("pc == 4 && x6 == 5");
+        stops.AskCondition();
+        QCOMPARE(list->rowCount(), 1);
+        QCOMPARE(list->item(0, windows::StopsWindow::Kind)->text(), QString("остановиться, когда"));
+        QCOMPARE(list->item(0, windows::StopsWindow::Condition)->text(),
+                 QString("pc == 4 && x6 == 5"));
+        p.Trigger("с начала");
+        QCOMPARE(p.core0().PC, int64_t{4});
+        QVERIFY2(p.form().StatusLine()->text().contains(
+                     "условие выполнилось после инструкции по адресу 0x0000 (0)"),
+                 qPrintable(p.form().StatusLine()->text()));
+        QCOMPARE(list->item(0, windows::StopsWindow::Hits)->text(), QString("1"));
+        // Deleted with its key; the breakpoints of the code are listed too and deleted alike.
+        list->selectRow(0);
+        stops.DeleteSelected();
+        p.Trigger("с начала");
+        QCOMPARE(p.core0().state, CoreState::NormalEnd);
+        ClickMargin(p.form(), 1);
+        QCOMPARE(list->rowCount(), 1);
+        QCOMPARE(list->item(0, windows::StopsWindow::Kind)->text(), QString("точка останова"));
+        list->selectRow(0);
+        stops.DeleteSelected();
+        QVERIFY(!p.m->breakpoints.Any());
     }
 };
 
