@@ -1131,5 +1131,17 @@ All input is ignored!!!</translation>
         <source>вне ОЗУ</source>
         <translation>outside RAM</translation>
     </message>
+    <message>
+        <source>следить за записью</source>
+        <translation>watch writes</translation>
+    </message>
+    <message>
+        <source>следить за чтением</source>
+        <translation>watch reads</translation>
+    </message>
+    <message>
+        <source>следить за записью и чтением</source>
+        <translation>watch writes and reads</translation>
+    </message>
 </context>
 </TS>

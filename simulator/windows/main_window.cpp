@@ -573,6 +573,8 @@ void MainWindow::UpdateStatus() {
     }
     if (!why.isEmpty()) parts << why;
     status_->setText(parts.join("   "));
+    // The whole of it where a narrow window cuts the line.
+    status_->setToolTip(parts.join("\n"));
 }
 
 QString MainWindow::StopText() const {

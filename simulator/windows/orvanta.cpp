@@ -103,11 +103,12 @@ Orvanta::Orvanta(machine::Machine& m, machine::MessageBoxes& messages, Dialogs& 
     });
     QObject::connect(stops_.get(), &StopsWindow::changed, mainWindow_.get(),
                      [this] { mainWindow_->Code()->Margin()->update(); });
-    QObject::connect(memoryWindow_.get(), &MemoryWindow::watchRequested, stops_.get(),
-                     [this](qint64 address, int bytes, int kind) {
-                         if (stops_->AddWatch(address, bytes, static_cast<machine::WatchKind>(kind)))
-                             mainWindow_->ShowTool(stops_.get());
-                     });
+    const auto watch = [this](qint64 address, int bytes, int kind) {
+        if (stops_->AddWatch(address, bytes, static_cast<machine::WatchKind>(kind)))
+            mainWindow_->ShowTool(stops_.get());
+    };
+    QObject::connect(memoryWindow_.get(), &MemoryWindow::watchRequested, stops_.get(), watch);
+    QObject::connect(watchWindow_.get(), &WatchWindow::watchRequested, stops_.get(), watch);
     stopsPlace_ = new desktop::BesideOthers(
         *stops_,
         [](const QRect& area, const QSize& size) {

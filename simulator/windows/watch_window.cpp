@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -156,6 +157,21 @@ WatchWindow::WatchWindow(machine::Machine& m, Dialogs& dialogs, QWidget* parent)
     memoryColumn->addLayout(memoryRow);
     sg2_ = Table(3, this);
     sg2_->setObjectName("SG2");
+    sg2_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(sg2_, &QTableWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const int row = sg2_->rowAt(at.y());
+        if (row < 0 || MemoryRowAddress(row) < 0) return;
+        QMenu menu(this);
+        const std::pair<QString, machine::WatchKind> items[] = {
+            {tr("следить за записью"), machine::WatchKind::Write},
+            {tr("следить за чтением"), machine::WatchKind::Read},
+            {tr("следить за записью и чтением"), machine::WatchKind::Both}};
+        for (const auto& [text, kind] : items) {
+            const machine::WatchKind k = kind;
+            connect(menu.addAction(text), &QAction::triggered, this, [this, row, k] { Watch(row, k); });
+        }
+        menu.exec(sg2_->viewport()->mapToGlobal(at));
+    });
     memoryColumn->addWidget(sg2_);
     memoryColumn->addStretch();
     top->addLayout(memoryColumn, 1);
@@ -260,6 +276,21 @@ void WatchWindow::RefreshWatch() {
         }
         sg2_->item(r - 1, 2)->setText(value);
     }
+}
+
+int64_t WatchWindow::MemoryRowAddress(int row) const {
+    if (row < 0 || row >= 8) return -1;
+    const int cell = machine::CellSize(m_);
+    const int r = row + 1;
+    const int64_t address = r <= blocks_.C1 ? blocks_.A1 + int64_t{r - 1} * cell
+                                            : blocks_.A2 + int64_t{r - blocks_.C1 - 1} * cell;
+    return address >= 0 && address + cell <= machine::RamSize ? address : -1;
+}
+
+void WatchWindow::Watch(int row, machine::WatchKind kind) {
+    const int64_t address = MemoryRowAddress(row);
+    if (address < 0) return;
+    emit watchRequested(address, machine::CellSize(m_), static_cast<int>(kind));
 }
 
 bool WatchWindow::CellFits(int64_t address) const {

@@ -64,6 +64,15 @@ class WatchWindow : public QWidget {
     // small screen it may be smaller and scrolls.
     QSize NaturalSize() const;
 
+    // The address of row `row` (0 to 7) of the memory table, -1 when it lies outside RAM.
+    int64_t MemoryRowAddress(int row) const;
+    // "следить за записью" / "... за чтением" / "... за записью и чтением" on a row of the memory
+    // table (its context menu): its cell becomes a watched range.
+    void Watch(int row, machine::WatchKind kind);
+
+  signals:
+    void watchRequested(qint64 address, int bytes, int kind);
+
   protected:
     void changeEvent(QEvent* event) override;
 

@@ -566,6 +566,11 @@ class DebuggerTest : public QObject {
         list->selectRow(0);
         stops.DeleteSelected();
         QVERIFY(!p.m->breakpoints.Any());
+        // The watch window's memory rows add watched cells too (its first block starts at 0).
+        p.app->watchWindow().Watch(0, machine::WatchKind::Read);
+        QCOMPARE(list->rowCount(), 1);
+        QCOMPARE(list->item(0, windows::StopsWindow::Kind)->text(), QString("чтение памяти"));
+        QCOMPARE(list->item(0, windows::StopsWindow::Where)->text(), QString("0x0000 (0), байт: 4"));
     }
 };
 
