@@ -25,6 +25,8 @@
 #include <string_view>
 #include <vector>
 
+#include <unistd.h>
+
 #include "common/savefile.h"
 #include "common/textfile.h"
 #include "simulator/cli/cycle_limit.h"
@@ -405,8 +407,8 @@ class StderrMessages : public MessageBoxes {
     std::string lastError;
 
   private:
-    // One write for the whole message: standard error is unbuffered, and a run that overflows in
-    // a loop prints thousands of warnings.
+    // One write for the whole message: on a terminal standard error is unbuffered, and a run
+    // that overflows in a loop prints thousands of warnings.
     static void Print(const char* kind, std::string_view text) {
         std::string line = kind;
         line += ": ";
@@ -1008,6 +1010,14 @@ int RunFiles(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Sent to a file or a pipe, standard error is buffered as standard output is: a run that
+    // overflows in a loop prints thousands of warnings, each a system call of its own otherwise
+    // (a tenth of the run). On a terminal every message still appears at once.
+    if (isatty(STDERR_FILENO) == 0) {
+        static char errorBuffer[1 << 16];
+        std::setvbuf(stderr, errorBuffer, _IOFBF, sizeof errorBuffer);
+        std::cerr.unsetf(std::ios::unitbuf);
+    }
     Options options;
     // The language first, so that every message, a usage error's too, speaks it.
     std::string badLanguage;
