@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <utility>
 
+#include "common/system_errors.h"
 #include "desktop/language.h"
 #include "desktop/placement.h"
 #include "desktop/remembered.h"
@@ -29,6 +30,7 @@ machine::Language MachineLanguage(const QString& code) {
 bool SwitchLanguage(machine::Machine& m, const QString& code) {
     if (!desktop::InstallLanguage("orvanta", code)) return false;
     machine::SetLanguage(m, MachineLanguage(code));
+    common::SetLanguage(common::LanguageOfCode(code.toStdString()));
     return true;
 }
 
@@ -36,6 +38,8 @@ Orvanta::Orvanta(machine::Machine& m, machine::MessageBoxes& messages, Dialogs& 
                  machine::EventPump* events, const std::string& registerHelp,
                  const std::vector<std::string>& shippedData)
     : m_(m) {
+    // The reasons of a file that cannot be read or saved, in the windows' language.
+    common::SetLanguage(common::LanguageOfCode(desktop::InstalledLanguage().toStdString()));
     if (!events) {
         ownPump_ = std::make_unique<SlicedEventPump>([this] { display_.Flush(); });
         events = ownPump_.get();
@@ -94,6 +98,7 @@ Orvanta::Orvanta(machine::Machine& m, machine::MessageBoxes& messages, Dialogs& 
     // come from its own catalog.
     desktop::AddLanguageMenu(*mainWindow_->menuBar(), "orvanta", [this](const QString& code) {
         machine::SetLanguage(m_, MachineLanguage(code));
+        common::SetLanguage(common::LanguageOfCode(code.toStdString()));
     });
     // The help windows open beside the others where the screen has room, else centred.
     for (QWidget* help : {static_cast<QWidget*>(registerHelpWindow_.get()),
