@@ -84,8 +84,8 @@ Orvanta::Orvanta(machine::Machine& m, machine::MessageBoxes& messages, Dialogs& 
                      &MainWindow::Continue);
     QObject::connect(console_->Ecall()->List(), &QComboBox::currentIndexChanged, console_.get(),
                      &ConsoleWindow::Refresh);
-    // Below the report window, at the right edge, where the screen has room; else beside the
-    // others.
+    // At its place in the layout (PlaceWindows); where that is taken when it is shown, below the
+    // report window at the right edge where the screen has room, else beside the others.
     consolePlace_ = new desktop::BesideOthers(
         *console_,
         [](const QRect& area, const QSize& size) {
@@ -154,6 +154,8 @@ WindowSizes Orvanta::Sizes() const {
     s.memorySmallest = QSize(s.memory.width(), memoryWindow_->minimumSizeHint().height());
     s.watch = watchWindow_->NaturalSize();
     s.watchSmallest = watchWindow_->minimumSize();
+    s.console = console_->NaturalSize();
+    s.consoleSmallest = console_->minimumSizeHint();
     s.scrollBar = watchWindow_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     return s;
 }
@@ -166,7 +168,7 @@ void Orvanta::PlaceWindows() {
     const std::pair<QWidget*, QRect> places[] = {
         {mainWindow_.get(), layout.main},        {cores_[0], layout.core},
         {reportWindow_.get(), layout.report},    {memoryWindow_.get(), layout.memory},
-        {watchWindow_.get(), layout.watch},
+        {watchWindow_.get(), layout.watch},      {console_.get(), layout.console},
     };
     for (const auto& [window, place] : places) {
         const auto kept = remembered_.find(window);
@@ -181,10 +183,9 @@ void Orvanta::PlaceWindows() {
         helps[i]->move(kept->second.topLeft());
         helpPlaces_[i]->KeepPlace();
     }
-    if (const auto kept = remembered_.find(console_.get()); kept != remembered_.end()) {
-        desktop::PutWindow(*console_, kept->second, frame);
-        consolePlace_->KeepPlace();
-    }
+    // The console's place, the layout's or the one remembered, is kept where it is clear of the
+    // others when it is shown.
+    consolePlace_->KeepPlace();
     remembered_.clear();
     coreSize_ = cores_[0]->size();
 }
