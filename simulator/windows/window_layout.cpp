@@ -33,8 +33,14 @@ int Bottom(const QRect& r) {
     return r.y() + r.height();
 }
 
-bool Fits(const WindowLayout& l, const QRect& area) {
-    const QList<QRect> all = {l.main, l.core, l.report, l.memory, l.watch, l.console};
+// Where a form puts the console: in a free place; under core window 0 (the three columns); in
+// the lower row (the two rows); or, where no form has room for it, where it covers least.
+enum class ConsolePlace { Free, UnderCore, InRow, Covering };
+
+// `console`: the console counts too.
+bool Fits(const WindowLayout& l, const QRect& area, bool console = true) {
+    QList<QRect> all = {l.main, l.core, l.report, l.memory, l.watch};
+    if (console) all << l.console;
     for (qsizetype i = 0; i < all.size(); ++i) {
         if (!area.contains(all[i])) return false;
         for (qsizetype j = i + 1; j < all.size(); ++j) {
@@ -66,7 +72,9 @@ QRect Grown(QRect r, const QRect& a, const QList<QRect>& taken, const QSize& mos
 
 // The console in the largest free place of the area, up to its natural size and no smaller than
 // its smallest; of places as large, the one nearest to the bottom right corner.
-bool PlaceConsole(WindowLayout& l, const QRect& a, const Frames& s) {
+// `covering`: where no place is free, its smallest size where it covers least of the others and
+// never the main window where the area allows.
+bool PlaceConsole(WindowLayout& l, const QRect& a, const Frames& s, bool covering) {
     const QList<QRect> taken = {l.main, l.core, l.report, l.memory, l.watch};
     const QSize big = s.console, small = s.consoleSmallest;
     const QSize mid = (big + small) / 2;
@@ -92,6 +100,10 @@ bool PlaceConsole(WindowLayout& l, const QRect& a, const Frames& s) {
             if (!best || area(place) > area(*best)) best = place;
         }
     }
+    if (!best && covering) {
+        const QPoint corner(Right(a) - small.width(), Bottom(a) - small.height());
+        best = desktop::PlaceBeside(QRect(corner, small), corner, a, taken);
+    }
     if (!best) return false;
     l.console = *best;
     return true;
@@ -108,7 +120,7 @@ void WidenReport(WindowLayout& l, const QRect& a) {
     l.report.setLeft(left);
 }
 
-std::optional<WindowLayout> AsDesigned(const QRect& a, const Frames& s) {
+std::optional<WindowLayout> AsDesigned(const QRect& a, const Frames& s, ConsolePlace console) {
     WindowLayout l;
     l.form = WindowLayout::Form::AsDesigned;
     // As tall as the memory window's 16 rows, so that the report window below it is clear of
@@ -125,13 +137,16 @@ std::optional<WindowLayout> AsDesigned(const QRect& a, const Frames& s) {
     l.core = QRect(QPoint(a.x(), a.y() + top), s.core);
     l.report = QRect(QPoint(Right(a) - s.report.width(), a.y() + top), s.report);
     l.watch = QRect(QPoint(a.x(), Bottom(a) - kWatchAboveBottom - s.watch.height()), s.watch);
-    if (!PlaceConsole(l, a, s) || !Fits(l, a)) return std::nullopt;
+    const bool covering = console == ConsolePlace::Covering;
+    if (!PlaceConsole(l, a, s, covering) || !Fits(l, a, !covering)) return std::nullopt;
     return l;
 }
 
-// `consoleUnderCore`: the console under core window 0 and the watch window beside it, under the
-// main window only; else the watch window from the left edge and the console in a free place.
-std::optional<WindowLayout> ThreeColumns(const QRect& a, const Frames& s, bool consoleUnderCore) {
+// The console under core window 0 and the watch window beside it, under the main window only;
+// else the watch window from the left edge and the console in a free place.
+std::optional<WindowLayout> ThreeColumns(const QRect& a, const Frames& s, ConsolePlace console) {
+    const bool consoleUnderCore = console == ConsolePlace::UnderCore;
+    const bool covering = console == ConsolePlace::Covering;
     WindowLayout l;
     l.form = WindowLayout::Form::ThreeColumns;
     l.core = QRect(a.topLeft(), s.core);
@@ -156,12 +171,11 @@ std::optional<WindowLayout> ThreeColumns(const QRect& a, const Frames& s, bool c
     int watchLeft = a.x();
     if (consoleUnderCore) {
         // The console from the core window down to the bottom, no wider than the core window.
-        const QSize console(std::min(s.console.width(), s.core.width()),
-                            std::min(s.console.height(), Bottom(a) - Bottom(l.core)));
-        if (console.width() < s.consoleSmallest.width() ||
-            console.height() < s.consoleSmallest.height())
+        const QSize size(std::min(s.console.width(), s.core.width()),
+                         std::min(s.console.height(), Bottom(a) - Bottom(l.core)));
+        if (size.width() < s.consoleSmallest.width() || size.height() < s.consoleSmallest.height())
             return std::nullopt;
-        l.console = QRect(QPoint(a.x(), Bottom(l.core)), console);
+        l.console = QRect(QPoint(a.x(), Bottom(l.core)), size);
         watchLeft = Right(l.core);
     }
     const int watchWanted = s.watch.width() + (watchHeight < s.watch.height() ? s.scrollBar : 0);
@@ -177,16 +191,17 @@ std::optional<WindowLayout> ThreeColumns(const QRect& a, const Frames& s, bool c
     if (mainHeight < s.mainSmallest.height()) return std::nullopt;
     l.main = QRect(mainLeft, a.y(), mainWidth, mainHeight);
     WidenReport(l, a);
-    if (!consoleUnderCore && !PlaceConsole(l, a, s)) return std::nullopt;
-    if (!Fits(l, a)) return std::nullopt;
+    if (!consoleUnderCore && !PlaceConsole(l, a, s, covering)) return std::nullopt;
+    if (!Fits(l, a, !covering)) return std::nullopt;
     return l;
 }
 
 // `squeeze`: every window at its smallest, moved inside the area whatever it overlaps.
-// `consoleInRow`: the console a cell of the lower row, between the main and the report window;
-// else in a free place.
+// The console in the lower row, between the main and the report window, or in a free place.
 std::optional<WindowLayout> TwoRows(const QRect& a, const Frames& s, bool squeeze,
-                                    bool consoleInRow) {
+                                    ConsolePlace console) {
+    const bool consoleInRow = console == ConsolePlace::InRow;
+    const bool covering = console == ConsolePlace::Covering;
     WindowLayout l;
     l.form = squeeze ? WindowLayout::Form::Squeezed : WindowLayout::Form::TwoRows;
     l.core = QRect(a.topLeft(), s.core);
@@ -241,8 +256,8 @@ std::optional<WindowLayout> TwoRows(const QRect& a, const Frames& s, bool squeez
             *r = desktop::MovedInside(*r, a);
         return l;
     }
-    if (!consoleInRow && !PlaceConsole(l, a, s)) return std::nullopt;
-    if (!Fits(l, a)) return std::nullopt;
+    if (!consoleInRow && !PlaceConsole(l, a, s, covering)) return std::nullopt;
+    if (!Fits(l, a, !covering)) return std::nullopt;
     return l;
 }
 
@@ -250,12 +265,17 @@ std::optional<WindowLayout> TwoRows(const QRect& a, const Frames& s, bool squeez
 
 WindowLayout LayOutWindows(const QRect& area, const QMargins& frame, const WindowSizes& sizes) {
     const Frames s = FramesOf(sizes, frame);
-    if (auto l = AsDesigned(area, s)) return *l;
-    if (auto l = ThreeColumns(area, s, false)) return *l;
-    if (auto l = ThreeColumns(area, s, true)) return *l;
-    if (auto l = TwoRows(area, s, false, false)) return *l;
-    if (auto l = TwoRows(area, s, false, true)) return *l;
-    return *TwoRows(area, s, true, false);
+    using enum ConsolePlace;
+    if (auto l = AsDesigned(area, s, Free)) return *l;
+    if (auto l = ThreeColumns(area, s, Free)) return *l;
+    if (auto l = ThreeColumns(area, s, UnderCore)) return *l;
+    if (auto l = TwoRows(area, s, false, Free)) return *l;
+    if (auto l = TwoRows(area, s, false, InRow)) return *l;
+    // No form has room for the console beside the others: the form for the others.
+    if (auto l = AsDesigned(area, s, Covering)) return *l;
+    if (auto l = ThreeColumns(area, s, Covering)) return *l;
+    if (auto l = TwoRows(area, s, false, Covering)) return *l;
+    return *TwoRows(area, s, true, Free);
 }
 
 }  // namespace windows
