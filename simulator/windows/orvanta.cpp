@@ -206,7 +206,8 @@ void Orvanta::LayOutAgainIfCovering() {
     for (const QWidget* other : {static_cast<const QWidget*>(mainWindow_.get()),
                                  static_cast<const QWidget*>(reportWindow_.get()),
                                  static_cast<const QWidget*>(memoryWindow_.get()),
-                                 static_cast<const QWidget*>(watchWindow_.get())}) {
+                                 static_cast<const QWidget*>(watchWindow_.get()),
+                                 static_cast<const QWidget*>(console_.get())}) {
         const QRect its = frameOf(other);
         if (other->isVisible() && desktop::Overlap(now, its) && !desktop::Overlap(was, its))
             covers = true;
