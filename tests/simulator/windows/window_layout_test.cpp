@@ -170,6 +170,26 @@ class WindowLayoutTest : public QObject {
         for (const QRect& r : Frames(l)) QVERIFY(area.contains(r));
     }
 
+    // A console too large for any free place (large fonts on a laptop's screen): the others keep
+    // their form, and the console starts inside the area, clear of the main window.
+    void AConsoleWithNoRoomCoversNeitherTheMainWindowNorTheOthersForm() {
+        fixture::Program p(false);
+        windows::WindowSizes sizes = p.app->Sizes();
+        const QRect area(0, 0, 1366, 768);
+        const WindowLayout roomy = windows::LayOutWindows(area, desktop::kUsualFrame, sizes);
+        sizes.console = sizes.consoleSmallest = QSize(420, 300);
+        const WindowLayout l = windows::LayOutWindows(area, desktop::kUsualFrame, sizes);
+        QCOMPARE(l.form, roomy.form);
+        QVERIFY(l.form != WindowLayout::Form::Squeezed);
+        QVERIFY(area.contains(l.console));
+        QCOMPARE(l.console.size(), desktop::FrameSize(sizes.console, desktop::kUsualFrame));
+        QVERIFY(!desktop::Overlap(l.console, l.main));
+        const QList<QRect> others = {l.main, l.core, l.report, l.memory, l.watch};
+        for (qsizetype i = 0; i < others.size(); ++i)
+            for (qsizetype j = i + 1; j < others.size(); ++j)
+                QVERIFY(!desktop::Overlap(others[i], others[j]));
+    }
+
     void DefaultLayoutPutsEveryWindowBack() {
         fixture::Program p;
         const QList<QWidget*> windows = {&p.form(), &p.app->coreWindow(), &p.app->reportWindow(),
