@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "common/system_errors.h"
+
 namespace common {
 
 WriteCall LowLevelWrite = &::write;
@@ -26,7 +28,12 @@ constexpr std::size_t kBufferBytes = 1 << 16;
 constexpr int kMaxLinks = 40;  // as the system's own limit on a chain of links
 
 std::string Reason(int err) {
-    return std::strerror(err != 0 ? err : EIO);
+    return SystemErrorText(err != 0 ? err : EIO);
+}
+
+// The name of the target in messages: as given, and the file its links lead to.
+std::string NameOf(const std::string& path, const std::string& target) {
+    return path + (target != path ? FillFileText(CurrentFileTexts().linkTo, target) : "");
 }
 
 // Follows symbolic links from `path` to the name they finally give. `exists` is false when
@@ -83,19 +90,18 @@ bool SaveFile::Open(const std::string& path, std::string& error) {
     path_ = path;
     failure_ = 0;
     const auto refuse = [&](const std::string& why) {
-        error = "cannot write " + path + (target_ != path ? " (a link to " + target_ + ")" : "") +
-                ": " + why;
+        error = FillFileText(CurrentFileTexts().cannotWrite, NameOf(path, target_), why);
         return false;
     };
     target_ = path;
-    if (path.empty()) return refuse("no file name");
+    if (path.empty()) return refuse(CurrentFileTexts().noFileName);
 
     struct stat st {};
     bool exists = false;
     int err = 0;
     if (!FollowLinks(path, target_, st, exists, err)) return refuse(Reason(err));
 
-    if (exists && S_ISDIR(st.st_mode)) return refuse("it is a folder");
+    if (exists && S_ISDIR(st.st_mode)) return refuse(CurrentFileTexts().isFolder);
     if (exists && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
         // Written in place, as a stream; opening a FIFO waits for its reader.
         fd_ = LowLevelOpen(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC, 0);
@@ -103,9 +109,9 @@ bool SaveFile::Open(const std::string& path, std::string& error) {
         return true;
     }
     if (exists && !S_ISREG(st.st_mode)) {
-        return refuse("it is neither a regular file nor a character device or FIFO");
+        return refuse(CurrentFileTexts().notRegular);
     }
-    if (exists && (st.st_mode & 0222) == 0) return refuse("the file is read-only");
+    if (exists && (st.st_mode & 0222) == 0) return refuse(CurrentFileTexts().readOnly);
     if (exists && ::access(target_.c_str(), W_OK) != 0) return refuse(Reason(errno));
 
     // A regular file: a temporary file beside it, renamed over it by Finish.
@@ -160,9 +166,10 @@ bool SaveFile::Flush() {
 }
 
 bool SaveFile::Finish(std::string& error) {
-    const std::string name = path_ + (target_ != path_ ? " (a link to " + target_ + ")" : "");
+    const FileTexts& texts = CurrentFileTexts();
+    const std::string name = NameOf(path_, target_);
     if (fd_ < 0) {
-        error = "cannot write " + name + ": it was not opened";
+        error = FillFileText(texts.cannotWrite, name, texts.notOpened);
         return false;
     }
     bool ok = Flush();
@@ -178,20 +185,18 @@ bool SaveFile::Finish(std::string& error) {
     fd_ = -1;
     if (ok && !InPlace() && ReplacedMeanwhile()) {
         Abandon();
-        error = "cannot replace " + name +
-                ": another program replaced or created it while it was being saved; it is left "
-                "as that program left it";
+        error = FillFileText(texts.cannotReplace, name, texts.replacedMeanwhile);
         return false;
     }
     if (ok && !InPlace() && ::rename(temp_.c_str(), target_.c_str()) != 0) {
         err = errno;
         Abandon();
-        error = "cannot replace " + name + ": " + Reason(err);
+        error = FillFileText(texts.cannotReplace, name, Reason(err));
         return false;
     }
     if (!ok) {
         Abandon();
-        error = "cannot write " + name + ": " + Reason(err);
+        error = FillFileText(texts.cannotWrite, name, Reason(err));
         return false;
     }
     temp_.clear();

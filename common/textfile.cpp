@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "common/savefile.h"
+#include "common/system_errors.h"
 
 namespace common {
 namespace {
@@ -195,12 +196,12 @@ std::string EncodeLines(const std::vector<std::string>& lines) {
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
-        error = "cannot read " + path + ": it is a folder";
+        error = FillFileText(CurrentFileTexts().cannotReadWhy, path, CurrentFileTexts().isFolder);
         return false;
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        error = "cannot open " + path + ": " + std::strerror(errno);
+        error = FillFileText(CurrentFileTexts().cannotOpen, path, SystemErrorText(errno));
         return false;
     }
     // Read in pieces, so that a device or pipe without end is refused too.
@@ -209,14 +210,15 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& err
     while (in.read(piece, sizeof piece) || in.gcount() > 0) {
         bytes.append(piece, static_cast<size_t>(in.gcount()));
         if (bytes.size() > MaxFileBytes) {
-            error = "cannot read " + path + ": it is larger than " +
-                    std::to_string(MaxFileBytes >> 20) + " MB";
+            error = FillFileText(CurrentFileTexts().cannotReadWhy, path,
+                                 FillFileText(CurrentFileTexts().largerThan, {},
+                                              std::to_string(MaxFileBytes >> 20)));
             bytes.clear();
             return false;
         }
     }
     if (in.bad()) {
-        error = "cannot read " + path;
+        error = FillFileText(CurrentFileTexts().cannotRead, path);
         return false;
     }
     return true;
@@ -227,8 +229,9 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, std
     if (!ReadFileBytes(path, bytes, error)) return false;
     const std::string text = DecodeText(bytes);
     if (LineCount(text) > MaxFileLines) {
-        error =
-            "cannot read " + path + ": it has more than " + std::to_string(MaxFileLines) + " lines";
+        error = FillFileText(CurrentFileTexts().cannotReadWhy, path,
+                             FillFileText(CurrentFileTexts().moreLines, {},
+                                          std::to_string(MaxFileLines)));
         return false;
     }
     lines = SplitLines(text);

@@ -15,6 +15,7 @@
 #include "assembler/translation/passes.h"
 #include "assembler/translation/tables.h"
 #include "common/shipped.h"
+#include "common/system_errors.h"
 #include "common/textfile.h"
 
 namespace {
@@ -464,9 +465,11 @@ int main(int argc, char** argv) {
         if (value == "en") {
             cli = &kEnglish;
             options.language = translation::Language::English;
+            common::SetLanguage(common::Language::English);
         } else if (value == "ru") {
             cli = &kRussian;
             options.language = translation::Language::Russian;
+            common::SetLanguage(common::Language::Russian);
         } else {
             badLanguage = value;
         }

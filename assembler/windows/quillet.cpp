@@ -5,6 +5,7 @@
 
 #include "assembler/translation/tables.h"
 #include "assembler/windows/typing_check.h"
+#include "common/system_errors.h"
 #include "desktop/language.h"
 #include "desktop/placement.h"
 #include "desktop/remembered.h"
@@ -38,6 +39,8 @@ QPoint PreprocessingPlace(const QRect& area, const QSize& frame) {
 }
 
 Quillet::Quillet(Dialogs& dialogs, TablePaths paths) {
+    // The reasons of a file that cannot be read or saved, in the windows' language.
+    common::SetLanguage(common::LanguageOfCode(desktop::InstalledLanguage().toStdString()));
     sourceWindow = std::make_unique<SourceEditorWindow>(assembler, dialogs, std::move(paths));
     assembler.window = sourceWindow.get();
     const int left = sourceWindow->width();
@@ -82,6 +85,7 @@ void Quillet::SetLanguage(const QString& code) {
     const translation::Language language =
         code == desktop::kRussian ? translation::Language::Russian : translation::Language::English;
     assembler.language = language;
+    common::SetLanguage(common::LanguageOfCode(code.toStdString()));
     const auto text = [language](TextId id) { return std::string(translation::Text(language, id)); };
     assembler.substitutionTable.rows[0] = {text(TextId::FindHeading), text(TextId::ReplaceHeading)};
     translation::PseudoOpRow& heading = assembler.pseudoOpTable.rows[0];

@@ -28,6 +28,7 @@
 #include <unistd.h>
 
 #include "common/savefile.h"
+#include "common/system_errors.h"
 #include "common/textfile.h"
 #include "simulator/cli/cycle_limit.h"
 #include "simulator/cli/grade_command.h"
@@ -1050,9 +1051,11 @@ int main(int argc, char** argv) {
         if (value == "en") {
             cli = &kEnglish;
             machineLanguage = Language::English;
+            common::SetLanguage(common::Language::English);
         } else if (value == "ru") {
             cli = &kRussian;
             machineLanguage = Language::Russian;
+            common::SetLanguage(common::Language::Russian);
         } else {
             badLanguage = value;
         }

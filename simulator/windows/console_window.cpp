@@ -38,6 +38,7 @@ ConsoleWindow::ConsoleWindow(machine::Machine& m, QWidget* parent)
     top->addWidget(output_, 1);
     status_ = new QLabel(this);
     status_->setObjectName("ConsoleStatus");
+    status_->setWordWrap(true);  // narrower where the screen is small
     top->addWidget(status_);
     auto* row = new QHBoxLayout;
     input_ = new QLineEdit(this);
@@ -59,7 +60,7 @@ ConsoleWindow::ConsoleWindow(machine::Machine& m, QWidget* parent)
         if (m_.WaitingForInput) emit lineSent();
     });
     Retranslate();
-    resize(480, 260);
+    resize(NaturalSize());
 
     // What the program writes shows at the next event pass: the display's Flush calls Refresh.
     m_.io = &io_;

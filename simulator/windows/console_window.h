@@ -46,6 +46,9 @@ class ConsoleWindow : public QWidget {
     QPushButton* EndOfInput() const { return endOfInput_; }
     // "ECALL: конец программы / сервисы" (a remembered choice).
     EcallChoice* Ecall() const { return ecall_; }
+    // The size it opens at: some twelve lines of output of the width of a short line.
+    QSize NaturalSize() const { return kNaturalSize.expandedTo(minimumSizeHint()); }
+    static constexpr QSize kNaturalSize{480, 260};
 
   signals:
     // A line was sent while the program waited for input.

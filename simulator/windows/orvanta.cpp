@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <utility>
 
+#include "common/system_errors.h"
 #include "desktop/language.h"
 #include "desktop/placement.h"
 #include "desktop/remembered.h"
@@ -31,6 +32,7 @@ machine::Language MachineLanguage(const QString& code) {
 bool SwitchLanguage(machine::Machine& m, const QString& code) {
     if (!desktop::InstallLanguage("orvanta", code)) return false;
     machine::SetLanguage(m, MachineLanguage(code));
+    common::SetLanguage(common::LanguageOfCode(code.toStdString()));
     return true;
 }
 
@@ -38,6 +40,8 @@ Orvanta::Orvanta(machine::Machine& m, machine::MessageBoxes& messages, Dialogs& 
                  machine::EventPump* events, const std::string& registerHelp,
                  const std::vector<std::string>& shippedData)
     : m_(m) {
+    // The reasons of a file that cannot be read or saved, in the windows' language.
+    common::SetLanguage(common::LanguageOfCode(desktop::InstalledLanguage().toStdString()));
     if (!events) {
         ownPump_ = std::make_unique<SlicedEventPump>([this] { display_.Flush(); });
         events = ownPump_.get();
@@ -82,8 +86,8 @@ Orvanta::Orvanta(machine::Machine& m, machine::MessageBoxes& messages, Dialogs& 
                      &MainWindow::Continue);
     QObject::connect(console_->Ecall()->List(), &QComboBox::currentIndexChanged, console_.get(),
                      &ConsoleWindow::Refresh);
-    // Below the report window, at the right edge, where the screen has room; else beside the
-    // others.
+    // At its place in the layout (PlaceWindows); where that is taken when it is shown, below the
+    // report window at the right edge where the screen has room, else beside the others.
     consolePlace_ = new desktop::BesideOthers(
         *console_,
         [](const QRect& area, const QSize& size) {
@@ -121,6 +125,7 @@ Orvanta::Orvanta(machine::Machine& m, machine::MessageBoxes& messages, Dialogs& 
     // come from its own catalog.
     desktop::AddLanguageMenu(*mainWindow_->menuBar(), "orvanta", [this](const QString& code) {
         machine::SetLanguage(m_, MachineLanguage(code));
+        common::SetLanguage(common::LanguageOfCode(code.toStdString()));
     });
     // The help windows open beside the others where the screen has room, else centred.
     for (QWidget* help : {static_cast<QWidget*>(registerHelpWindow_.get()),
@@ -177,6 +182,8 @@ WindowSizes Orvanta::Sizes() const {
     s.memorySmallest = QSize(s.memory.width(), memoryWindow_->minimumSizeHint().height());
     s.watch = watchWindow_->NaturalSize();
     s.watchSmallest = watchWindow_->minimumSize();
+    s.console = console_->NaturalSize();
+    s.consoleSmallest = console_->minimumSizeHint();
     s.scrollBar = watchWindow_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     return s;
 }
@@ -189,7 +196,7 @@ void Orvanta::PlaceWindows() {
     const std::pair<QWidget*, QRect> places[] = {
         {mainWindow_.get(), layout.main},        {cores_[0], layout.core},
         {reportWindow_.get(), layout.report},    {memoryWindow_.get(), layout.memory},
-        {watchWindow_.get(), layout.watch},
+        {watchWindow_.get(), layout.watch},      {console_.get(), layout.console},
     };
     for (const auto& [window, place] : places) {
         const auto kept = remembered_.find(window);
@@ -204,10 +211,9 @@ void Orvanta::PlaceWindows() {
         helps[i]->move(kept->second.topLeft());
         helpPlaces_[i]->KeepPlace();
     }
-    if (const auto kept = remembered_.find(console_.get()); kept != remembered_.end()) {
-        desktop::PutWindow(*console_, kept->second, frame);
-        consolePlace_->KeepPlace();
-    }
+    // The console's place, the layout's or the one remembered, is kept where it is clear of the
+    // others when it is shown.
+    consolePlace_->KeepPlace();
     if (const auto kept = remembered_.find(stops_.get()); kept != remembered_.end()) {
         desktop::PutWindow(*stops_, kept->second, frame);
         stopsPlace_->KeepPlace();
@@ -232,7 +238,8 @@ void Orvanta::LayOutAgainIfCovering() {
     for (const QWidget* other : {static_cast<const QWidget*>(mainWindow_.get()),
                                  static_cast<const QWidget*>(reportWindow_.get()),
                                  static_cast<const QWidget*>(memoryWindow_.get()),
-                                 static_cast<const QWidget*>(watchWindow_.get())}) {
+                                 static_cast<const QWidget*>(watchWindow_.get()),
+                                 static_cast<const QWidget*>(console_.get())}) {
         const QRect its = frameOf(other);
         if (other->isVisible() && desktop::Overlap(now, its) && !desktop::Overlap(was, its))
             covers = true;

@@ -22,6 +22,13 @@
 //                  window between them when it fits); the watch, main and report windows side by
 //                  side below them
 //
+// The console (what a program writes through the ECALL services) goes into a free place of the
+// form, as large as the place allows up to its natural size; in the three columns, where the
+// left column has room under core window 0 and the watch window does not, the console lies
+// under the core window and the watch window beside it, under the main window; in the two rows
+// it takes a cell of the lower row when no place is free. The report window in the three columns
+// reaches left to the nearest window beside it.
+//
 // The core window always keeps its size (all 32 register fields and the PC) and the memory
 // window shows at least 16 rows. When even the two rows do not fit, the windows take their
 // smallest sizes in the two-row order and are moved inside the area, overlapping as little as
@@ -42,6 +49,7 @@ struct WindowSizes {
     QSize report, reportSmallest;
     QSize memory, memorySmallest;  // memorySmallest shows 16 rows
     QSize watch, watchSmallest;
+    QSize console, consoleSmallest;
     int scrollBar = 0;  // the width of a scroll bar, which a watch window lower than its natural
                         // height needs beside its controls
 };
@@ -50,7 +58,7 @@ struct WindowSizes {
 struct WindowLayout {
     enum class Form { AsDesigned, ThreeColumns, TwoRows, Squeezed };
     Form form = Form::AsDesigned;
-    QRect main, core, report, memory, watch;
+    QRect main, core, report, memory, watch, console;
 };
 
 // The bottom of the watch window stands this far above the bottom of the area where it can.

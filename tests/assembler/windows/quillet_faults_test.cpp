@@ -362,7 +362,8 @@ class QuilletFaultsTest : public QObject {
     }
 
     // A save that fails (a full disk, a folder that does not exist) shows the reason naming the
-    // file, leaves the old file whole and keeps the text and its unsaved state.
+    // file, in the program's language (the system's reason too), leaves the old file whole and
+    // keeps the text and its unsaved state.
     void failedSavesLoseNothing_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<bool>("missingFolder");
@@ -399,7 +400,8 @@ class QuilletFaultsTest : public QObject {
         QCOMPARE(p.dialogs.boxes.size(), 1);
         QVERIFY(p.dialogs.boxes[0].startsWith("error: "));
         QVERIFY2(p.dialogs.boxes[0].contains(target), qPrintable(p.dialogs.boxes[0]));
-        QVERIFY2(p.dialogs.boxes[0].contains(missingFolder ? "No such file" : "No space"),
+        QVERIFY2(p.dialogs.boxes[0].contains(missingFolder ? "Нет такого файла"
+                                                           : "На диске не осталось места"),
                  qPrintable(p.dialogs.boxes[0]));
         QCOMPARE(FileBytes(target), missingFolder ? QByteArray("<missing>") : old);
         QStringList files = {"change.txt", "pseudo.txt"};

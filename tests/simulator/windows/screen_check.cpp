@@ -28,6 +28,7 @@
 #include "simulator/machine/machine.h"
 #include "simulator/windows/address_dialog.h"
 #include "simulator/windows/code_text.h"
+#include "simulator/windows/console_window.h"
 #include "simulator/windows/core_help_window.h"
 #include "simulator/windows/register_help_window.h"
 #include "simulator/windows/core_window.h"
@@ -147,7 +148,7 @@ int main(int argc, char** argv) {
               << QGuiApplication::primaryScreen()->devicePixelRatio() << '\n';
     const QList<QWidget*> started = {&orvanta.mainWindow(), &orvanta.coreWindow(),
                                      &orvanta.reportWindow(), &orvanta.memoryWindow(),
-                                     &orvanta.watchWindow()};
+                                     &orvanta.watchWindow(), &orvanta.consoleWindow()};
     for (qsizetype i = 0; i < started.size(); ++i) {
         QWidget* w = started[i];
         Expect(w->isVisible() && area.contains(w->frameGeometry()),

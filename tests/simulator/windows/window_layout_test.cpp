@@ -12,6 +12,7 @@
 
 #include "desktop/placement.h"
 #include "desktop/remembered.h"
+#include "simulator/windows/console_window.h"
 #include "fixture.h"
 #include "tests/support/clipped_texts.h"
 #include "tests/support/file_dialog_answer.h"
@@ -22,7 +23,7 @@ using windows::WindowLayout;
 namespace {
 
 QList<QRect> Frames(const WindowLayout& l) {
-    return {l.main, l.core, l.report, l.memory, l.watch};
+    return {l.main, l.core, l.report, l.memory, l.watch, l.console};
 }
 
 }  // namespace
@@ -32,10 +33,11 @@ class WindowLayoutTest : public QObject {
   private slots:
     void init() { QSettings().clear(); }
 
-    // The screens of a classroom: every window inside the available area, none over another,
-    // the core window whole and at least 16 rows of memory, whatever the installed fonts make of
-    // the windows' sizes (which arrangement gets there depends on them); as designed where the
-    // design is chosen, and always on a large screen.
+    // The screens of a classroom: every window inside the available area, none over another
+    // (the console among them), the core window whole and at least 16 rows of memory, whatever
+    // the installed fonts make of the windows' sizes (which arrangement gets there depends on
+    // them); as designed where the design is chosen, and always on a large screen. The report
+    // window no narrower than it shows best where the screen has the room (full HD and more).
     void EveryScreen_data() {
         QTest::addColumn<QRect>("area");
         QTest::addColumn<QMargins>("frame");
@@ -97,6 +99,9 @@ class WindowLayoutTest : public QObject {
         QVERIFY(atLeast(l.report, sizes.reportSmallest));
         QVERIFY(atLeast(l.memory, sizes.memorySmallest));
         QVERIFY(atLeast(l.watch, sizes.watchSmallest));
+        QVERIFY(atLeast(l.console, sizes.consoleSmallest));
+        if (!wide && area.width() >= 1920)
+            QVERIFY2(atLeast(l.report, sizes.report), qPrintable(QString::number(l.report.width())));
         if (l.form == WindowLayout::Form::AsDesigned) {
             // The main window at the top, ending where the memory window in the top right
             // corner begins; core window 0 at the left edge and the report window at the right
@@ -120,7 +125,8 @@ class WindowLayoutTest : public QObject {
                             {&p.app->coreWindow(), l.core},
                             {&p.app->reportWindow(), l.report},
                             {&p.app->memoryWindow(), l.memory},
-                            {&p.app->watchWindow(), l.watch}};
+                            {&p.app->watchWindow(), l.watch},
+                            {&p.app->consoleWindow(), l.console}};
         for (const Put& put : puts) {
             desktop::PutWindow(*put.window, put.frame, frame);
             put.window->show();
@@ -164,6 +170,26 @@ class WindowLayoutTest : public QObject {
         for (const QRect& r : Frames(l)) QVERIFY(area.contains(r));
     }
 
+    // A console too large for any free place (large fonts on a laptop's screen): the others keep
+    // their form, and the console starts inside the area, clear of the main window.
+    void AConsoleWithNoRoomCoversNeitherTheMainWindowNorTheOthersForm() {
+        fixture::Program p(false);
+        windows::WindowSizes sizes = p.app->Sizes();
+        const QRect area(0, 0, 1366, 768);
+        const WindowLayout roomy = windows::LayOutWindows(area, desktop::kUsualFrame, sizes);
+        sizes.console = sizes.consoleSmallest = QSize(420, 300);
+        const WindowLayout l = windows::LayOutWindows(area, desktop::kUsualFrame, sizes);
+        QCOMPARE(l.form, roomy.form);
+        QVERIFY(l.form != WindowLayout::Form::Squeezed);
+        QVERIFY(area.contains(l.console));
+        QCOMPARE(l.console.size(), desktop::FrameSize(sizes.console, desktop::kUsualFrame));
+        QVERIFY(!desktop::Overlap(l.console, l.main));
+        const QList<QRect> others = {l.main, l.core, l.report, l.memory, l.watch};
+        for (qsizetype i = 0; i < others.size(); ++i)
+            for (qsizetype j = i + 1; j < others.size(); ++j)
+                QVERIFY(!desktop::Overlap(others[i], others[j]));
+    }
+
     void DefaultLayoutPutsEveryWindowBack() {
         fixture::Program p;
         const QList<QWidget*> windows = {&p.form(), &p.app->coreWindow(), &p.app->reportWindow(),
@@ -174,17 +200,20 @@ class WindowLayoutTest : public QObject {
             desktop::AvailableArea(&p.form()), desktop::FrameMargins(p.form()), p.app->Sizes());
         QCOMPARE(p.form().pos(), l.main.topLeft());
         QCOMPARE(p.app->watchWindow().pos(), l.watch.topLeft());
+        QCOMPARE(p.app->consoleWindow().pos(), l.console.topLeft());
         QList<QRect> start;
         for (QWidget* w : windows) start << w->geometry();
         for (QWidget* w : windows) w->move(w->pos() + QPoint(37, 23));
         p.app->memoryWindow().resize(400, 500);
         p.app->watchWindow().close();
+        p.app->consoleWindow().close();
         p.app->coreWindow().close();
         p.Trigger("расположение по умолчанию");
         for (qsizetype i = 0; i < windows.size(); ++i) {
             QCOMPARE(windows[i]->geometry(), start[i]);
             QVERIFY(windows[i]->isVisible());
         }
+        QVERIFY(p.app->consoleWindow().isVisible());
     }
 
     // Ticking RV64I widens the core window: where it would then cover another window, every
