@@ -1,5 +1,6 @@
 #include "common/textfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -119,8 +120,11 @@ bool Utf8ToCp1251(std::string_view text, std::string& out) {
     std::size_t i = 0;
     char32_t c;
     while (i < text.size()) {
-        if (static_cast<unsigned char>(text[i]) < 0x80) {  // ASCII stands for itself
-            out += text[i++];
+        if (static_cast<unsigned char>(text[i]) < 0x80) {  // ASCII stands for itself, in runs
+            std::size_t end = i + 1;
+            while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80) ++end;
+            out.append(text, i, end - i);
+            i = end;
             continue;
         }
         unsigned char b;
@@ -132,20 +136,30 @@ bool Utf8ToCp1251(std::string_view text, std::string& out) {
 
 std::string DecodeText(std::string_view bytes) {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);  // the UTF-8 byte-order mark
-    bool high = false;
-    for (char ch : bytes) {
-        if (static_cast<unsigned char>(ch) > 127) {
-            high = true;
-            break;
-        }
-    }
-    if (!high) return std::string(bytes);
+    unsigned char any = 0;  // every byte or-ed together: its high bit says whether one is not ASCII
+    for (char ch : bytes) any |= static_cast<unsigned char>(ch);
+    if ((any & 0x80) == 0) return std::string(bytes);
     if (IsValidUtf8(bytes)) return std::string(bytes);
     return Cp1251ToUtf8(bytes);
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {
     std::vector<std::string> lines;
+    if (text.find('\r') == std::string_view::npos) {
+        // Only "\n" ends a line: each end is found at once.
+        lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+        std::size_t start = 0;
+        while (start < text.size()) {
+            const std::size_t end = text.find('\n', start);
+            if (end == std::string_view::npos) {
+                lines.emplace_back(text.substr(start));
+                break;
+            }
+            lines.emplace_back(text.substr(start, end - start));
+            start = end + 1;
+        }
+        return lines;
+    }
     std::size_t start = 0;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -165,6 +179,10 @@ std::vector<std::string> SplitLines(std::string_view text) {
 namespace {
 // The number of lines SplitLines gives, without making them.
 std::size_t LineCount(std::string_view text) {
+    if (text.find('\r') == std::string_view::npos) {
+        const auto ends = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+        return ends + (!text.empty() && text.back() != '\n' ? 1 : 0);
+    }
     std::size_t count = 0;
     std::size_t i = 0;
     std::size_t start = 0;

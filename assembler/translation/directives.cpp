@@ -202,7 +202,7 @@ void FillLines(int32_t from, int32_t to, bool code, unsigned char fill,
 
 }  // namespace
 
-bool IsDirective(const std::string& mnemonic) {
+bool IsDirective(std::string_view mnemonic) {
     return !mnemonic.empty() && mnemonic[0] == '.';
 }
 
