@@ -192,11 +192,13 @@ class HeadlessWindow final : public translation::SourceWindow {
         bool box;
         std::string text;
     };
-    std::vector<std::string> source;
+    // The lines of the file being translated (the translation's SourceText), not a copy.
+    const std::vector<std::string>* source = nullptr;
     std::vector<Output> output;
 
+    int SourceLineCount() const { return source ? static_cast<int>(source->size()) : 0; }
     std::string SourceLine(int n) override {
-        return n >= 1 && n <= static_cast<int>(source.size()) ? source[n - 1] : std::string();
+        return n >= 1 && n <= SourceLineCount() ? (*source)[n - 1] : std::string();
     }
     void AppendErrorLine(const std::string& line) override { output.push_back({false, line}); }
     void ClearErrorList() override {
@@ -251,8 +253,8 @@ class HeadlessWindow final : public translation::SourceWindow {
                              ? -1
                              : translation::LineNumberValue(
                                    heading.substr(blank + 1, heading.size() - blank - 2));
-                b.source = b.line >= 1 && b.line <= static_cast<int>(source.size())
-                               ? source[static_cast<std::size_t>(b.line - 1)]
+                b.source = b.line >= 1 && b.line <= SourceLineCount()
+                               ? (*source)[static_cast<std::size_t>(b.line - 1)]
                                : lines[1];
                 b.message = lines.back();
                 blocks.push_back(b);
@@ -402,7 +404,7 @@ void Translate(const Assembler& tables, const Options& options, const std::strin
         summary(false, "", 0);
         return;
     }
-    window.source = assembler.SourceText;
+    window.source = &assembler.SourceText;
 
     const bool success = translation::FullCompilation(assembler);
     if (options.preprocessed) {

@@ -67,6 +67,7 @@ void LoadInstructionSet(InstructionSetTable& table, const std::vector<std::strin
         entry.note = CutAfter(rest, "@@");
         entry.comment = CutAfter(rest, "//");
         std::string packed;
+        packed.reserve(rest.size());
         for (char c : rest) {
             if (c != ' ') packed += c;
         }
