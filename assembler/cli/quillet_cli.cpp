@@ -416,6 +416,7 @@ void Translate(const Assembler& tables, const Options& options, const std::strin
         for (const std::string& line : assembler.Pass1Text) std::cout << line << '\n';
     }
     window.Print(result.messages, !success);
+    for (const std::string& warning : assembler.Warnings) result.messages << warning << '\n';
     const std::vector<HeadlessWindow::ErrorBlock> blocks = window.ErrorBlocks();
     if (options.json) {
         for (const HeadlessWindow::ErrorBlock& b : blocks) {

@@ -63,8 +63,8 @@ std::string ListingLineNumber(const std::string& line) {
 
 // Pass 2 over the whole Pass1Text: each section's listing lines in source order, then the
 // CodeListing in address order: the code, NOPs to the code's alignment, zeros up to each data
-// section, the data sections in turn.
-void RunPass2(Assembler& assembler) {
+// section, the data sections in turn. Returns the address after the last byte.
+int32_t RunPass2(Assembler& assembler) {
     SourceWindow& window = *assembler.window;
     Sections& sections = assembler.sections;
     TextLines listing[SectionCount];
@@ -107,6 +107,7 @@ void RunPass2(Assembler& assembler) {
         for (std::string& l : listing[k]) assembler.CodeListing.push_back(std::move(l));
         end = sections.base[k] + sections.counter[k];
     }
+    return end;
 }
 
 }  // namespace
@@ -196,7 +197,7 @@ void RunPasses(Assembler& assembler) {
 
     assembler.CodeListing.clear();
     assembler.pcrelHigh.clear();
-    RunPass2(assembler);
+    assembler.programBytes = RunPass2(assembler);
     window.ShowCodeListing(assembler.CodeListing);
     if (assembler.ErrorFlag) {
         window.ErrorBox(MessageText(assembler.language, 3));
@@ -208,6 +209,8 @@ bool FullCompilation(Assembler& assembler) {
     SourceWindow& window = *assembler.window;
     assembler.ErrorFlag = false;
     assembler.FirstErrorLine = -1;
+    assembler.programBytes = 0;
+    assembler.Warnings.clear();
     Preprocess(assembler);
     // Preprocessing reports only bad LI constants; the passes clear the error state for their
     // own errors, so keep what it found and put it back afterwards: such a compilation has
@@ -231,6 +234,14 @@ bool FullCompilation(Assembler& assembler) {
     }
 
     const bool success = assembler.ErrorList.empty();
+    if (success && assembler.programBytes > SimulatorRamBytes) {
+        const std::string warning =
+            FillText(Text(assembler.language, TextId::BeyondSimulatorRam),
+                     {std::to_string(assembler.programBytes), std::to_string(SimulatorRamBytes)});
+        assembler.Warnings.push_back(warning);
+        assembler.ErrorList.push_back(warning);
+        window.AppendErrorLine(warning);
+    }
     if (success) {
         const std::string noErrors(Text(assembler.language, TextId::NoErrors));
         assembler.ErrorList.push_back(noErrors);
