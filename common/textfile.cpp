@@ -134,13 +134,24 @@ bool Utf8ToCp1251(std::string_view text, std::string& out) {
     return true;
 }
 
-std::string DecodeText(std::string_view bytes) {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);  // the UTF-8 byte-order mark
+namespace {
+std::string_view WithoutByteOrderMark(std::string_view bytes) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    return bytes;
+}
+}  // namespace
+
+bool IsCp1251Text(std::string_view bytes) {
+    bytes = WithoutByteOrderMark(bytes);
     unsigned char any = 0;  // every byte or-ed together: its high bit says whether one is not ASCII
     for (char ch : bytes) any |= static_cast<unsigned char>(ch);
-    if ((any & 0x80) == 0) return std::string(bytes);
-    if (IsValidUtf8(bytes)) return std::string(bytes);
-    return Cp1251ToUtf8(bytes);
+    return (any & 0x80) != 0 && !IsValidUtf8(bytes);
+}
+
+std::string DecodeText(std::string_view bytes) {
+    bytes = WithoutByteOrderMark(bytes);
+    if (IsCp1251Text(bytes)) return Cp1251ToUtf8(bytes);
+    return std::string(bytes);
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {
@@ -210,6 +221,14 @@ std::string EncodeLines(const std::vector<std::string>& lines) {
     return utf8;
 }
 
+bool EncodesAsCp1251(const std::vector<std::string>& lines) {
+    std::string cp1251;
+    for (const std::string& line : lines) {
+        if (!Utf8ToCp1251(line, cp1251)) return false;
+    }
+    return true;
+}
+
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
@@ -240,9 +259,11 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& err
     return true;
 }
 
-bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, std::string& error) {
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, std::string& error,
+                   bool* cp1251) {
     std::string bytes;
     if (!ReadFileBytes(path, bytes, error)) return false;
+    if (cp1251) *cp1251 = IsCp1251Text(bytes);
     const std::string text = DecodeText(bytes);
     if (LineCount(text) > MaxFileLines) {
         error =

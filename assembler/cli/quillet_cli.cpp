@@ -397,7 +397,7 @@ void Translate(const Assembler& tables, const Options& options, const std::strin
     };
 
     std::string error;
-    if (!common::ReadTextLines(source, assembler.SourceText, error)) {
+    if (!common::ReadTextLines(source, assembler.SourceText, error, &assembler.sourceCp1251)) {
         result.messages << "quillet-cli: " << error << '\n';
         result.status = 2;
         result.outcome = cli->outcomeUnreadable;

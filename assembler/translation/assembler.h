@@ -64,6 +64,10 @@ struct Assembler {
     // The warnings of the last translation (also in the ErrorList, before its last line).
     TextLines Warnings;
 
+    // The source file was read as Windows-1251 (common::IsCp1251Text): the characters of its
+    // strings are emitted as that code page's bytes, as they stand in the file.
+    bool sourceCp1251 = false;
+
     // The texts of the translation steps.
     TextLines SourceText;
     TextLines PreprocessedText;
