@@ -61,7 +61,7 @@ struct Assembler {
 
     // The bytes from address 0 to the end of the last section, after pass 2.
     int32_t programBytes = 0;
-    // The warnings of the last translation (also in the ErrorList, before its last line).
+    // The warnings of the last translation without errors (the error list keeps only errors).
     TextLines Warnings;
 
     // The source file was read as Windows-1251 (common::IsCp1251Text): the characters of its

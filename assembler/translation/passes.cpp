@@ -239,8 +239,6 @@ bool FullCompilation(Assembler& assembler) {
             FillText(Text(assembler.language, TextId::BeyondSimulatorRam),
                      {std::to_string(assembler.programBytes), std::to_string(SimulatorRamBytes)});
         assembler.Warnings.push_back(warning);
-        assembler.ErrorList.push_back(warning);
-        window.AppendErrorLine(warning);
     }
     if (success) {
         const std::string noErrors(Text(assembler.language, TextId::NoErrors));

@@ -197,7 +197,8 @@ TEST_F(Compilation, ACompilationAfterAFailedOneStartsClean) {
 }
 
 // The simulator holds 4096 bytes: a program whose code and data end beyond them is translated
-// whole and warned about, in the error list before "Ошибок нет"; one that fails is not.
+// whole and warned about, beside an error list that still says "Ошибок нет"; one that fails is
+// not.
 TEST_F(Compilation, CodeAndDataBeyondTheSimulatorsRamAreWrittenWithAWarning) {
     const auto nops = [](int count) { return Lines(static_cast<std::size_t>(count), "nop"); };
     const auto plus = [](Lines lines, const Lines& more) {
@@ -231,7 +232,7 @@ TEST_F(Compilation, CodeAndDataBeyondTheSimulatorsRamAreWrittenWithAWarning) {
                                     " байт, больше памяти симулятора (4096 байт); файл кода "
                                     "записан, но целиком в симулятор не загрузится";
         EXPECT_EQ(a.Warnings, Lines{warning}) << c.name;
-        EXPECT_EQ(a.ErrorList, (Lines{warning, "Ошибок нет"})) << c.name;
+        EXPECT_EQ(a.ErrorList, Lines{"Ошибок нет"}) << c.name;
         EXPECT_EQ(w.errorList, a.ErrorList) << c.name;
         EXPECT_EQ(a.programBytes, c.bytes) << c.name;
         EXPECT_FALSE(a.CodeListing.empty()) << c.name;
