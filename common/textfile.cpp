@@ -1,5 +1,6 @@
 #include "common/textfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -120,8 +121,11 @@ bool Utf8ToCp1251(std::string_view text, std::string& out) {
     std::size_t i = 0;
     char32_t c;
     while (i < text.size()) {
-        if (static_cast<unsigned char>(text[i]) < 0x80) {  // ASCII stands for itself
-            out += text[i++];
+        if (static_cast<unsigned char>(text[i]) < 0x80) {  // ASCII stands for itself, in runs
+            std::size_t end = i + 1;
+            while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80) ++end;
+            out.append(text, i, end - i);
+            i = end;
             continue;
         }
         unsigned char b;
@@ -131,22 +135,43 @@ bool Utf8ToCp1251(std::string_view text, std::string& out) {
     return true;
 }
 
+namespace {
+std::string_view WithoutByteOrderMark(std::string_view bytes) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    return bytes;
+}
+}  // namespace
+
+bool IsCp1251Text(std::string_view bytes) {
+    bytes = WithoutByteOrderMark(bytes);
+    unsigned char any = 0;  // every byte or-ed together: its high bit says whether one is not ASCII
+    for (char ch : bytes) any |= static_cast<unsigned char>(ch);
+    return (any & 0x80) != 0 && !IsValidUtf8(bytes);
+}
+
 std::string DecodeText(std::string_view bytes) {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);  // the UTF-8 byte-order mark
-    bool high = false;
-    for (char ch : bytes) {
-        if (static_cast<unsigned char>(ch) > 127) {
-            high = true;
-            break;
-        }
-    }
-    if (!high) return std::string(bytes);
-    if (IsValidUtf8(bytes)) return std::string(bytes);
-    return Cp1251ToUtf8(bytes);
+    bytes = WithoutByteOrderMark(bytes);
+    if (IsCp1251Text(bytes)) return Cp1251ToUtf8(bytes);
+    return std::string(bytes);
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {
     std::vector<std::string> lines;
+    if (text.find('\r') == std::string_view::npos) {
+        // Only "\n" ends a line: each end is found at once.
+        lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+        std::size_t start = 0;
+        while (start < text.size()) {
+            const std::size_t end = text.find('\n', start);
+            if (end == std::string_view::npos) {
+                lines.emplace_back(text.substr(start));
+                break;
+            }
+            lines.emplace_back(text.substr(start, end - start));
+            start = end + 1;
+        }
+        return lines;
+    }
     std::size_t start = 0;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -166,6 +191,10 @@ std::vector<std::string> SplitLines(std::string_view text) {
 namespace {
 // The number of lines SplitLines gives, without making them.
 std::size_t LineCount(std::string_view text) {
+    if (text.find('\r') == std::string_view::npos) {
+        const auto ends = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+        return ends + (!text.empty() && text.back() != '\n' ? 1 : 0);
+    }
     std::size_t count = 0;
     std::size_t i = 0;
     std::size_t start = 0;
@@ -191,6 +220,14 @@ std::string EncodeLines(const std::vector<std::string>& lines) {
     std::string cp1251;
     if (Utf8ToCp1251(utf8, cp1251)) return cp1251;
     return utf8;
+}
+
+bool EncodesAsCp1251(const std::vector<std::string>& lines) {
+    std::string cp1251;
+    for (const std::string& line : lines) {
+        if (!Utf8ToCp1251(line, cp1251)) return false;
+    }
+    return true;
 }
 
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error) {
@@ -224,9 +261,11 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& err
     return true;
 }
 
-bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, std::string& error) {
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, std::string& error,
+                   bool* cp1251) {
     std::string bytes;
     if (!ReadFileBytes(path, bytes, error)) return false;
+    if (cp1251) *cp1251 = IsCp1251Text(bytes);
     const std::string text = DecodeText(bytes);
     if (LineCount(text) > MaxFileLines) {
         error = FillFileText(CurrentFileTexts().cannotReadWhy, path,

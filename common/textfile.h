@@ -32,6 +32,12 @@ bool Utf8ToCp1251(std::string_view text, std::string& out);
 // The file's bytes as UTF-8 text, by the rule above (without a leading byte-order mark).
 std::string DecodeText(std::string_view bytes);
 
+// True when DecodeText reads the bytes as Windows-1251: one is above 127 and they are not UTF-8.
+bool IsCp1251Text(std::string_view bytes);
+
+// True when EncodeLines writes these lines in Windows-1251: every character has a byte there.
+bool EncodesAsCp1251(const std::vector<std::string>& lines);
+
 // Cuts a text into lines at CR LF, LF or CR.
 std::vector<std::string> SplitLines(std::string_view text);
 
@@ -47,8 +53,10 @@ constexpr std::uintmax_t MaxFileBytes = 64u << 20;
 constexpr std::size_t MaxFileLines = std::size_t{1} << 20;
 
 // Reads a whole text file into lines. On failure returns false and sets `error`
-// to a message naming the file (also for a file of more than MaxFileLines lines).
-bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, std::string& error);
+// to a message naming the file (also for a file of more than MaxFileLines lines). `cp1251`, when
+// given, is set to whether the file was read as Windows-1251 (IsCp1251Text).
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, std::string& error,
+                   bool* cp1251 = nullptr);
 
 // Reads a file's raw bytes; false with a message naming the file on failure, also for a file
 // larger than MaxFileBytes.

@@ -193,11 +193,13 @@ class HeadlessWindow final : public translation::SourceWindow {
         bool box;
         std::string text;
     };
-    std::vector<std::string> source;
+    // The lines of the file being translated (the translation's SourceText), not a copy.
+    const std::vector<std::string>* source = nullptr;
     std::vector<Output> output;
 
+    int SourceLineCount() const { return source ? static_cast<int>(source->size()) : 0; }
     std::string SourceLine(int n) override {
-        return n >= 1 && n <= static_cast<int>(source.size()) ? source[n - 1] : std::string();
+        return n >= 1 && n <= SourceLineCount() ? (*source)[n - 1] : std::string();
     }
     void AppendErrorLine(const std::string& line) override { output.push_back({false, line}); }
     void ClearErrorList() override {
@@ -252,8 +254,8 @@ class HeadlessWindow final : public translation::SourceWindow {
                              ? -1
                              : translation::LineNumberValue(
                                    heading.substr(blank + 1, heading.size() - blank - 2));
-                b.source = b.line >= 1 && b.line <= static_cast<int>(source.size())
-                               ? source[static_cast<std::size_t>(b.line - 1)]
+                b.source = b.line >= 1 && b.line <= SourceLineCount()
+                               ? (*source)[static_cast<std::size_t>(b.line - 1)]
                                : lines[1];
                 b.message = lines.back();
                 blocks.push_back(b);
@@ -396,14 +398,14 @@ void Translate(const Assembler& tables, const Options& options, const std::strin
     };
 
     std::string error;
-    if (!common::ReadTextLines(source, assembler.SourceText, error)) {
+    if (!common::ReadTextLines(source, assembler.SourceText, error, &assembler.sourceCp1251)) {
         result.messages << "quillet-cli: " << error << '\n';
         result.status = 2;
         result.outcome = cli->outcomeUnreadable;
         summary(false, "", 0);
         return;
     }
-    window.source = assembler.SourceText;
+    window.source = &assembler.SourceText;
 
     const bool success = translation::FullCompilation(assembler);
     if (options.preprocessed) {
@@ -415,6 +417,7 @@ void Translate(const Assembler& tables, const Options& options, const std::strin
         for (const std::string& line : assembler.Pass1Text) std::cout << line << '\n';
     }
     window.Print(result.messages, !success);
+    for (const std::string& warning : assembler.Warnings) result.messages << warning << '\n';
     const std::vector<HeadlessWindow::ErrorBlock> blocks = window.ErrorBlocks();
     if (options.json) {
         for (const HeadlessWindow::ErrorBlock& b : blocks) {

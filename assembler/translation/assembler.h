@@ -20,6 +20,10 @@ namespace translation {
 // An ordered list of text lines; line n of the text is element n - 1.
 using TextLines = std::vector<std::string>;
 
+// The RAM of the simulator a code file is loaded into: a program whose code and data take more
+// is still translated, with a warning.
+inline constexpr int32_t SimulatorRamBytes = 4096;
+
 struct Assembler {
     // The windows, or NullWindow() when there are none. Never null.
     SourceWindow* window = &NullWindow();
@@ -54,6 +58,15 @@ struct Assembler {
     // The address of the line pass 2 is reading, and each AUIPC's %PCREL_HI target.
     int32_t pass2PC = 0;
     std::vector<PcrelRecord> pcrelHigh;
+
+    // The bytes from address 0 to the end of the last section, after pass 2.
+    int32_t programBytes = 0;
+    // The warnings of the last translation without errors (the error list keeps only errors).
+    TextLines Warnings;
+
+    // The source file was read as Windows-1251 (common::IsCp1251Text): the characters of its
+    // strings are emitted as that code page's bytes, as they stand in the file.
+    bool sourceCp1251 = false;
 
     // The texts of the translation steps.
     TextLines SourceText;

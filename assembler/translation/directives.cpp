@@ -5,6 +5,7 @@
 #include "assembler/translation/assembler.h"
 #include "assembler/translation/expressions.h"
 #include "assembler/translation/literals.h"
+#include "common/textfile.h"
 
 namespace translation {
 
@@ -202,7 +203,7 @@ void FillLines(int32_t from, int32_t to, bool code, unsigned char fill,
 
 }  // namespace
 
-bool IsDirective(const std::string& mnemonic) {
+bool IsDirective(std::string_view mnemonic) {
     return !mnemonic.empty() && mnemonic[0] == '.';
 }
 
@@ -250,12 +251,18 @@ std::string PreprocessDirective(Assembler& assembler, const std::string& label,
         case Kind::String:
             if (operands.empty()) Bad(assembler, name, lineNumber);
             for (std::string& op : operands) {
+                // A source read as Windows-1251 gives its strings the file's own bytes: their
+                // characters go back to that code page before the escapes are read. A character
+                // it has no byte for (typed since) keeps its UTF-8, as a UTF-8 source does.
+                std::string literal;
+                const bool cp1251 = assembler.sourceCp1251 && common::Utf8ToCp1251(op, literal);
+                if (!cp1251) literal = op;
                 std::string bytes;
-                if (!StringBytes(op, bytes)) {
+                if (!StringBytes(literal, bytes)) {
                     Bad(assembler, op, lineNumber);
                     op = "\"\"";
                 } else {
-                    op = RewriteString(bytes);
+                    op = RewriteString(bytes, !cp1251);
                 }
             }
             break;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace translation {
@@ -47,7 +48,7 @@ struct PcrelRecord {
 inline constexpr const char* DataMark = "; data ";
 
 // True for a mnemonic that names a directive (it begins with ".").
-bool IsDirective(const std::string& mnemonic);
+bool IsDirective(std::string_view mnemonic);
 
 // Preprocessing of a directive line: `label` with its ":" (or empty), `name` upper case,
 // `operands` as written (upper case outside quotes, no comment). Checks the directive, defines

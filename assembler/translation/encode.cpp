@@ -1,10 +1,13 @@
 #include "assembler/translation/encode.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "assembler/translation/encode_compressed.h"
 
 namespace translation {
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -13,9 +16,9 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
 }
 
 bool IsCompressedFormat(const std::string& format) {
-    return StartsWith(format, "CR") || format == "CJ" || format == "CB" || format == "CB'" ||
-           format == "CA" || format == "CI" || format == "CI'" || format == "CSS" ||
-           format == "CL" || format == "CS" || format == "CIW";
+    return StartsWith(format, "CR") || format == "CJ"sv || format == "CB"sv || format == "CB'"sv ||
+           format == "CA"sv || format == "CI"sv || format == "CI'"sv || format == "CSS"sv ||
+           format == "CL"sv || format == "CS"sv || format == "CIW"sv;
 }
 
 // Hands out the selectors of the "x" fields in a fixed order; once the order is used up,
@@ -46,10 +49,17 @@ std::string SignedBits(int64_t value, int width) {
     const int64_t high = (int64_t{1} << (width - 1)) - 1;
     const int64_t low = -high - 1;
     if (value < low || value > high) return std::string(static_cast<std::size_t>(width), '?');
-    if (value >= 0) return "0" + UnsignedBits(value, width - 1);
-    std::string bits = UnsignedBits(-(value + 1), width - 1);
-    for (char& c : bits) c = c == '0' ? '1' : '0';
-    return "1" + bits;
+    std::string bits;
+    bits.reserve(static_cast<std::size_t>(width));
+    if (value >= 0) {
+        bits += '0';
+        bits += UnsignedBits(value, width - 1);
+        return bits;
+    }
+    bits += '1';
+    bits += UnsignedBits(-(value + 1), width - 1);
+    for (std::size_t k = 1; k < bits.size(); ++k) bits[k] = bits[k] == '0' ? '1' : '0';
+    return bits;
 }
 
 std::string RegisterBits(const Operands& ops, int selector) {
@@ -68,22 +78,24 @@ std::string RegisterBits(const Operands& ops, int selector) {
 std::string EncodeR(const InstructionEntry& entry, const Operands& ops) {
     SelectorOrder selectors{{SelectRs2Imm, SelectRs1, SelectRd}, 3};
     std::string word;
+    word.reserve(40);
     for (const std::string* field : {&entry.layout1, &entry.layout2, &entry.layout3, &entry.layout4,
                                      &entry.layout5, &entry.layout6}) {
-        word += *field == "x" ? RegisterBits(ops, selectors.Take()) : *field;
+        word += *field == "x"sv ? RegisterBits(ops, selectors.Take()) : *field;
     }
     return word;
 }
 
 int ShiftAmountWidth(const InstructionEntry& entry) {
-    if (entry.format != "I") return -1;
-    const std::string head = entry.mnemonic.substr(0, 4);
-    if (head != "SLLI" && head != "SRLI" && head != "SRAI") return -1;
+    if (entry.format != "I"sv) return -1;
+    const std::string_view head = std::string_view(entry.mnemonic).substr(0, 4);
+    if (head != "SLLI"sv && head != "SRLI"sv && head != "SRAI"sv) return -1;
     return std::max(0, 12 - static_cast<int>(entry.layout1.size()));
 }
 
 std::string EncodeI(const InstructionEntry& entry, const Operands& ops) {
     std::string word;
+    word.reserve(40);
     const int width = ShiftAmountWidth(entry);
     if (width >= 0) {
         word = entry.layout1 + UnsignedBits(ops.rs2imm, width);
@@ -93,30 +105,35 @@ std::string EncodeI(const InstructionEntry& entry, const Operands& ops) {
     SelectorOrder selectors{{SelectRs1, SelectRd, 0}, 2};
     for (const std::string* field :
          {&entry.layout3, &entry.layout4, &entry.layout5, &entry.layout6}) {
-        word += *field == "x" ? RegisterBits(ops, selectors.Take()) : *field;
+        word += *field == "x"sv ? RegisterBits(ops, selectors.Take()) : *field;
     }
     return word;
 }
 
 std::string EncodeSB(const InstructionEntry& entry, const Operands& ops) {
-    const bool branch = entry.format == "B";
+    const bool branch = entry.format == "B"sv;
     std::string v;
     if (branch) {
         const std::string o = SignedBits(ops.rs2imm / 2, 12);  // offset[12:1]
-        v = o.substr(0, 1) + o.substr(2) + o.substr(1, 1);     // offset[12|10:1|11]
+        v.reserve(12);                                         // offset[12|10:1|11]
+        v.append(o, 0, 1);
+        v.append(o, 2);
+        v.append(o, 1, 1);
     } else {
         v = SignedBits(ops.rs2imm, 12);  // imm[11:0]
     }
-    const std::string high = v.substr(0, 7);
-    const std::string low = v.substr(7);
+    const std::string_view high = std::string_view(v).substr(0, 7);
+    const std::string_view low = std::string_view(v).substr(7);
     SelectorOrder selectors = branch ? SelectorOrder{{SelectRs1, SelectRd, 0}, 2}
                                      : SelectorOrder{{SelectRd, SelectRs1, 0}, 2};
-    std::string word = high;
+    std::string word;
+    word.reserve(40);
+    word += high;
     for (const std::string* field :
          {&entry.layout2, &entry.layout3, &entry.layout4, &entry.layout5, &entry.layout6}) {
-        if (*field == "x") {
+        if (*field == "x"sv) {
             word += RegisterBits(ops, selectors.Take());
-        } else if (*field == "c2") {
+        } else if (*field == "c2"sv) {
             word += low;
         } else {
             word += *field;
@@ -127,14 +144,20 @@ std::string EncodeSB(const InstructionEntry& entry, const Operands& ops) {
 
 std::string EncodeUJ(const InstructionEntry& entry, const Operands& ops) {
     std::string part;
-    if (entry.format == "J") {
+    if (entry.format == "J"sv) {
         const std::string o = SignedBits(ops.rs2imm / 2, 20);  // offset[20:1]
         // offset[20|10:1|11|19:12]
-        part = o.substr(0, 1) + o.substr(10, 10) + o.substr(9, 1) + o.substr(1, 8);
+        part.reserve(40);
+        part.append(o, 0, 1);
+        part.append(o, 10, 10);
+        part.append(o, 9, 1);
+        part.append(o, 1, 8);
     } else {
         part = UnsignedBits(ops.rs2imm, 20);
     }
-    return part + RegisterBits(ops, SelectRd) + entry.layout6;
+    part += RegisterBits(ops, SelectRd);
+    part += entry.layout6;
+    return part;
 }
 
 std::string EncodeFixed(const InstructionEntry& entry) {
@@ -142,15 +165,15 @@ std::string EncodeFixed(const InstructionEntry& entry) {
 }
 
 std::string EncodeInstruction(const InstructionEntry& entry, const Operands& ops) {
-    if (entry.mnemonic == "C.LUI" || entry.mnemonic == "C.ADDI16SP") {
+    if (entry.mnemonic == "C.LUI"sv || entry.mnemonic == "C.ADDI16SP"sv) {
         return EncodeUpperImmediate(entry, ops);
     }
     const std::string& format = entry.format;
-    if (format == "R") return EncodeR(entry, ops);
-    if (format == "I") return EncodeI(entry, ops);
-    if (format == "S" || format == "B") return EncodeSB(entry, ops);
-    if (format == "U" || format == "J") return EncodeUJ(entry, ops);
-    if (format == "NO") return EncodeFixed(entry);
+    if (format == "R"sv) return EncodeR(entry, ops);
+    if (format == "I"sv) return EncodeI(entry, ops);
+    if (format == "S"sv || format == "B"sv) return EncodeSB(entry, ops);
+    if (format == "U"sv || format == "J"sv) return EncodeUJ(entry, ops);
+    if (format == "NO"sv) return EncodeFixed(entry);
     if (IsCompressedFormat(format)) return EncodeCompressed(entry, ops);
     return "";
 }

@@ -1,8 +1,12 @@
 #include "assembler/translation/encode_compressed.h"
 
+#include <string_view>
+
 #include "assembler/translation/encode.h"
 
 namespace translation {
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -24,7 +28,7 @@ std::string EncodeCR(const InstructionEntry& e, const Operands& ops) {
 
 std::string EncodeCI(const InstructionEntry& e, const Operands& ops) {
     std::string i = ImmediateMarker(SignedBits(ops.rs2imm, 6), e.layout5);
-    if (e.mnemonic == "C.SLLI" && i[0] == '1') i[0] = '?';
+    if (e.mnemonic == "C.SLLI"sv && i[0] == '1') i[0] = '?';
     return e.layout1 + i.substr(0, 1) + RegisterField(ops, SelectRd, e.layout4) + i.substr(1) +
            e.layout6;
 }
@@ -65,7 +69,7 @@ std::string EncodeCSS(const InstructionEntry& e, const Operands& ops) {
 
 std::string EncodeCIW(const InstructionEntry& e, const Operands& ops) {
     std::string v = UnsignedBits(ops.rs2imm, 8);
-    if (v == "00000000") v = Question(8);
+    if (v == "00000000"sv) v = Question(8);
     return e.layout1 + BitsAt(v, {4, 3, 8, 7, 6, 5, 1, 2}) + RegisterField(ops, SelectRd, "z") +
            e.layout6;
 }
@@ -103,9 +107,9 @@ std::string EncodeCB(const InstructionEntry& e, const Operands& ops) {
 
 std::string EncodeCBPrime(const InstructionEntry& e, const Operands& ops) {
     std::string i;
-    if (e.mnemonic == "C.ANDI") {
+    if (e.mnemonic == "C.ANDI"sv) {
         i = SignedBits(ops.rs2imm, 6);
-    } else if (e.subset != "RV128C") {
+    } else if (e.subset != "RV128C"sv) {
         i = UnsignedBits(ops.rs2imm, 6);
     } else {
         i = "000000";
@@ -134,13 +138,13 @@ std::string BitsAt(const std::string& bits, std::initializer_list<int> positions
 }
 
 std::string RegisterField(const Operands& ops, int selector, const std::string& marker) {
-    if (marker == "x") return RegisterBits(ops, selector);
-    if (marker == "x!=0") {
+    if (marker == "x"sv) return RegisterBits(ops, selector);
+    if (marker == "x!=0"sv) {
         const std::string bits = RegisterBits(ops, selector);
-        return bits == "00000" ? Question(5) : bits;
+        return bits == "00000"sv ? Question(5) : bits;
     }
-    if (marker == "x=0") return "00000";
-    if (marker == "z") {
+    if (marker == "x=0"sv) return "00000";
+    if (marker == "z"sv) {
         const std::string bits = RegisterBits(ops, selector);
         return bits.compare(0, 2, "01") == 0 ? bits.substr(2) : Question(3);
     }
@@ -149,32 +153,32 @@ std::string RegisterField(const Operands& ops, int selector, const std::string& 
 
 std::string ImmediateMarker(const std::string& bits, const std::string& marker) {
     if (bits.empty() || bits[0] == '?') return bits;
-    if (marker == "c2!=0" && bits.find_first_not_of('0') == std::string::npos) {
+    if (marker == "c2!=0"sv && bits.find_first_not_of('0') == std::string::npos) {
         return Question(bits.size());
     }
-    if (marker == "c2=0") return std::string(bits.size(), '0');
+    if (marker == "c2=0"sv) return std::string(bits.size(), '0');
     return bits;
 }
 
 std::string EncodeCompressed(const InstructionEntry& entry, const Operands& ops) {
     const std::string& f = entry.format;
     if (f.compare(0, 2, "CR") == 0) return EncodeCR(entry, ops);
-    if (f == "CI") return EncodeCI(entry, ops);
-    if (f == "CI'") return EncodeCIPrime(entry, ops);
-    if (f == "CSS") return EncodeCSS(entry, ops);
-    if (f == "CIW") return EncodeCIW(entry, ops);
-    if (f == "CL" || f == "CS") return EncodeCLCS(entry, ops);
-    if (f == "CA") return EncodeCA(entry, ops);
-    if (f == "CB") return EncodeCB(entry, ops);
-    if (f == "CB'") return EncodeCBPrime(entry, ops);
-    if (f == "CJ") return EncodeCJ(entry, ops);
+    if (f == "CI"sv) return EncodeCI(entry, ops);
+    if (f == "CI'"sv) return EncodeCIPrime(entry, ops);
+    if (f == "CSS"sv) return EncodeCSS(entry, ops);
+    if (f == "CIW"sv) return EncodeCIW(entry, ops);
+    if (f == "CL"sv || f == "CS"sv) return EncodeCLCS(entry, ops);
+    if (f == "CA"sv) return EncodeCA(entry, ops);
+    if (f == "CB"sv) return EncodeCB(entry, ops);
+    if (f == "CB'"sv) return EncodeCBPrime(entry, ops);
+    if (f == "CJ"sv) return EncodeCJ(entry, ops);
     return "";
 }
 
 std::string EncodeUpperImmediate(const InstructionEntry& entry, const Operands& ops) {
     std::string reg;
     std::string i;
-    if (entry.mnemonic == "C.LUI") {
+    if (entry.mnemonic == "C.LUI"sv) {
         reg = ops.rd == 0 || ops.rd == 2 ? Question(5) : RegisterBits(ops, SelectRd);
         i = ImmediateMarker(SignedBits(ops.rs2imm, 6), entry.layout5);  // nzimm[17:12]
     } else {

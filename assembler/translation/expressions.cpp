@@ -1,8 +1,12 @@
 #include "assembler/translation/expressions.h"
 
+#include <string_view>
+
 #include "assembler/translation/assembler.h"
 
 namespace translation {
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -131,10 +135,10 @@ struct Reader {
         int64_t inner = Sum();
         if (Failed()) return 0;
         if (!Take(")")) return Fail(ExpressionStatus::Malformed, text);
-        if (name == "%HI") return HighPart(inner);
-        if (name == "%LO") return LowPart(inner);
-        if (name == "%PCREL_HI") return HighPart(inner - context.pc);
-        if (name == "%PCREL_LO") {
+        if (name == "%HI"sv) return HighPart(inner);
+        if (name == "%LO"sv) return LowPart(inner);
+        if (name == "%PCREL_HI"sv) return HighPart(inner - context.pc);
+        if (name == "%PCREL_LO"sv) {
             // The operand names the AUIPC whose %PCREL_HI this completes; a symbol that is not
             // such an AUIPC's address is taken relative to the instruction just before.
             // A built-in pair (la, call, tail...) names the target itself: the AUIPC just
@@ -278,7 +282,25 @@ ExpressionStatus EvaluateExpression(const Assembler& assembler, const std::strin
 
 bool LooksLikeExpression(const Assembler& assembler, const std::string& text) {
     if (text.empty()) return false;
-    if (text.find_first_of("+*/%<>|&^~()", 0) != std::string::npos) return true;
+    for (char c : text) {
+        switch (c) {
+            case '+':
+            case '*':
+            case '/':
+            case '%':
+            case '<':
+            case '>':
+            case '|':
+            case '&':
+            case '^':
+            case '~':
+            case '(':
+            case ')':
+                return true;
+            default:
+                break;
+        }
+    }
     if (text.size() >= 2 && (text.back() == 'B' || text.back() == 'F') &&
         IsDecimalDigits(text.substr(0, text.size() - 1)))
         return true;

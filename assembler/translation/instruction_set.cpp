@@ -67,6 +67,7 @@ void LoadInstructionSet(InstructionSetTable& table, const std::vector<std::strin
         entry.note = CutAfter(rest, "@@");
         entry.comment = CutAfter(rest, "//");
         std::string packed;
+        packed.reserve(rest.size());
         for (char c : rest) {
             if (c != ' ') packed += c;
         }
@@ -91,7 +92,8 @@ void LoadInstructionSet(InstructionSetTable& table, const std::vector<std::strin
 int FindInstruction(const InstructionSetTable& table, const std::string& mnemonic) {
     if (mnemonic.empty()) return 0;
     for (int n = 1; n <= table.count; ++n) {
-        if (table.entries[n - 1].mnemonic == mnemonic) return n;
+        const std::string& name = table.entries[n - 1].mnemonic;
+        if (name.size() == mnemonic.size() && name[0] == mnemonic[0] && name == mnemonic) return n;
     }
     return 0;
 }

@@ -206,7 +206,7 @@ bool StringBytes(const std::string& literal, std::string& bytes) {
     return true;
 }
 
-std::string RewriteString(const std::string& bytes) {
+std::string RewriteString(const std::string& bytes, bool keepHighBytes) {
     std::string out = "\"";
     for (char c : bytes) {
         const auto u = static_cast<unsigned char>(c);
@@ -217,7 +217,7 @@ std::string RewriteString(const std::string& bytes) {
             out += "\\n";
         } else if (c == '\t') {
             out += "\\t";
-        } else if ((u >= 32 && u < 127 && c != '#' && c != ':') || u >= 128) {
+        } else if ((u >= 32 && u < 127 && c != '#' && c != ':') || (u >= 128 && keepHighBytes)) {
             out += c;
         } else {
             out += '\\';

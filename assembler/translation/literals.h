@@ -29,8 +29,10 @@ bool ReplaceCharacterConstants(std::string& text, std::string& bad);
 bool StringBytes(const std::string& literal, std::string& bytes);
 
 // The literal of `bytes` in the one form the translation writes: printable characters as
-// they are, \" \\ \n \t, every other byte and "#" ":" as three octal digits.
-std::string RewriteString(const std::string& bytes);
+// they are, \" \\ \n \t, every other byte and "#" ":" as three octal digits. Bytes above 127
+// stay as they are (the UTF-8 of a character) when `keepHighBytes` is set, else they are octal
+// too (the bytes of another code page).
+std::string RewriteString(const std::string& bytes, bool keepHighBytes = true);
 
 // The operands of a directive, split at the commas outside quotes; blanks around each kept
 // as they are. An empty text gives no operand.

@@ -58,6 +58,10 @@ constexpr std::string_view Texts[static_cast<int>(TextId::Count)][2] = {
     {"недопустимые данные: @", "invalid data: @"},
     {"@ только для 64-битной машины", "@ is for the 64-bit machine only"},
     {"таблица .equ вмещает %1 имен: @", "the .equ table holds %1 names: @"},
+    {"Внимание: код и данные занимают %1 байт, больше памяти симулятора (%2 байт); файл кода "
+     "записан, но целиком в симулятор не загрузится",
+     "Warning: the code and data take %1 bytes, more than the simulator's memory (%2 bytes); "
+     "the code file is written, but it will not load whole into the simulator"},
 };
 
 }  // namespace

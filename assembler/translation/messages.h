@@ -49,6 +49,9 @@ enum class TextId {
     BadData,           // a value, string or count a directive cannot take
     NeedsBitMode64,    // .dword in a program for the 32-bit machine
     EquFull,           // more .equ names than the table holds (%1)
+    // A warning after a translation without errors: %1 the bytes of code and data, %2 the
+    // simulator's RAM.
+    BeyondSimulatorRam,
     Count
 };
 

@@ -1,11 +1,14 @@
 #include "assembler/translation/operands.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "assembler/translation/assembler.h"
 #include "assembler/translation/expressions.h"
 
 namespace translation {
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -26,6 +29,10 @@ void DropTrailingBlank(std::string& text) {
 
 void Report(Assembler& assembler, const std::string& piece, MessageId id) {
     ReportError(assembler, piece, assembler.CurrentLineNumber, id);
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
 }
 
 bool LineFailed(const Assembler& assembler) {
@@ -116,8 +123,8 @@ int32_t ReadTarget(Assembler& assembler, std::string& text, int32_t pc, int32_t 
 enum class RegisterRule { Any, NotX0, Compressed, X2Only, NotX0NorX2 };
 
 RegisterRule RuleOfMarker(const std::string& marker) {
-    if (marker == "x!=0") return RegisterRule::NotX0;
-    if (marker == "z") return RegisterRule::Compressed;
+    if (marker == "x!=0"sv) return RegisterRule::NotX0;
+    if (marker == "z"sv) return RegisterRule::Compressed;
     return RegisterRule::Any;
 }
 
@@ -157,7 +164,7 @@ struct ImmediateRule {
 // constant is read as the shift amounts of the base formats read it: unsigned, so 0XFFFFFFFF
 // is far beyond a 6-bit field and never -1.
 int32_t ReadImmediate(Assembler& assembler, std::string text, const ImmediateRule& rule) {
-    if (text.empty() || text == " ") {
+    if (text.empty() || text == " "sv) {
         Report(assembler, ConstPiece, 7);
         return 0;
     }
@@ -222,7 +229,7 @@ void ReadAddress(Assembler& assembler, std::string& text, RegisterRule baseRule,
 // Checks the operand count of a compressed line: `required` operands, where 0 means an empty
 // operand text.
 bool CountIs(Assembler& assembler, int count, const std::string& text, int required) {
-    bool ok = required == 0 ? count == 1 && (text.empty() || text == " ") : count == required;
+    bool ok = required == 0 ? count == 1 && (text.empty() || text == " "sv) : count == required;
     if (!ok) Report(assembler, std::to_string(required), 8);
     return ok;
 }
@@ -230,32 +237,36 @@ bool CountIs(Assembler& assembler, int count, const std::string& text, int requi
 }  // namespace
 
 int ReadRegister(Assembler& assembler, std::string& text) {
-    std::size_t comma = text.find(',');
-    std::string token = text.substr(0, comma);
-    if (token.empty() || token == " ") {
+    const std::size_t comma = text.find(',');
+    const std::string_view token = std::string_view(text).substr(0, comma);
+    if (token.empty() || token == " "sv) {
         Report(assembler, std::string(Text(assembler.language, TextId::RegisterNamePiece)), 7);
         return 0;
     }
     bool valid = false;
     int value = -1;
     if (text[0] == 'X') {
-        std::string name;
-        if (comma != std::string::npos) {
-            name = text.substr(1, comma - 1);
-            text = text.substr(comma + 1);
-            if (!text.empty() && text[0] == ' ') text.erase(0, 1);
-        } else {
-            name = text.substr(1);
-            DropTrailingBlank(name);
-            text.clear();
-        }
-        if ((name.size() == 1 || name.size() == 2) && IsDecimal(name, false)) {
-            value = std::stoi(name);
+        // One or two digits after the X; the last operand may end in one blank.
+        std::string_view name = token.substr(1);
+        if (comma == std::string::npos && !name.empty() && name.back() == ' ')
+            name.remove_suffix(1);
+        if ((name.size() == 1 || name.size() == 2) && IsDigit(name[0]) && IsDigit(name.back())) {
+            value = 0;
+            for (char c : name) value = value * 10 + (c - '0');
             valid = value < 32;
         }
     }
+    const std::string bad = valid ? std::string() : std::string(token);
+    if (text[0] == 'X') {
+        if (comma != std::string::npos) {
+            text.erase(0, comma + 1);
+            if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+        } else {
+            text.clear();
+        }
+    }
     if (!valid) {
-        Report(assembler, token, 4);
+        Report(assembler, bad, 4);
         return -1;
     }
     return value;
@@ -264,7 +275,7 @@ int ReadRegister(Assembler& assembler, std::string& text) {
 int32_t ReadConstant(Assembler& assembler, std::string& text, ConstantKind kind) {
     std::string constant = text;
     text.clear();
-    if (constant.empty() || constant == " ") {
+    if (constant.empty() || constant == " "sv) {
         Report(assembler, ConstPiece, 7);
         return 0;
     }
@@ -307,7 +318,7 @@ int32_t ReadConstant(Assembler& assembler, std::string& text, ConstantKind kind)
 int32_t ReadShiftAmount(Assembler& assembler, std::string& text, int width) {
     std::string constant = text;
     text.clear();
-    if (constant.empty() || constant == " ") {
+    if (constant.empty() || constant == " "sv) {
         Report(assembler, ConstPiece, 7);
         return 0;
     }
@@ -358,8 +369,8 @@ int32_t BranchOffset(const Assembler& assembler, const std::string& target, int3
 
 void ReadOperands(Assembler& assembler, const std::string& format, int count, std::string& text,
                   int32_t pc, int shiftWidth) {
-    const bool r = format == "R", i = format == "I", s = format == "S", b = format == "B",
-               u = format == "U", j = format == "J";
+    const bool r = format == "R"sv, i = format == "I"sv, s = format == "S"sv, b = format == "B"sv,
+               u = format == "U"sv, j = format == "J"sv;
     if (!(r || i || s || b || u || j)) return;
     const int required = u || j ? 2 : 3;
     if (count != required) {
@@ -396,18 +407,18 @@ void ReadOperands(Assembler& assembler, const std::string& format, int count, st
 }
 
 bool IsCompressedFormat(const std::string& format) {
-    return StartsWith(format, "CR") || format == "CI" || format == "CI'" || format == "CSS" ||
-           format == "CIW" || format == "CL" || format == "CS" || format == "CA" ||
-           format == "CB" || format == "CB'" || format == "CJ";
+    return StartsWith(format, "CR") || format == "CI"sv || format == "CI'"sv || format == "CSS"sv ||
+           format == "CIW"sv || format == "CL"sv || format == "CS"sv || format == "CA"sv ||
+           format == "CB"sv || format == "CB'"sv || format == "CJ"sv;
 }
 
 int32_t CompressedScale(const std::string& mnemonic) {
-    if (mnemonic == "C.ADDI16SP") return 16;
+    if (mnemonic == "C.ADDI16SP"sv) return 16;
     std::string name = StartsWith(mnemonic, "C.") ? mnemonic.substr(2) : mnemonic;
     if (StartsWith(name, "F")) name = name.substr(1);  // C.FLD, C.FSWSP, ...
     if (EndsWith(name, "SP")) name.resize(name.size() - 2);
-    if (name == "LD" || name == "SD") return 8;
-    if (name == "LQ" || name == "SQ") return 16;
+    if (name == "LD"sv || name == "SD"sv) return 8;
+    if (name == "LQ"sv || name == "SQ"sv) return 16;
     return 4;
 }
 
@@ -419,9 +430,9 @@ void ReadCompressedOperands(Assembler& assembler, const InstructionEntry& entry,
     const std::string& mnemonic = entry.mnemonic;
     auto failed = [&] { return LineFailed(assembler); };
 
-    if (mnemonic == "C.LUI" || mnemonic == "C.ADDI16SP") {
+    if (mnemonic == "C.LUI"sv || mnemonic == "C.ADDI16SP"sv) {
         if (!CountIs(assembler, count, text, 2)) return;
-        const bool lui = mnemonic == "C.LUI";
+        const bool lui = mnemonic == "C.LUI"sv;
         ops.rd = ReadRegisterByRule(assembler, text,
                                     lui ? RegisterRule::NotX0NorX2 : RegisterRule::X2Only);
         if (failed()) return;
@@ -434,8 +445,8 @@ void ReadCompressedOperands(Assembler& assembler, const InstructionEntry& entry,
 
     if (StartsWith(format, "CR")) {
         // A three-letter CR format (CRJ) takes its register in rs1, plain CR in rd.
-        const bool first = entry.layout4 != "x=0";
-        const bool second = entry.layout5 != "x=0";
+        const bool first = entry.layout4 != "x=0"sv;
+        const bool second = entry.layout5 != "x=0"sv;
         if (!CountIs(assembler, count, text, (first ? 1 : 0) + (second ? 1 : 0))) return;
         if (first) {
             int reg = ReadRegisterByRule(assembler, text, RuleOfMarker(entry.layout4));
@@ -443,27 +454,27 @@ void ReadCompressedOperands(Assembler& assembler, const InstructionEntry& entry,
             if (failed()) return;
         }
         if (second) ops.rs2imm = ReadRegisterByRule(assembler, text, RuleOfMarker(entry.layout5));
-    } else if (format == "CI") {
-        const bool reg = entry.layout4 != "x=0";
-        const bool imm = entry.layout5 != "c2=0";
+    } else if (format == "CI"sv) {
+        const bool reg = entry.layout4 != "x=0"sv;
+        const bool imm = entry.layout5 != "c2=0"sv;
         if (!CountIs(assembler, count, text, (reg ? 1 : 0) + (imm ? 1 : 0))) return;
         if (reg) {
             ops.rd = ReadRegisterByRule(assembler, text, RuleOfMarker(entry.layout4));
             if (failed()) return;
         }
         if (imm) {
-            const bool nonZero = entry.layout5 == "c2!=0";
-            ImmediateRule rule = mnemonic == "C.SLLI" ? ImmediateRule{0, 31, 1, nonZero}
-                                                      : ImmediateRule{-32, 31, 1, nonZero};
+            const bool nonZero = entry.layout5 == "c2!=0"sv;
+            ImmediateRule rule = mnemonic == "C.SLLI"sv ? ImmediateRule{0, 31, 1, nonZero}
+                                                        : ImmediateRule{-32, 31, 1, nonZero};
             ops.rs2imm = ReadImmediate(assembler, text, rule);
         }
-    } else if (format == "CI'" || format == "CSS") {
+    } else if (format == "CI'"sv || format == "CSS"sv) {
         if (!CountIs(assembler, count, text, 2)) return;
         ops.rd = ReadRegisterByRule(assembler, text, RuleOfMarker(entry.layout3));
         if (failed()) return;
         ReadAddress(assembler, text, RegisterRule::X2Only, 63 * ops.scale, ops.scale, ops.rs1,
                     ops.rs2imm);
-    } else if (format == "CIW") {
+    } else if (format == "CIW"sv) {
         if (!CountIs(assembler, count, text, 3)) return;
         ops.rd = ReadRegisterByRule(assembler, text, RegisterRule::Compressed);
         if (failed()) return;
@@ -471,30 +482,30 @@ void ReadCompressedOperands(Assembler& assembler, const InstructionEntry& entry,
         if (failed()) return;
         // The encoder takes the amount in words (nzuimm[9:2]).
         ops.rs2imm = ReadImmediate(assembler, text, {4, 1020, 4, true}) / 4;
-    } else if (format == "CL" || format == "CS") {
+    } else if (format == "CL"sv || format == "CS"sv) {
         if (!CountIs(assembler, count, text, 2)) return;
         ops.rd = ReadRegisterByRule(assembler, text, RegisterRule::Compressed);
         if (failed()) return;
         ReadAddress(assembler, text, RegisterRule::Compressed, 31 * ops.scale, ops.scale, ops.rs1,
                     ops.rs2imm);
-    } else if (format == "CA") {
+    } else if (format == "CA"sv) {
         if (!CountIs(assembler, count, text, 2)) return;
         ops.rd = ReadRegisterByRule(assembler, text, RuleOfMarker(entry.layout3));
         if (failed()) return;
         ops.rs2imm = ReadRegisterByRule(assembler, text, RuleOfMarker(entry.layout5));
-    } else if (format == "CB") {
+    } else if (format == "CB"sv) {
         if (!CountIs(assembler, count, text, 2)) return;
         ops.rs1 = ReadRegisterByRule(assembler, text, RuleOfMarker(entry.layout4));
         if (failed()) return;
         ops.rs2imm = ReadTarget(assembler, text, pc, -256, 254, true);
-    } else if (format == "CB'") {
+    } else if (format == "CB'"sv) {
         if (!CountIs(assembler, count, text, 2)) return;
         ops.rd = ReadRegisterByRule(assembler, text, RuleOfMarker(entry.layout4));
         if (failed()) return;
-        ImmediateRule rule =
-            mnemonic == "C.ANDI" ? ImmediateRule{-32, 31, 1, false} : ImmediateRule{0, 63, 1, true};
+        ImmediateRule rule = mnemonic == "C.ANDI"sv ? ImmediateRule{-32, 31, 1, false}
+                                                    : ImmediateRule{0, 63, 1, true};
         ops.rs2imm = ReadImmediate(assembler, text, rule);
-    } else if (format == "CJ") {
+    } else if (format == "CJ"sv) {
         if (!CountIs(assembler, count, text, 1)) return;
         ops.rs2imm = ReadTarget(assembler, text, pc, -2048, 2046, true);
     }

@@ -1,6 +1,7 @@
 #include "assembler/translation/passes.h"
 
 #include <cstdint>
+#include <string_view>
 
 #include "assembler/translation/assembler.h"
 #include "assembler/translation/directives.h"
@@ -12,16 +13,19 @@
 
 namespace translation {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 constexpr const char* ErrorMark = "???? ";
 
 // A run of the digits 0..9 as a number; -1 when it is empty, holds anything else or does not
 // fit in 32 bits.
-int64_t DigitsValue(const std::string& text) {
-    if (text.empty() || !IsDecimal(text, false)) return -1;
+int64_t DigitsValue(std::string_view text) {
+    if (text.empty()) return -1;
     int64_t value = 0;
     for (char c : text) {
+        if (c < '0' || c > '9') return -1;
         value = value * 10 + (c - '0');
         if (value > INT32_MAX) return -1;
     }
@@ -59,8 +63,8 @@ std::string ListingLineNumber(const std::string& line) {
 
 // Pass 2 over the whole Pass1Text: each section's listing lines in source order, then the
 // CodeListing in address order: the code, NOPs to the code's alignment, zeros up to each data
-// section, the data sections in turn.
-void RunPass2(Assembler& assembler) {
+// section, the data sections in turn. Returns the address after the last byte.
+int32_t RunPass2(Assembler& assembler) {
     SourceWindow& window = *assembler.window;
     Sections& sections = assembler.sections;
     TextLines listing[SectionCount];
@@ -103,22 +107,30 @@ void RunPass2(Assembler& assembler) {
         for (std::string& l : listing[k]) assembler.CodeListing.push_back(std::move(l));
         end = sections.base[k] + sections.counter[k];
     }
+    return end;
 }
 
 }  // namespace
 
 std::string ListingHex(const std::string& bits) {
-    std::string packed;
+    // The bits without their blanks, zeros in front up to a multiple of four, read four at a
+    // time; a blank after every second digit.
+    std::size_t count = 0;
     for (char c : bits) {
-        if (c != ' ') packed += c;
+        if (c != ' ') ++count;
     }
-    if (packed.size() % 4 != 0) packed.insert(0, 4 - packed.size() % 4, '0');
+    std::size_t taken = count % 4 == 0 ? 0 : 4 - count % 4;
     std::string hex;
-    for (std::size_t i = 0; i < packed.size(); i += 4) {
-        int digit = 0;
-        for (std::size_t k = 0; k < 4; ++k) digit = digit * 2 + (packed[i + k] == '1' ? 1 : 0);
+    hex.reserve((count + taken) / 4 * 3 / 2 + 1);
+    int digit = 0;
+    std::size_t digits = 0;
+    for (char c : bits) {
+        if (c == ' ') continue;
+        digit = digit * 2 + (c == '1' ? 1 : 0);
+        if (++taken % 4 != 0) continue;
         hex += "0123456789ABCDEF"[digit];
-        if ((i / 4) % 2 == 1) hex += ' ';
+        if (digits++ % 2 == 1) hex += ' ';
+        digit = 0;
     }
     return hex;
 }
@@ -128,21 +140,21 @@ std::string Pass2Line(Assembler& assembler, const std::string& line) {
     // A directive's lines come from DirectiveListing (RunPasses).
     if (IsDirective(line)) return {};
     int32_t pc = 1;
-    std::string text = line;
+    std::string_view text = line;
     std::string comment;
     std::size_t hash = text.find('#');
     if (hash != std::string::npos) {
         comment = text.substr(hash);
-        text.resize(hash);
+        text = text.substr(0, hash);
         std::size_t at = comment.find("PC=");
         if (at != std::string::npos) {
-            int64_t value = DigitsValue(comment.substr(at + 3));
+            int64_t value = DigitsValue(std::string_view(comment).substr(at + 3));
             if (value >= 0) pc = static_cast<int32_t>(value);
         }
         assembler.CurrentLineNumber = MarkerLineNumber(comment);
     }
     std::size_t blank = text.find(' ');
-    if (blank == std::string::npos) return text;
+    if (blank == std::string::npos) return std::string(text);
     assembler.pass2PC = pc;
 
     int count = 1;
@@ -150,17 +162,19 @@ std::string Pass2Line(Assembler& assembler, const std::string& line) {
         if (c == ',') ++count;
     }
     int64_t number = DigitsValue(text.substr(0, blank));
-    std::string operands = text.substr(blank + 1);
+    std::string operands(text.substr(blank + 1));
     const InstructionEntry& entry =
         Entry(assembler.instructionSetTable, number < 0 ? 0 : static_cast<int>(number));
 
-    if (entry.mnemonic == "AUIPC") NotePcrelHigh(assembler, operands, pc);
+    if (entry.mnemonic == "AUIPC"sv) NotePcrelHigh(assembler, operands, pc);
     if (IsCompressedFormat(entry.format)) {
         ReadCompressedOperands(assembler, entry, count, operands, pc);
     } else {
         ReadOperands(assembler, entry.format, count, operands, pc, ShiftAmountWidth(entry));
     }
-    return ListingHex(EncodeInstruction(entry, assembler.operands)) + comment;
+    std::string hex = ListingHex(EncodeInstruction(entry, assembler.operands));
+    hex += comment;
+    return hex;
 }
 
 void RunPasses(Assembler& assembler) {
@@ -183,7 +197,7 @@ void RunPasses(Assembler& assembler) {
 
     assembler.CodeListing.clear();
     assembler.pcrelHigh.clear();
-    RunPass2(assembler);
+    assembler.programBytes = RunPass2(assembler);
     window.ShowCodeListing(assembler.CodeListing);
     if (assembler.ErrorFlag) {
         window.ErrorBox(MessageText(assembler.language, 3));
@@ -195,6 +209,8 @@ bool FullCompilation(Assembler& assembler) {
     SourceWindow& window = *assembler.window;
     assembler.ErrorFlag = false;
     assembler.FirstErrorLine = -1;
+    assembler.programBytes = 0;
+    assembler.Warnings.clear();
     Preprocess(assembler);
     // Preprocessing reports only bad LI constants; the passes clear the error state for their
     // own errors, so keep what it found and put it back afterwards: such a compilation has
@@ -218,6 +234,12 @@ bool FullCompilation(Assembler& assembler) {
     }
 
     const bool success = assembler.ErrorList.empty();
+    if (success && assembler.programBytes > SimulatorRamBytes) {
+        const std::string warning =
+            FillText(Text(assembler.language, TextId::BeyondSimulatorRam),
+                     {std::to_string(assembler.programBytes), std::to_string(SimulatorRamBytes)});
+        assembler.Warnings.push_back(warning);
+    }
     if (success) {
         const std::string noErrors(Text(assembler.language, TextId::NoErrors));
         assembler.ErrorList.push_back(noErrors);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "assembler/translation/assembler.h"
 #include "assembler/translation/directives.h"
@@ -10,6 +13,8 @@
 #include "assembler/translation/literals.h"
 
 namespace translation {
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -26,12 +31,24 @@ std::string RemoveLeadingBlanksAndTabs(const std::string& text) {
     return start == std::string::npos ? std::string() : text.substr(start);
 }
 
+bool HasBlankOrTab(const std::string& text) {
+    for (char c : text) {
+        if (c == ' ' || c == '\t') return true;
+    }
+    return false;
+}
+
 std::string RemoveBlanksAndTabs(const std::string& text) {
     std::string result;
+    result.reserve(text.size());
     for (char c : text) {
         if (c != ' ' && c != '\t') result += c;
     }
     return result;
+}
+
+void DropBlanksAndTabs(std::string& text) {
+    if (HasBlankOrTab(text)) text = RemoveBlanksAndTabs(text);
 }
 
 std::string TrimTrailingBlanks(const std::string& text) {
@@ -46,12 +63,12 @@ void ReplaceAll(std::string& text, char from, char to) {
 }
 
 bool IsLoad(const std::string& mnemonic) {
-    return mnemonic == "LB" || mnemonic == "LH" || mnemonic == "LW" || mnemonic == "LD" ||
-           mnemonic == "LBU" || mnemonic == "LHU" || mnemonic == "LWU";
+    return mnemonic == "LB"sv || mnemonic == "LH"sv || mnemonic == "LW"sv || mnemonic == "LD"sv ||
+           mnemonic == "LBU"sv || mnemonic == "LHU"sv || mnemonic == "LWU"sv;
 }
 
 bool IsStore(const std::string& mnemonic) {
-    return mnemonic == "SB" || mnemonic == "SH" || mnemonic == "SW" || mnemonic == "SD";
+    return mnemonic == "SB"sv || mnemonic == "SH"sv || mnemonic == "SW"sv || mnemonic == "SD"sv;
 }
 
 // offset(base): base between the "(" and the first ")" after it (empty when none follows),
@@ -150,29 +167,73 @@ void EmitLI(Assembler& assembler, LineFields& fields) {
 }
 
 std::string AssembleLine(const LineFields& fields) {
-    std::string mnemonic = fields.mnemonic;
+    std::string line;
+    line.reserve(fields.label.size() + fields.mnemonic.size() + fields.op1.size() +
+                 fields.op2.size() + fields.op3.size() + 32);
+    line += fields.label;
+    line += fields.mnemonic;
     // An expansion that ends in an operand is followed by the marker's own blank only, so that
     // pass 2 sees exactly one blank after the last operand.
-    if (!mnemonic.empty() && !(fields.expansion && !Contains(mnemonic, "#"))) mnemonic += ' ';
-    std::string op1 = fields.op1;
-    std::string op2 = fields.op2;
-    if (!op1.empty() && !op2.empty()) op1 += ", ";
-    if (!op2.empty() && !fields.op3.empty()) op2 += ", ";
-    return fields.label + mnemonic + op1 + op2 + fields.op3;
+    if (!fields.mnemonic.empty() && !(fields.expansion && !Contains(fields.mnemonic, "#")))
+        line += ' ';
+    line += fields.op1;
+    if (!fields.op1.empty() && !fields.op2.empty()) line += ", ";
+    line += fields.op2;
+    if (!fields.op2.empty() && !fields.op3.empty()) line += ", ";
+    line += fields.op3;
+    return line;
+}
+
+// The rows of the substitution table by their find text, in table order, so that a field is
+// looked up once instead of compared with every row. Made at the start of each preprocessing;
+// it points into the table, which does not change until the end of it.
+// `lengthsOf` marks, per first character, the lengths of the find texts that begin with it (up
+// to 63; longer ones are all marked by bit 63), so that most fields are passed over at once.
+struct SubstitutionIndex {
+    std::unordered_map<std::string_view, std::vector<int>> rowsOf;
+    uint64_t lengthsOf[256] = {};
+    bool findsEmpty = false;
+
+    bool MayFind(const std::string& field) const {
+        if (field.empty()) return findsEmpty;
+        const uint64_t bit = uint64_t{1} << std::min<std::size_t>(field.size(), 63);
+        return (lengthsOf[static_cast<unsigned char>(field[0])] & bit) != 0;
+    }
+};
+
+SubstitutionIndex IndexOf(const SubstitutionTable& table) {
+    SubstitutionIndex index;
+    for (int k = 1; k <= table.count; ++k) {
+        const std::string& find = table.rows[k].find;
+        index.rowsOf[find].push_back(k);
+        if (find.empty()) {
+            index.findsEmpty = true;
+        } else {
+            index.lengthsOf[static_cast<unsigned char>(find[0])] |=
+                uint64_t{1} << std::min<std::size_t>(find.size(), 63);
+        }
+    }
+    return index;
 }
 
 // Every row of the table in turn applied to one field, as ApplySubstitution applies them:
-// the same result and counts, without looking for blanks at every row (a field has none but
-// those a replacement brought, which the next row's application removes).
-void SubstituteField(SubstitutionTable& table, std::string& field) {
-    if (field.find_first_of(" \t") != std::string::npos) field = RemoveBlanksAndTabs(field);
-    for (int k = 1; k <= table.count; ++k) {
-        const std::string& find = table.rows[k].find;
-        if (find.size() != field.size() || find != field) continue;
+// the same result and counts. Only the rows whose find text is the field's are visited: after
+// row k has replaced the field, the next is the first row after k that finds the new text
+// (a field has no blanks but those a replacement brought, which are removed when rows follow).
+void SubstituteField(SubstitutionTable& table, const SubstitutionIndex& index, std::string& field) {
+    DropBlanksAndTabs(field);
+    int k = 0;
+    for (;;) {
+        if (!index.MayFind(field)) return;
+        const auto found = index.rowsOf.find(field);
+        if (found == index.rowsOf.end()) return;
+        const std::vector<int>& rows = found->second;
+        const auto next = std::upper_bound(rows.begin(), rows.end(), k);
+        if (next == rows.end()) return;
+        k = *next;
         field = table.rows[k].replace;
         ++table.SubstitutionUses[k];
-        if (k < table.count && field.find_first_of(" \t") != std::string::npos)
-            field = RemoveBlanksAndTabs(field);
+        if (k < table.count) DropBlanksAndTabs(field);
     }
 }
 
@@ -208,22 +269,22 @@ void ExpandBuiltIn(Assembler& assembler, LineFields& fields, int i) {
     const int given = GivenOperandCount(fields);
     std::string first;
     std::string rd, target, second;
-    if ((m == "LA" || m == "LLA") && given == 2) {
+    if ((m == "LA"sv || m == "LLA"sv) && given == 2) {
         rd = fields.op1;
         target = fields.op2;
         first = "AUIPC " + rd + ", %PCREL_HI(" + target + ")";
         second = "ADDI " + rd + ", " + rd + ", %PCREL_LO(" + target + ")";
-    } else if ((m == "CALL" || m == "TAIL") && given == 1) {
-        rd = m == "CALL" ? "X1" : "X6";
+    } else if ((m == "CALL"sv || m == "TAIL"sv) && given == 1) {
+        rd = m == "CALL"sv ? "X1" : "X6";
         target = fields.op1;
         first = "AUIPC " + rd + ", %PCREL_HI(" + target + ")";
-        second = "JALR " + std::string(m == "CALL" ? "X1" : "X0") + ", " + rd + ", %PCREL_LO(" +
+        second = "JALR " + std::string(m == "CALL"sv ? "X1" : "X0") + ", " + rd + ", %PCREL_LO(" +
                  target + ")";
-    } else if (m == "JAL" && given == 1) {
+    } else if (m == "JAL"sv && given == 1) {
         fields.op2 = fields.op1;
         fields.op1 = "X1";
         return;
-    } else if (m == "JALR" && (given == 1 || given == 2) && fields.op3.empty()) {
+    } else if (m == "JALR"sv && (given == 1 || given == 2) && fields.op3.empty()) {
         fields.op3 = "0";
         if (given == 1) {
             fields.op2 = fields.op1;
@@ -274,7 +335,8 @@ bool SplitDirectiveLine(const std::string& line, std::string& label, std::string
     return true;
 }
 
-void PreprocessLine(Assembler& assembler, const std::string& sourceLine, int i) {
+void PreprocessLine(Assembler& assembler, const SubstitutionIndex& index,
+                    const std::string& sourceLine, int i) {
     SubstitutionTable& substitutions = assembler.substitutionTable;
     PseudoOpTable& pseudoOps = assembler.pseudoOpTable;
 
@@ -285,7 +347,8 @@ void PreprocessLine(Assembler& assembler, const std::string& sourceLine, int i) 
             ReportError(assembler, bad, std::to_string(i), 5);
     }
     const std::string upper = UpperCaseOutsideQuotes(text);
-    {
+    // A directive's line holds its name's "."; most lines have none.
+    if (upper.find('.') != std::string::npos) {
         std::string label, name, operands;
         if (SplitDirectiveLine(upper, label, name, operands)) {
             assembler.PreprocessedText.push_back(
@@ -295,18 +358,18 @@ void PreprocessLine(Assembler& assembler, const std::string& sourceLine, int i) 
         }
     }
     LineFields fields = SplitSourceLine(upper);
-    fields.mnemonic = RemoveBlanksAndTabs(fields.mnemonic);
-    fields.op1 = RemoveBlanksAndTabs(fields.op1);
-    fields.op2 = RemoveBlanksAndTabs(fields.op2);
-    fields.op3 = RemoveBlanksAndTabs(fields.op3);
+    DropBlanksAndTabs(fields.mnemonic);
+    DropBlanksAndTabs(fields.op1);
+    DropBlanksAndTabs(fields.op2);
+    DropBlanksAndTabs(fields.op3);
 
-    SubstituteField(substitutions, fields.op1);
-    SubstituteField(substitutions, fields.op2);
-    SubstituteField(substitutions, fields.op3);
-    SubstituteField(substitutions, fields.mnemonic);
+    SubstituteField(substitutions, index, fields.op1);
+    SubstituteField(substitutions, index, fields.op2);
+    SubstituteField(substitutions, index, fields.op3);
+    SubstituteField(substitutions, index, fields.mnemonic);
 
     if (StartsWith(fields.mnemonic, "L")) {
-        if (fields.mnemonic == "LI") {
+        if (fields.mnemonic == "LI"sv) {
             CheckOperandCount(assembler, fields, 2, i);
             EvaluateOperand(assembler, fields.op2);
             ExpandLI(assembler, fields, i);
@@ -319,7 +382,7 @@ void PreprocessLine(Assembler& assembler, const std::string& sourceLine, int i) 
             fields.op3 = OffsetAndTheRest(offset, fields.op3);
         }
     }
-    if (fields.mnemonic == "JALR" && Contains(fields.op2, "(") && fields.op3.empty()) {
+    if (fields.mnemonic == "JALR"sv && Contains(fields.op2, "(") && fields.op3.empty()) {
         std::string base;
         std::string offset;
         SplitAddress(fields.op2, base, offset);
@@ -335,15 +398,15 @@ void PreprocessLine(Assembler& assembler, const std::string& sourceLine, int i) 
         fields.op3 = OffsetAndTheRest(offset, fields.op3);
     }
 
-    SubstituteField(substitutions, fields.op1);
-    SubstituteField(substitutions, fields.op2);
-    SubstituteField(substitutions, fields.op3);
+    SubstituteField(substitutions, index, fields.op1);
+    SubstituteField(substitutions, index, fields.op2);
+    SubstituteField(substitutions, index, fields.op3);
 
     EvaluateOperand(assembler, fields.op1);
     EvaluateOperand(assembler, fields.op2);
     EvaluateOperand(assembler, fields.op3);
 
-    if (fields.mnemonic == "LI") EmitLI(assembler, fields);
+    if (fields.mnemonic == "LI"sv) EmitLI(assembler, fields);
     ExpandBuiltIn(assembler, fields, i);
 
     for (int k = 2; k <= pseudoOps.count; ++k) {
@@ -354,7 +417,11 @@ void PreprocessLine(Assembler& assembler, const std::string& sourceLine, int i) 
     }
 
     std::string line = AssembleLine(fields);
-    if (!line.empty()) assembler.PreprocessedText.push_back(line + LineMarker + std::to_string(i));
+    if (!line.empty()) {
+        line += LineMarker;
+        line += std::to_string(i);
+        assembler.PreprocessedText.push_back(std::move(line));
+    }
 }
 
 }  // namespace
@@ -362,31 +429,36 @@ void PreprocessLine(Assembler& assembler, const std::string& sourceLine, int i) 
 LineFields SplitSourceLine(const std::string& line) {
     LineFields fields;
     // A tab is a blank: every editor puts tabs between a mnemonic and its operands.
-    std::string text = line;
-    ReplaceAll(text, '\t', ' ');
-    text = RemoveLeadingBlanksAndTabs(text);
+    std::string blanked = line;
+    ReplaceAll(blanked, '\t', ' ');
+    std::string_view text = blanked;
+    const auto dropLeadingBlanks = [&text] {
+        const std::size_t start = text.find_first_not_of(' ');
+        text = start == std::string_view::npos ? std::string_view() : text.substr(start);
+    };
+    dropLeadingBlanks();
     std::size_t colon = text.find(':');
-    if (colon != std::string::npos) {
+    if (colon != std::string_view::npos) {
         fields.label = text.substr(0, colon + 1);
         text = text.substr(colon + 1);
     }
-    text = RemoveLeadingBlanksAndTabs(text);
+    dropLeadingBlanks();
     std::size_t blank = text.find(' ');
-    if (blank == std::string::npos) {
+    if (blank == std::string_view::npos) {
         fields.mnemonic = text;
         return fields;
     }
     fields.mnemonic = text.substr(0, blank);
-    std::string operands = text.substr(blank + 1);
+    const std::string_view operands = text.substr(blank + 1);
     std::size_t comma = operands.find(',');
-    if (comma == std::string::npos) {
+    if (comma == std::string_view::npos) {
         fields.op1 = operands;
         return fields;
     }
     fields.op1 = operands.substr(0, comma);
-    std::string rest = operands.substr(comma + 1);
+    const std::string_view rest = operands.substr(comma + 1);
     std::size_t second = rest.find(',');
-    if (second == std::string::npos) {
+    if (second == std::string_view::npos) {
         fields.op2 = rest;
     } else {
         fields.op2 = rest.substr(0, second);
@@ -468,8 +540,9 @@ void Preprocess(Assembler& assembler) {
     for (int32_t& uses : assembler.pseudoOpTable.PseudoOpUses) uses = 0;
     assembler.equTable.count = 0;
 
+    const SubstitutionIndex index = IndexOf(assembler.substitutionTable);
     for (std::size_t i = 0; i < assembler.SourceText.size(); ++i) {
-        PreprocessLine(assembler, assembler.SourceText[i], static_cast<int>(i + 1));
+        PreprocessLine(assembler, index, assembler.SourceText[i], static_cast<int>(i + 1));
         assembler.window->ProcessEvents();
     }
 
@@ -494,12 +567,12 @@ std::string MarkerLineNumber(const std::string& line) {
 
 std::string Pass1Line(Assembler& assembler, const std::string& line) {
     assembler.CurrentLineNumber = MarkerLineNumber(line);
-    std::string text = line;
+    std::string_view text = line;
 
     std::size_t colon = text.find(':');
-    if (colon != std::string::npos) {
+    if (colon != std::string_view::npos) {
         LabelTable& labels = assembler.labelTable;
-        const std::string name = text.substr(0, colon);
+        const std::string name(text.substr(0, colon));
         for (int k = 0; k < labels.count; ++k) {
             if (labels.entries[k].name == name) {
                 ReportError(assembler, name, assembler.CurrentLineNumber, 9);
@@ -515,20 +588,25 @@ std::string Pass1Line(Assembler& assembler, const std::string& line) {
         }
         text = text.substr(colon + 1);
     }
-    if (StartsWith(text, " #")) return {};
-    if (IsDirective(text)) return Pass1Directive(assembler, text);
+    if (text.substr(0, 2) == " #"sv) return {};
+    if (IsDirective(text)) return Pass1Directive(assembler, std::string(text));
 
     std::size_t blank = text.find(' ');
-    std::string mnemonic = text.substr(0, blank);
-    std::string rest = blank == std::string::npos ? std::string() : text.substr(blank + 1);
+    const std::string mnemonic(text.substr(0, blank));
+    const std::string_view rest =
+        blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
 
     // An empty mnemonic names no instruction, even though blank lines of the instruction set
     // file make entries with an empty mnemonic.
     int number = mnemonic.empty() ? 0 : FindInstruction(assembler.instructionSetTable, mnemonic);
     if (number == 0) ReportError(assembler, mnemonic, assembler.CurrentLineNumber, 1);
 
-    std::string result =
-        std::to_string(number) + " " + rest + "; PC=" + std::to_string(assembler.PC);
+    std::string result = std::to_string(number);
+    result.reserve(result.size() + rest.size() + 20);
+    result += ' ';
+    result += rest;
+    result += "; PC=";
+    result += std::to_string(assembler.PC);
     assembler.PC += number == 0 ? 4 : EntryByteLength(assembler.instructionSetTable, number);
     return result;
 }

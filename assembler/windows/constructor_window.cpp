@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "assembler/translation/instruction_set.h"
 #include "assembler/windows/captions.h"
@@ -33,6 +35,20 @@ const FormatRow Formats[] = {
     {"S", {"", "base", "rs", "const", false, true, true, true, true}},
     {"B", {"", "rs1", "rs2", "label", false, true, true, true, false}},
     {"J", {"rd", "", "", "label", true, false, false, true, false}},
+};
+
+// The grid's groups in order: each starts in the column after the last one used before it and
+// fills its columns fifteen to a column, with its heading over each. Multiply and divide take the
+// RV32M rows and then the W forms of RV64M, in one group.
+struct GridGroup {
+    const char* heading;
+    std::vector<std::string> subsets;
+};
+
+const GridGroup Groups[] = {
+    {"RV32I", {"RV32I"}},
+    {"RV64I", {"RV64I"}},
+    {"M", {"RV32M", "RV64M"}},
 };
 
 QComboBox* RegisterList(QWidget* parent, const char* name, int chosen) {
@@ -186,23 +202,27 @@ void ConstructorWindow::changeEvent(QEvent* event) {
 
 void ConstructorWindow::FillConstructorGrid(const translation::InstructionSetTable& table) {
     table_ = &table;
-    const QString headers[GridColumns] = {"", "RV32I", "RV32I", "RV32I", "RV64I", ""};
-    SetHeader(mnemonicGrid, {headers[0], headers[1], headers[2], headers[3], headers[4], headers[5]});
+    QString headers[GridColumns];
     for (int row = 0; row < GridRows; ++row) {
         for (int column = 1; column < GridColumns; ++column) SetCell(mnemonicGrid, row, column, {});
     }
     int c = 1;
-    while (c <= 4) {
+    for (const GridGroup& group : Groups) {
+        if (c >= GridColumns) break;
+        headers[c] = group.heading;
         int k = 0;
         int last = 0;
         for (int n = 1; n <= table.count; ++n) {
             const translation::InstructionEntry& entry = translation::Entry(table, n);
-            if (QString::fromStdString(entry.subset) != headers[c]) continue;
+            if (std::find(group.subsets.begin(), group.subsets.end(), entry.subset) ==
+                group.subsets.end())
+                continue;
             ++k;
             last = (k - 1) / GridRows;
             // Entries past the grid's last column are not listed.
             if (c + last < GridColumns) {
                 const int row = (k - 1) % GridRows;
+                headers[c + last] = group.heading;
                 SetCell(mnemonicGrid, row, c + last, QString::fromStdString(entry.mnemonic));
                 mnemonicGrid->item(row, c + last)
                     ->setToolTip(QString::fromStdString(entry.comment).trimmed());
@@ -210,6 +230,8 @@ void ConstructorWindow::FillConstructorGrid(const translation::InstructionSetTab
         }
         c = c + last + 1;
     }
+    SetHeader(mnemonicGrid,
+              {headers[0], headers[1], headers[2], headers[3], headers[4], headers[5]});
     mnemonicGrid->setFixedWidth(FitColumns(mnemonicGrid) + 2 * mnemonicGrid->frameWidth());
 }
 

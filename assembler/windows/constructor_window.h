@@ -1,4 +1,4 @@
-// The instruction constructor: the base instructions of the instruction set by subset
+// The instruction constructor: the base and multiply instructions of the instruction set by subset
 // in a grid; after a mnemonic is picked, exactly the operands its format needs (register
 // numbers from lists, a constant or a label), the finished source line, and "input", which adds
 // that line to the source.
@@ -47,8 +47,10 @@ class ConstructorWindow final : public QDialog {
     // the "input" command.
     ConstructorWindow(QWidget* parent, int left, std::function<void(const QString&)> input);
 
-    // Fills mnemonicGrid from the instruction set: "RV32I" entries in columns 1 to 3, "RV64I" entries in
-    // columns 4 and 5, fifteen to a column in table order.
+    // Fills mnemonicGrid from the instruction set, fifteen to a column in table order: the "RV32I"
+    // entries from column 1 (columns 1 to 3 for the shipped set), then the "RV64I" entries, then
+    // multiply and divide ("RV32M" and "RV64M", headed "M"), each group from the column after the
+    // one before it; entries beyond column 5 are not listed.
     void FillConstructorGrid(const translation::InstructionSetTable& table);
     // Picks the mnemonic of a cell (row 1..15, column 1..5, as in the grid's numbering).
     void SelectCell(int row, int column);

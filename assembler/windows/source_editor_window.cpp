@@ -441,6 +441,7 @@ void SourceEditorWindow::New() {
     sourceText->LoadLines({});
     SourceEdited();
     fileName_.clear();
+    assembler_.sourceCp1251 = false;
     UpdateTitle();
     GoToLine(1);
 }
@@ -456,10 +457,12 @@ void SourceEditorWindow::LoadFile(const QString& path) {
     if (busy_) return;
     std::vector<std::string> lines;
     std::string error;
-    if (!common::ReadTextLines(path.toStdString(), lines, error)) {
+    bool cp1251 = false;
+    if (!common::ReadTextLines(path.toStdString(), lines, error, &cp1251)) {
         ErrorBox(error);
         return;
     }
+    assembler_.sourceCp1251 = cp1251;
     Work work(*this);
     sourceText->LoadLines(lines, &pump);
     SourceEdited();
@@ -483,6 +486,8 @@ bool SourceEditorWindow::SaveAsm() {
         ErrorBox(error);
         return false;
     }
+    // The file now holds what was just written, in Windows-1251 whenever that code page can.
+    assembler_.sourceCp1251 = common::EncodesAsCp1251(lines);
     sourceText->document()->setModified(false);
     fileName_ = path;
     UpdateTitle();

@@ -62,6 +62,34 @@ TEST(TextFile, DecodeChoosesUtf8OnlyForValidUtf8WithHighBytes) {
     EXPECT_EQ(common::DecodeText("\xD0"), "\xD0\xA0");
 }
 
+// Which code page a file was read in, for the assembler's strings: Windows-1251 only for high
+// bytes that are not UTF-8; and whether lines would be written in it.
+TEST(TextFile, TheCodePageAFileIsReadInIsTold) {
+    struct Case {
+        std::string bytes;
+        bool cp1251;
+    } cases[] = {
+        {"plain\r\n", false},
+        {"\xEF\xF0\xE8\r\n", true},
+        {"\xD0\xBF\xD1\x80\xD0\xB8\n", false},
+        {"\xEF\xBB\xBF\xD0\xBF\n", false},  // a byte-order mark and UTF-8
+        {"\xEF\xBB\xBF\xEF\n", true},       // a byte-order mark and then no UTF-8
+        {"", false},
+    };
+    const std::string path = TempPath("code_page.txt");
+    for (const Case& c : cases) {
+        EXPECT_EQ(common::IsCp1251Text(c.bytes), c.cp1251) << c.bytes;
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+        std::vector<std::string> lines;
+        std::string error;
+        bool cp1251 = !c.cp1251;
+        ASSERT_TRUE(common::ReadTextLines(path, lines, error, &cp1251)) << error;
+        EXPECT_EQ(cp1251, c.cp1251) << c.bytes;
+    }
+    EXPECT_TRUE(common::EncodesAsCp1251({"\xD0\xBF", "x"}));
+    EXPECT_FALSE(common::EncodesAsCp1251({"x", "\xE2\x88\x9A"}));  // "√" has no byte there
+}
+
 TEST(TextFile, SplitLinesAcceptsEveryLineEnd) {
     struct Case {
         std::string text;
@@ -75,6 +103,8 @@ TEST(TextFile, SplitLinesAcceptsEveryLineEnd) {
         {"a\r\n\r\nb", {"a", "", "b"}},
         {"\n", {""}},
         {"a\n\rb", {"a", "", "b"}},
+        {"a\n", {"a"}},
+        {"\n\nb\n", {"", "", "b"}},
     };
     for (const auto& c : cases) EXPECT_EQ(common::SplitLines(c.text), c.lines) << c.text;
 }

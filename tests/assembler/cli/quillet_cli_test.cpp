@@ -195,6 +195,38 @@ TEST(QuilletCli, ExitStatusesAndMessages) {
     }
 }
 
+// A program larger than the simulator's 4096 bytes is written whole, exit status 0, with the
+// warning on standard error in the language asked for; one that fits has none.
+TEST(QuilletCli, AProgramBeyondTheSimulatorsRamIsWrittenWithAWarning) {
+    const std::string dir = TempDir();
+    std::string big;
+    for (int i = 0; i < 1025; ++i) big += "nop\r\n";
+    const std::string source = WriteFile("big.ASM", big);
+    struct Case {
+        std::string lang;
+        std::string warning;
+    } cases[] = {
+        {"", "Внимание: код и данные занимают 4100 байт, больше памяти симулятора (4096 байт)"},
+        {"--lang en ",
+         "Warning: the code and data take 4100 bytes, more than the simulator's "
+         "memory (4096 bytes); the code file is written"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(dir + "/big.COD");
+        const auto run = examples::RunCommand(kQuillet + " " + c.lang + "--tables " + kData +
+                                              " -o " + dir + "/big.COD " + source + " 2>&1");
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_NE(run.out.find(c.warning), std::string::npos) << run.out;
+        const std::string cod = ReadBytes(dir + "/big.COD");
+        EXPECT_EQ(MemoryBytes(cod).size(), 4100u);
+    }
+    const auto fits =
+        examples::RunCommand(kQuillet + " --tables " + kData + " -o " + dir + "/small.COD " +
+                             WriteFile("small.ASM", "nop\r\n") + " 2>&1");
+    EXPECT_EQ(fits.status, 0);
+    EXPECT_EQ(fits.out, "");
+}
+
 TEST(QuilletCli, SourcesWithNulBytesInvalidUtf8AndLongLinesAreTranslatedOrReported) {
     const std::string longComment(1000000, 'c');
     struct Case {

@@ -4,6 +4,8 @@
 // compilation of the same assembler keeps (nothing of the first one's .equ names).
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "assembler/translation/assembler.h"
 #include "assembler/translation/literals.h"
 #include "shipped_compile.h"
@@ -80,6 +82,42 @@ TEST(Directives, ASecondCompilationForgetsTheFirstOnesConstants) {
     ShippedAssembler s;
     EXPECT_TRUE(s.Compile({"  .equ N, 5", "  addi a0, a0, N"}));
     EXPECT_FALSE(s.Compile({"  addi a0, a0, N"}));
+}
+
+// A source read as Windows-1251 has its strings' characters emitted as the file's own bytes,
+// as GNU as emits them; a UTF-8 source keeps its UTF-8. Escapes give their bytes either way, and
+// a character Windows-1251 has no byte for (typed into such a source since) keeps its UTF-8.
+TEST(Directives, StringsOfAWindows1251SourceAreItsOwnBytes) {
+    struct Case {
+        const char* line;
+        bool cp1251;
+        std::string bytes;  // the data bytes, lowest address first
+    };
+    const Case cases[] = {
+        {".ascii \"Ёж\"", true, "\xA8\xE6"},
+        {".ascii \"Ёж\"", false, "\xD0\x81\xD0\xB6"},
+        {".ascii \"я\\x41\\303\"", true, "\xFF\x41\xC3"},
+        {".ascii \"я\\x41\\303\"", false, "\xD1\x8F\x41\xC3"},
+        {".ascii \"日\"", true, "\xE6\x97\xA5"},
+        {".string \"№#:\"", true, std::string("\xB9#:\0", 4)},
+    };
+    for (const Case& c : cases) {
+        ShippedAssembler s;
+        s.t.assembler.sourceCp1251 = c.cp1251;
+        ASSERT_TRUE(s.Compile({".data", c.line})) << c.line;
+        std::string bytes;
+        for (const std::string& line : s.t.assembler.CodeListing) {
+            if (line.find("data .zero") != std::string::npos) continue;
+            std::vector<std::string> pairs;
+            std::istringstream tokens(line.substr(0, line.find('#')));
+            for (std::string pair; tokens >> pair;) pairs.push_back(pair);
+            for (auto it = pairs.rbegin(); it != pairs.rend(); ++it)
+                bytes += static_cast<char>(std::stoi(*it, nullptr, 16));
+        }
+        EXPECT_EQ(bytes, c.bytes) << c.line << (c.cp1251 ? " (Windows-1251)" : " (UTF-8)");
+        // The preprocessed line stays readable text: the code page's bytes are written octal.
+        if (c.cp1251) EXPECT_TRUE(common::IsValidUtf8(s.t.assembler.PreprocessedText[1]));
+    }
 }
 
 TEST(Directives, StringsAndCharactersReadTheirEscapes) {

@@ -196,4 +196,57 @@ TEST_F(Compilation, ACompilationAfterAFailedOneStartsClean) {
     EXPECT_EQ(w.indicator, std::vector<bool>{false});
 }
 
+// The simulator holds 4096 bytes: a program whose code and data end beyond them is translated
+// whole and warned about, beside an error list that still says "Ошибок нет"; one that fails is
+// not.
+TEST_F(Compilation, CodeAndDataBeyondTheSimulatorsRamAreWrittenWithAWarning) {
+    const auto nops = [](int count) { return Lines(static_cast<std::size_t>(count), "nop"); };
+    const auto plus = [](Lines lines, const Lines& more) {
+        lines.insert(lines.end(), more.begin(), more.end());
+        return lines;
+    };
+    struct Case {
+        const char* name;
+        Lines source;
+        bool success;
+        int bytes;  // the size the warning names; 0 for no warning
+    };
+    const std::vector<Case> cases = {
+        {"code filling the RAM", nops(1024), true, 0},
+        {"one instruction more", nops(1025), true, 4100},
+        {"one compressed instruction more", plus(nops(1024), {"c.nop"}), true, 4098},
+        {"data after the code beyond it", plus(nops(1000), {".data", ".space 97"}), true, 4097},
+        {"data ending at its last byte", plus(nops(1000), {".data", ".space 96"}), true, 0},
+        {"a failing program", plus(nops(1100), {"frob"}), false, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Compile(c.source), c.success) << c.name;
+        EXPECT_EQ(w.indicator, std::vector<bool>{!c.success}) << c.name;
+        EXPECT_EQ(w.boxes.empty(), c.success) << c.name;  // only a failure has its box
+        if (c.bytes == 0) {
+            EXPECT_TRUE(a.Warnings.empty()) << c.name;
+            if (c.success) EXPECT_EQ(a.ErrorList, Lines{"Ошибок нет"}) << c.name;
+            continue;
+        }
+        const std::string warning = "Внимание: код и данные занимают " + std::to_string(c.bytes) +
+                                    " байт, больше памяти симулятора (4096 байт); файл кода "
+                                    "записан, но целиком в симулятор не загрузится";
+        EXPECT_EQ(a.Warnings, Lines{warning}) << c.name;
+        EXPECT_EQ(a.ErrorList, Lines{"Ошибок нет"}) << c.name;
+        EXPECT_EQ(w.errorList, a.ErrorList) << c.name;
+        EXPECT_EQ(a.programBytes, c.bytes) << c.name;
+        EXPECT_FALSE(a.CodeListing.empty()) << c.name;
+    }
+
+    a.language = Language::English;
+    EXPECT_TRUE(Compile(nops(1025)));
+    EXPECT_EQ(a.Warnings, Lines{"Warning: the code and data take 4100 bytes, more than the "
+                                "simulator's memory (4096 bytes); the code file is written, but "
+                                "it will not load whole into the simulator"});
+    // A later translation that fits says nothing more.
+    EXPECT_TRUE(Compile(nops(3)));
+    EXPECT_TRUE(a.Warnings.empty());
+    EXPECT_EQ(a.ErrorList, Lines{"No errors"});
+}
+
 }  // namespace

@@ -62,26 +62,35 @@ class ConstructorTest : public QObject {
         QTableWidget* grid = s.in.mnemonicGrid;
         QCOMPARE(grid->rowCount(), 15);
         QCOMPARE(grid->columnCount(), 6);
-        const QStringList headers = {"", "RV32I", "RV32I", "RV32I", "RV64I", ""};
+        const QStringList headers = {"", "RV32I", "RV32I", "RV32I", "RV64I", "M"};
         for (int c = 0; c < 6; ++c) QCOMPARE(HeaderText(grid, c), headers[c]);
         for (int row = 0; row < 15; ++row) {
             QCOMPARE(CellText(grid, row, 0), QString::number(row + 1));
             QVERIFY(!(grid->item(row, 0)->flags() & Qt::ItemIsSelectable));
         }
-        // The 40 RV32I entries in table order, fifteen to a column; RV64I from column 4.
-        QStringList rv32i, rv64i;
+        // The 40 RV32I entries in table order, fifteen to a column; RV64I from column 4; multiply
+        // and divide, RV32M and then RV64M, in column 5.
+        QStringList rv32i, rv64i, m;
         const auto& table = s.p.q->assembler.instructionSetTable;
         for (int n = 0; n < table.count; ++n) {
             const auto& e = table.entries[n];
             if (e.subset == "RV32I") rv32i << QString::fromStdString(e.mnemonic);
             if (e.subset == "RV64I") rv64i << QString::fromStdString(e.mnemonic);
+            if (e.subset == "RV32M" || e.subset == "RV64M") m << QString::fromStdString(e.mnemonic);
         }
         QCOMPARE(rv32i.size(), 40);
         QCOMPARE(Column(grid, 1), rv32i.mid(0, 15));
         QCOMPARE(Column(grid, 2), rv32i.mid(15, 15));
         QCOMPARE(Column(grid, 3), rv32i.mid(30));
         QCOMPARE(Column(grid, 4), rv64i);
-        QVERIFY(Column(grid, 5).isEmpty());
+        QCOMPARE(Column(grid, 5),
+                 (QStringList{"MUL", "MULH", "MULHSU", "MULHU", "DIV", "DIVU", "REM", "REMU",
+                              "MULW", "DIVW", "DIVUW", "REMW", "REMUW"}));
+        QCOMPARE(Column(grid, 5), m);
+        // A multiply picked in the grid builds its line as any R instruction does.
+        s.in.SelectCell(1, 5);
+        QCOMPARE(s.in.lineField->text(), QString("MUL x1,x0,x0"));
+        QVERIFY(!grid->item(0, 5)->toolTip().isEmpty());
     }
 
     void oversizedSetStaysInsideTheGrid() {
