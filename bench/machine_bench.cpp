@@ -51,7 +51,7 @@ const std::vector<std::string> kTenLoop = {
 constexpr int64_t kTenLoopInstructions = 5 + 10 * 1000000 + 1;
 
 // What a debugging session adds to a run: breakpoints that are never hit, a history, a watched
-// word that is never written (it sends the run through the checked ordinary cycle).
+// word that is never written (its loads and stores are looked up in the watchpoints' maps).
 struct Debugging {
     int breakpoints = 0;
     bool history = false;
@@ -122,9 +122,9 @@ void BM_RunReportOffHistory(benchmark::State& state) {
 void BM_RunDefaultFlagsHistory(benchmark::State& state) {
     RunLoop(state, true, 32, kLoop, false, {0, true});
 }
-// One watched word, never written: the whole run goes through the checked ordinary cycle.
+// One watched word, never written: the loop that looks up loads and stores runs.
 void BM_RunReportOffWatchedWord(benchmark::State& state) {
-    RunLoop(state, false, 32, kLoop, false, {0, false, true});
+    RunLoop(state, false, 32, kLoop, false, {.watchedWord = true});
 }
 BENCHMARK(BM_RunReportOffThreeBreakpoints)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RunReportOffWatchedWord)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -179,7 +179,7 @@ void BM_TenLoopDebugging(benchmark::State& state) {
 BENCHMARK(BM_TenLoopReportOff)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_TenLoopDefaultFlags)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_TenLoopWatchedWord(benchmark::State& state) {
-    RunToEnd(state, kTenLoop, kTenLoopInstructions, false, {0, false, true});
+    RunToEnd(state, kTenLoop, kTenLoopInstructions, false, {.watchedWord = true});
 }
 BENCHMARK(BM_TenLoopDebugging)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_TenLoopWatchedWord)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -265,6 +265,10 @@ void BM_TenLoopDebuggingShare(benchmark::State& state) {
 void BM_TenLoopServicesShare(benchmark::State& state) {
     ShareOfHeadless(state, kTenLoop, false, {0, false, true});
 }
+// One watched word, never written, the ten-instruction loop's load and store looked up in it.
+void BM_TenLoopWatchedWordShare(benchmark::State& state) {
+    ShareOfHeadless(state, kTenLoop, false, {.watchedWord = true});
+}
 void BM_CallsDefaultFlagsShare(benchmark::State& state) {
     ShareOfHeadless(state, CallsProgram(), true, {});
 }
@@ -277,6 +281,7 @@ BENCHMARK(BM_TenLoopDefaultFlagsShare)
     ->Iterations(21);
 BENCHMARK(BM_TenLoopDebuggingShare)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 BENCHMARK(BM_TenLoopServicesShare)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
+BENCHMARK(BM_TenLoopWatchedWordShare)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 BENCHMARK(BM_CallsDefaultFlagsShare)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 BENCHMARK(BM_CallsDebuggingShare)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
