@@ -17,11 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "simulator/machine/call_stack.h"
 #include "simulator/machine/hex.h"
 #include "simulator/machine/history.h"
 #include "simulator/machine/loader.h"
 #include "simulator/machine/machine.h"
 #include "simulator/machine/processor.h"
+#include "simulator/machine/reverse.h"
 #include "simulator/machine/run_loop.h"
 #include "simulator/machine/services.h"
 
@@ -303,6 +305,35 @@ void BM_StepAllReportOff(benchmark::State& state) {
         static_cast<double>(kInstructions), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_StepAllReportOff)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// What looking back over a full history costs (the run itself pays nothing for it): calls.COD
+// run for a million cycles with the history on, then the call stack worked out, and "назад до
+// остановки" with a breakpoint on the first instruction (the history's every cycle run again
+// on a machine apart, then the step back to the point found).
+void LookBack(benchmark::State& state, bool reverse) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto history = std::make_unique<History>();
+        Machine m;
+        PrepareRun(m, *history, CallsProgram(), false, {0, true});
+        RunCycles(m, 1000000);
+        if (reverse) m.breakpoints.Set(0, true);
+        state.ResumeTiming();
+        if (reverse) {
+            benchmark::DoNotOptimize(ReverseContinue(m, *history).cycle);
+        } else {
+            benchmark::DoNotOptimize(CallStack(m, *history).frames.size());
+        }
+    }
+}
+void BM_CallStackOfAFullHistory(benchmark::State& state) {
+    LookBack(state, false);
+}
+void BM_ReverseContinueOverAFullHistory(benchmark::State& state) {
+    LookBack(state, true);
+}
+BENCHMARK(BM_CallStackOfAFullHistory)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ReverseContinueOverAFullHistory)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 std::filesystem::path MakeTempDir() {
     const auto dir =

@@ -24,7 +24,7 @@ Transfer TransferAt(const Machine& m) {
         if (op == 1 && funct3 == 1 && m.BitMode == 32) return Transfer::Call;  // C.JAL
         const uint32_t rs1 = (half >> 7) & 31, rs2 = (half >> 2) & 31, bit12 = (half >> 12) & 1;
         if (op == 2 && funct3 == 4 && rs2 == 0 && rs1 != 0) {
-            if (bit12 == 1) return Transfer::Call;                   // C.JALR
+            if (bit12 == 1) return Transfer::Call;                  // C.JALR
             return rs1 == kRa ? Transfer::Return : Transfer::None;  // C.JR ra
         }
         return Transfer::None;
@@ -35,7 +35,7 @@ Transfer TransferAt(const Machine& m) {
     const uint32_t opcode = word & 0x7F, rd = (word >> 7) & 31, funct3 = (word >> 12) & 7;
     const uint32_t rs1 = (word >> 15) & 31, imm = word >> 20;
     if (opcode == 0x6F) return rd == kRa ? Transfer::Call : Transfer::None;  // JAL
-    if (opcode != 0x67 || funct3 != 0) return Transfer::None;               // not JALR
+    if (opcode != 0x67 || funct3 != 0) return Transfer::None;                // not JALR
     if (rd == kRa) return Transfer::Call;
     return rd == 0 && rs1 == kRa && imm == 0 ? Transfer::Return : Transfer::None;
 }

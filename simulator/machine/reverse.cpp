@@ -37,8 +37,12 @@ std::optional<StopReason> StopAfterCycle(Machine& m, int64_t pcBefore, std::vect
     std::optional<StopReason> stop;
     if (m.watchpoints.hit) {
         const WatchHit& h = m.watchpoints.last;
-        stop = StopReason{h.write ? StopWhy::Write : StopWhy::Read, h.pc, h.address, h.size,
-                          h.oldValue, h.newValue};
+        stop = StopReason{h.write ? StopWhy::Write : StopWhy::Read,
+                          h.pc,
+                          h.address,
+                          h.size,
+                          h.oldValue,
+                          h.newValue};
         m.watchpoints.hit = false;
     }
     const auto& list = m.conditions.List();
@@ -60,9 +64,13 @@ std::vector<char> HeldNow(const Machine& m) {
     return held;
 }
 
-// Puts the machine at `cycle` (when it is not already there) and fills in where it is.
+// Puts the machine at `cycle` (when it is not already there) and fills in where it is. The last
+// run's stop no longer tells where the machine is.
 void GoTo(Machine& m, History& history, uint64_t cycle, ReverseResult& r) {
     if (cycle < history.Cycles()) history.GoBackTo(m, cycle);
+    m.stop = StopReason{};
+    m.AtBreakpoint = false;
+    m.Paused = false;
     r.cycle = history.Cycles();
     r.pc = m.cores[0].PC;
 }
@@ -126,10 +134,10 @@ ReverseResult BackToRegisterWrite(Machine& m, History& history, int reg) {
         // The value changed (an instruction or a service), or an instruction that completed
         // wrote the same value again.
         const ExecutionRecord& rec = s.record;
-        const bool wrote = s.cores[0].x[reg] != before ||
-                           (rec.Slot && rec.Pc == pc && rec.Slot->writesBack &&
-                            rec.Slot->regA == reg && !rec.Slot->refused &&
-                            s.cores[0].state != CoreState::AbnormalEnd);
+        const bool wrote =
+            s.cores[0].x[reg] != before ||
+            (rec.Slot && rec.Pc == pc && rec.Slot->writesBack && rec.Slot->regA == reg &&
+             !rec.Slot->refused && s.cores[0].state != CoreState::AbnormalEnd);
         if (wrote) last = c;
     }
     if (!last) return result;

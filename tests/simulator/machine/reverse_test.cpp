@@ -1,5 +1,7 @@
 // Running backwards over the history, the call stack, step over and step out, on three small
 // programs: a leaf call, a recursive function that keeps ra on the stack, a store in a loop.
+#include "simulator/machine/reverse.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,7 +13,6 @@
 #include "simulator/machine/history.h"
 #include "simulator/machine/machine.h"
 #include "simulator/machine/processor.h"
-#include "simulator/machine/reverse.h"
 #include "simulator/machine/run_loop.h"
 #include "simulator/machine/stepping.h"
 #include "test_machine.h"
@@ -44,30 +45,30 @@ const std::vector<uint32_t> kLeaf = {
 
 // main calls f(3); f(n): if n == 0 return; push ra; f(n - 1); pop ra; return.
 const std::vector<uint32_t> kRecursive = {
-    Addi(kSp, 0, 0x400),     // 0
-    Addi(10, 0, 3),          // 4
-    JType(12, kRa),          // 8: JAL ra, f
-    Addi(11, 0, 1),          // 12
-    kEcall,                  // 16
-    BType(28, 0, 10, 0),     // 20: f: BEQ x10, x0, 48
-    Addi(kSp, kSp, -4),      // 24
-    SType(0, kRa, kSp, 2),   // 28: SW ra, 0(sp)
-    Addi(10, 10, -1),        // 32
-    JType(-16, kRa),         // 36: JAL ra, f
+    Addi(kSp, 0, 0x400),          // 0
+    Addi(10, 0, 3),               // 4
+    JType(12, kRa),               // 8: JAL ra, f
+    Addi(11, 0, 1),               // 12
+    kEcall,                       // 16
+    BType(28, 0, 10, 0),          // 20: f: BEQ x10, x0, 48
+    Addi(kSp, kSp, -4),           // 24
+    SType(0, kRa, kSp, 2),        // 28: SW ra, 0(sp)
+    Addi(10, 10, -1),             // 32
+    JType(-16, kRa),              // 36: JAL ra, f
     IType(0, kSp, 2, kRa, 0x03),  // 40: LW ra, 0(sp)
-    Addi(kSp, kSp, 4),       // 44
-    Jalr(0, kRa, 0),         // 48: RET
+    Addi(kSp, kSp, 4),            // 44
+    Jalr(0, kRa, 0),              // 48: RET
 };
 
 // x6 counts 1..4, each value stored at 0x100.
 const std::vector<uint32_t> kStoreLoop = {
-    Addi(5, 0, 0x100),    // 0
-    Addi(6, 0, 0),        // 4
-    Addi(7, 0, 4),        // 8
-    Addi(6, 6, 1),        // 12: loop
-    SType(0, 6, 5, 2),    // 16: SW x6, 0(x5)
-    BType(-8, 7, 6, 1),   // 20: BNE x6, x7, loop
-    kEcall,               // 24
+    Addi(5, 0, 0x100),   // 0
+    Addi(6, 0, 0),       // 4
+    Addi(7, 0, 4),       // 8
+    Addi(6, 6, 1),       // 12: loop
+    SType(0, 6, 5, 2),   // 16: SW x6, 0(x5)
+    BType(-8, 7, 6, 1),  // 20: BNE x6, x7, loop
+    kEcall,              // 24
 };
 
 // A machine with a history, as the windows keep it, and no display: runs take the fast loop.
@@ -202,12 +203,12 @@ TEST(CallStack, CallsAndReturnsAreTheirInstructionsCompressedOrNot) {
 // A call made before the oldest copy the history keeps is not seen: the stack says so.
 TEST(CallStack, CallsBeforeTheHistoryAreMissingAndSaidSo) {
     Debugged d({
-        Addi(5, 0, 0),      // 0
-        JType(12, kRa),     // 4: JAL ra, 16
-        kEcall,             // 8
-        Addi(0, 0, 0),      // 12
-        Addi(5, 5, 1),      // 16: counts long after the call
-        BType(-4, 0, 0, 0), // 20: BEQ x0, x0, 16
+        Addi(5, 0, 0),       // 0
+        JType(12, kRa),      // 4: JAL ra, 16
+        kEcall,              // 8
+        Addi(0, 0, 0),       // 12
+        Addi(5, 5, 1),       // 16: counts long after the call
+        BType(-4, 0, 0, 0),  // 20: BEQ x0, x0, 16
     });
     RunCycles(d.m, 200000);
     const CallStackResult r = CallStack(d.m, d.history);
@@ -273,7 +274,8 @@ TEST(Stepping, StopEarlyWhereARunWould) {
         }
         if (*row.condition) {
             d.m.conditions.Add(
-                {-1, ParseCondition(row.condition, ConditionTextsFor(Language::English)).condition});
+                {-1,
+                 ParseCondition(row.condition, ConditionTextsFor(Language::English)).condition});
         }
         const StepResult r = StepOver(d.m);
         EXPECT_EQ(r.end, StepEnd::Stopped);
@@ -376,7 +378,8 @@ TEST(Reverse, BackToEachEarlierStopThenTheStartOfTheHistory) {
         }
         if (*row.condition) {
             d.m.conditions.Add(
-                {-1, ParseCondition(row.condition, ConditionTextsFor(Language::English)).condition});
+                {-1,
+                 ParseCondition(row.condition, ConditionTextsFor(Language::English)).condition});
         }
         for (const Point& p : row.points) {
             const ReverseResult r = ReverseContinue(d.m, d.history);
@@ -414,7 +417,8 @@ TEST(Reverse, ARunGoesOnForwardsFromAStopReachedBackwards) {
 
 TEST(ReverseTexts, EveryTextIsThereInBothLanguagesAndFilledIn) {
     for (Language l : {Language::Russian, Language::English}) {
-        for (std::string_view text : ReverseTextList(ReverseTextsFor(l))) EXPECT_FALSE(text.empty());
+        for (std::string_view text : ReverseTextList(ReverseTextsFor(l)))
+            EXPECT_FALSE(text.empty());
     }
     ReverseResult r;
     r.outcome = ReverseOutcome::Written;
