@@ -267,6 +267,36 @@ void BM_TenLoopDebuggingShare(benchmark::State& state) {
 void BM_TenLoopServicesShare(benchmark::State& state) {
     ShareOfHeadless(state, kTenLoop, false, {0, false, true});
 }
+// A display that notes changes and shows them at event passes, as the windows' does: the run
+// takes the noting loop (the one that looks loads and stores up while watchpoints are set).
+struct NotingDisplay : MachineDisplay {
+    void RegisterChanged(int, int, int64_t) override {}
+    void PcChanged(int, int64_t) override {}
+    void StateChanged(int, CoreState) override {}
+    void MemoryChanged() override {}
+    void BitModeChanged() override {}
+    void ReportChanged() override {}
+    bool ShowsAtEventsOnly() const override { return true; }
+};
+void BM_TenLoopNotingDisplay(benchmark::State& state) {
+    NotingDisplay display;
+    for (auto _ : state) {
+        state.PauseTiming();
+        History history;
+        Machine m;
+        PrepareRun(m, history, kTenLoop, false, {});
+        m.display = &display;
+        state.ResumeTiming();
+        RunProgram(m);
+        if (m.cores[0].state != CoreState::NormalEnd)
+            state.SkipWithError("the program did not end normally");
+    }
+    state.counters["instructions_per_second"] =
+        benchmark::Counter(static_cast<double>(kTenLoopInstructions),
+                           benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_TenLoopNotingDisplay)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 // One watched word, never written, the ten-instruction loop's load and store looked up in it.
 void BM_TenLoopWatchedWordShare(benchmark::State& state) {
     ShareOfHeadless(state, kTenLoop, false, {.watchedWord = true});

@@ -348,11 +348,12 @@ bool HoldsCode(const Machine& m, uint32_t address) {
 // processor learns to predict from that handler alone). The PC is the slot's place in the
 // table. Only a jump or a branch can lead outside RAM; the PC after any other instruction is
 // at most RamSize, whose slot is empty.
-// kNote: also note what a display must be told (the registers written, a store), and, while
-// watchpoints are set, look up each load's and store's bytes in the watchpoints' maps: an
-// access that touches a watched byte is told to the watchpoints as the ordinary cycle tells
-// them (NoteLoad, NoteStore, before a store writes), and the stretch ends after its
-// instruction. The loop without a display never looks: a run with watchpoints takes this one.
+// kNote: also note what a display must be told (the registers written, a store).
+// kWatch (with kNote; the run while watchpoints are set): also look up each load's and store's
+// bytes in the watchpoints' maps: an access that touches a watched byte is told to the
+// watchpoints as the ordinary cycle tells them (NoteLoad, NoteStore, before a store writes),
+// and the stretch ends after its instruction. The other two loops never look. The two noting
+// loops share the machine's noting code per slot, worked out again when the run switches loop.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"  // label addresses: the threaded dispatch
 #if defined(__clang__)
@@ -362,7 +363,7 @@ bool HoldsCode(const Machine& m, uint32_t address) {
 #else
 #define NO_UB_CHECKS_WITH_CLANG
 #endif
-template <bool kNote>
+template <bool kNote, bool kWatch = false>
 [[gnu::hot, gnu::noinline, gnu::noclone, gnu::optimize("no-gcse", "no-crossjumping")]]
 NO_UB_CHECKS_WITH_CLANG Exit RunHandlers(Machine& m, Stretch& st) {
     using namespace operations;
@@ -439,10 +440,10 @@ NO_UB_CHECKS_WITH_CLANG Exit RunHandlers(Machine& m, Stretch& st) {
     uint8_t* const ram = m.RAM.data();
     // The watchpoints' maps while any is set (this loop only), and whether an access of the
     // instruction running touched a watched byte.
-    const bool watching = kNote && m.watchpoints.Any();
-    const uint8_t* const watchRead = watching ? m.watchpoints.ReadMap() : nullptr;
-    const uint8_t* const watchWrite = watching ? m.watchpoints.WriteMap() : nullptr;
-    bool watchHit = false;
+    static_assert(kNote || !kWatch, "the loop that looks at accesses notes");
+    [[maybe_unused]] const uint8_t* const watchRead = m.watchpoints.ReadMap();
+    [[maybe_unused]] const uint8_t* const watchWrite = m.watchpoints.WriteMap();
+    [[maybe_unused]] bool watchHit = false;
     const FastSlot* s = nullptr;     // the slot at the PC
     const FastSlot* last = nullptr;  // the slot of the last instruction run
     uint64_t pc = st.pc;             // the PC when it has no slot (outside RAM)
@@ -492,7 +493,7 @@ NO_UB_CHECKS_WITH_CLANG Exit RunHandlers(Machine& m, Stretch& st) {
     DISPATCH_FROM_REGISTERS()
     // The end of a handler whose access touched a watched byte: the stretch ends after it.
 #define NEXT_AFTER_WATCH_HIT()                  \
-    if constexpr (kNote) {                      \
+    if constexpr (kWatch) {                     \
         if (watchHit) [[unlikely]] {            \
             last = s;                           \
             s = next;                           \
@@ -576,8 +577,8 @@ ordinary:
                 static_cast<uint32_t>(static_cast<uint64_t>(a1) + static_cast<uint64_t>(s->imm)); \
             if (address > RamSize - sizeof(type)) goto ordinary; type value;                      \
             std::memcpy(&value, ram + address, sizeof value);                                     \
-            if constexpr (kNote) {                                                                \
-                if (watchRead && AnyMarked<sizeof(type)>(watchRead, address)) [[unlikely]] {      \
+            if constexpr (kWatch) {                                                               \
+                if (AnyMarked<sizeof(type)>(watchRead, address)) [[unlikely]] {                   \
                     NoteLoad(m, static_cast<int64_t>(PC_OF(s)), address, sizeof(type), value);    \
                     watchHit = m.watchpoints.hit;                                                 \
                 }                                                                                 \
@@ -590,8 +591,8 @@ ordinary:
                 static_cast<uint32_t>(static_cast<uint64_t>(a1) + static_cast<uint64_t>(s->imm)); \
             if (address > RamSize - sizeof(type)) goto ordinary;                                  \
             const auto value = static_cast<type>(RS2);                                            \
-            if constexpr (kNote) {                                                                \
-                if (watchWrite && AnyMarked<sizeof(type)>(watchWrite, address)) [[unlikely]] {    \
+            if constexpr (kWatch) {                                                               \
+                if (AnyMarked<sizeof(type)>(watchWrite, address)) [[unlikely]] {                  \
                     NoteStore(m, static_cast<int64_t>(PC_OF(s)), address, sizeof(type),           \
                               static_cast<int64_t>(value));                                       \
                     watchHit = m.watchpoints.hit;                                                 \
@@ -881,9 +882,10 @@ uint64_t RunCycles(Machine& m, const uint64_t allowed) {
         Stretch st;
         st.pc = static_cast<uint64_t>(m.cores[0].PC);
         st.left = limit;
-        // With watchpoints set the noting loop runs: it looks at the loads and stores.
-        const Exit exit = m.display || m.watchpoints.Any() ? RunHandlers<true>(m, st)
-                                                           : RunHandlers<false>(m, st);
+        // With watchpoints set the loop that looks at the loads and stores runs.
+        const Exit exit = m.watchpoints.Any() ? RunHandlers<true, true>(m, st)
+                          : m.display         ? RunHandlers<true>(m, st)
+                                              : RunHandlers<false>(m, st);
         const uint64_t ran = limit - st.left;
         cycles -= ran;
         if (m.history) [[unlikely]]
