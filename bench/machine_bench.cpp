@@ -17,11 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "simulator/machine/call_stack.h"
 #include "simulator/machine/hex.h"
 #include "simulator/machine/history.h"
 #include "simulator/machine/loader.h"
 #include "simulator/machine/machine.h"
 #include "simulator/machine/processor.h"
+#include "simulator/machine/reverse.h"
 #include "simulator/machine/run_loop.h"
 #include "simulator/machine/services.h"
 
@@ -51,7 +53,7 @@ const std::vector<std::string> kTenLoop = {
 constexpr int64_t kTenLoopInstructions = 5 + 10 * 1000000 + 1;
 
 // What a debugging session adds to a run: breakpoints that are never hit, a history, a watched
-// word that is never written (it sends the run through the checked ordinary cycle).
+// word that is never written (its loads and stores are looked up in the watchpoints' maps).
 struct Debugging {
     int breakpoints = 0;
     bool history = false;
@@ -122,9 +124,9 @@ void BM_RunReportOffHistory(benchmark::State& state) {
 void BM_RunDefaultFlagsHistory(benchmark::State& state) {
     RunLoop(state, true, 32, kLoop, false, {0, true});
 }
-// One watched word, never written: the whole run goes through the checked ordinary cycle.
+// One watched word, never written: the loop that looks up loads and stores runs.
 void BM_RunReportOffWatchedWord(benchmark::State& state) {
-    RunLoop(state, false, 32, kLoop, false, {0, false, true});
+    RunLoop(state, false, 32, kLoop, false, {.watchedWord = true});
 }
 BENCHMARK(BM_RunReportOffThreeBreakpoints)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RunReportOffWatchedWord)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -179,7 +181,7 @@ void BM_TenLoopDebugging(benchmark::State& state) {
 BENCHMARK(BM_TenLoopReportOff)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_TenLoopDefaultFlags)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_TenLoopWatchedWord(benchmark::State& state) {
-    RunToEnd(state, kTenLoop, kTenLoopInstructions, false, {0, false, true});
+    RunToEnd(state, kTenLoop, kTenLoopInstructions, false, {.watchedWord = true});
 }
 BENCHMARK(BM_TenLoopDebugging)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_TenLoopWatchedWord)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -265,6 +267,40 @@ void BM_TenLoopDebuggingShare(benchmark::State& state) {
 void BM_TenLoopServicesShare(benchmark::State& state) {
     ShareOfHeadless(state, kTenLoop, false, {0, false, true});
 }
+// A display that notes changes and shows them at event passes, as the windows' does: the run
+// takes the noting loop (the one that looks loads and stores up while watchpoints are set).
+struct NotingDisplay : MachineDisplay {
+    void RegisterChanged(int, int, int64_t) override {}
+    void PcChanged(int, int64_t) override {}
+    void StateChanged(int, CoreState) override {}
+    void MemoryChanged() override {}
+    void BitModeChanged() override {}
+    void ReportChanged() override {}
+    bool ShowsAtEventsOnly() const override { return true; }
+};
+void BM_TenLoopNotingDisplay(benchmark::State& state) {
+    NotingDisplay display;
+    for (auto _ : state) {
+        state.PauseTiming();
+        History history;
+        Machine m;
+        PrepareRun(m, history, kTenLoop, false, {});
+        m.display = &display;
+        state.ResumeTiming();
+        RunProgram(m);
+        if (m.cores[0].state != CoreState::NormalEnd)
+            state.SkipWithError("the program did not end normally");
+    }
+    state.counters["instructions_per_second"] =
+        benchmark::Counter(static_cast<double>(kTenLoopInstructions),
+                           benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_TenLoopNotingDisplay)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// One watched word, never written, the ten-instruction loop's load and store looked up in it.
+void BM_TenLoopWatchedWordShare(benchmark::State& state) {
+    ShareOfHeadless(state, kTenLoop, false, {.watchedWord = true});
+}
 void BM_CallsDefaultFlagsShare(benchmark::State& state) {
     ShareOfHeadless(state, CallsProgram(), true, {});
 }
@@ -277,6 +313,7 @@ BENCHMARK(BM_TenLoopDefaultFlagsShare)
     ->Iterations(21);
 BENCHMARK(BM_TenLoopDebuggingShare)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 BENCHMARK(BM_TenLoopServicesShare)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
+BENCHMARK(BM_TenLoopWatchedWordShare)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 BENCHMARK(BM_CallsDefaultFlagsShare)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 BENCHMARK(BM_CallsDebuggingShare)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
@@ -298,6 +335,35 @@ void BM_StepAllReportOff(benchmark::State& state) {
         static_cast<double>(kInstructions), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_StepAllReportOff)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// What looking back over a full history costs (the run itself pays nothing for it): calls.COD
+// run for a million cycles with the history on, then the call stack worked out, and "назад до
+// остановки" with a breakpoint on the first instruction (the history's every cycle run again
+// on a machine apart, then the step back to the point found).
+void LookBack(benchmark::State& state, bool reverse) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto history = std::make_unique<History>();
+        Machine m;
+        PrepareRun(m, *history, CallsProgram(), false, {0, true});
+        RunCycles(m, 1000000);
+        if (reverse) m.breakpoints.Set(0, true);
+        state.ResumeTiming();
+        if (reverse) {
+            benchmark::DoNotOptimize(ReverseContinue(m, *history).cycle);
+        } else {
+            benchmark::DoNotOptimize(CallStack(m, *history).frames.size());
+        }
+    }
+}
+void BM_CallStackOfAFullHistory(benchmark::State& state) {
+    LookBack(state, false);
+}
+void BM_ReverseContinueOverAFullHistory(benchmark::State& state) {
+    LookBack(state, true);
+}
+BENCHMARK(BM_CallStackOfAFullHistory)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ReverseContinueOverAFullHistory)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 std::filesystem::path MakeTempDir() {
     const auto dir =

@@ -31,14 +31,45 @@ History::Switches History::SwitchesOf(const Machine& m) {
     return s;
 }
 
-const History::Checkpoint* History::Base(const Machine& m) const {
-    if (cycles_ == 0) return nullptr;
+bool History::Usable(const Machine& m, const Checkpoint& c) {
+    return c.reportCopied || c.reportDrops == m.report.Drops();
+}
+
+const History::Checkpoint* History::BaseFor(const Machine& m, uint64_t cycle) const {
+    if (cycle >= cycles_) return nullptr;
     for (auto it = checkpoints_.rbegin(); it != checkpoints_.rend(); ++it) {
-        if (it->cycle >= cycles_) continue;
-        if (!it->reportCopied && it->reportDrops != m.report.Drops()) return nullptr;
-        return &*it;
+        if (it->cycle > cycle) continue;
+        return Usable(m, *it) ? &*it : nullptr;
     }
     return nullptr;
+}
+
+const History::Checkpoint* History::Base(const Machine& m) const {
+    if (cycles_ == 0) return nullptr;
+    return BaseFor(m, cycles_ - 1);
+}
+
+bool History::PutOldestInto(const Machine& m, Machine& scratch, uint64_t& cycle) const {
+    for (const Checkpoint& c : checkpoints_) {
+        if (c.cycle > cycles_) break;
+        if (!Usable(m, c)) continue;
+        scratch.cores = c.cores;
+        scratch.RAM = c.ram;
+        scratch.BitMode = c.switches.bitMode;
+        scratch.Rvc = c.switches.rvc;
+        scratch.ExtensionM = c.switches.extensionM;
+        scratch.Services = c.switches.services;
+        scratch.CurrentCore = c.currentCore;
+        if (scratch.io) {
+            scratch.io->inputRead = std::min(c.inputRead, scratch.io->input.size());
+            if (c.outputSize <= scratch.io->output.size()) scratch.io->output.resize(c.outputSize);
+            scratch.io->exited = c.exited;
+            scratch.io->exitCode = c.exitCode;
+        }
+        cycle = c.cycle;
+        return true;
+    }
+    return false;
 }
 
 bool History::CanStepBack(const Machine& m) const {
@@ -130,8 +161,11 @@ size_t History::Bytes() const {
 }
 
 bool History::StepBack(Machine& m) {
-    if (!Base(m)) return false;
-    const uint64_t target = cycles_ - 1;
+    return cycles_ > 0 && GoBackTo(m, cycles_ - 1);
+}
+
+bool History::GoBackTo(Machine& m, const uint64_t target) {
+    if (!BaseFor(m, target)) return false;
     while (checkpoints_.back().cycle > target) checkpoints_.pop_back();
     // The cycles from the target on run again under the switches of now, and a change is noted
     // before they do.

@@ -54,6 +54,17 @@ class History : public CycleHistory {
 
     // Undoes the last cycle and tells the display what changed; false when nothing to undo.
     bool StepBack(Machine& m);
+    // Puts the machine as it was after `cycle` cycles (before cycle number `cycle`, counted from
+    // 0), re-running quietly from the newest copy at or before it, and tells the display what
+    // changed; the cycles after it are forgotten. False (nothing changes) when `cycle` is not
+    // before the present or the history does not reach back so far.
+    bool GoBackTo(Machine& m, uint64_t cycle);
+    // Puts into `scratch`, a machine apart from `m`, the oldest copy of `m` a step back could
+    // start from: registers, PC, state, RAM, the switches, how far the services' input had
+    // come (in scratch.io, when it has one); and gives that copy's cycle. False when there is
+    // none. Running Cycles() - cycle cycles on `scratch` then brings it to the present: what
+    // looks back over the history (reverse.h, call_stack.h) runs them there.
+    bool PutOldestInto(const Machine& m, Machine& scratch, uint64_t& cycle) const;
 
     // For running the cycles of the history again on another machine (the trace): puts the
     // machine as it was before the first cycle since the start, under the switches that cycle
@@ -99,6 +110,10 @@ class History : public CycleHistory {
     };
     // The copy to start from to undo the last cycle, or null.
     const Checkpoint* Base(const Machine& m) const;
+    // The newest copy at or before `cycle`, when it can be put back (its report too), or null.
+    const Checkpoint* BaseFor(const Machine& m, uint64_t cycle) const;
+    // Whether the copy's report can be put back.
+    static bool Usable(const Machine& m, const Checkpoint& c);
     static Switches SwitchesOf(const Machine& m);
     void Take(const Machine& m);
     void Put(Machine& m, const Checkpoint& c) const;

@@ -22,7 +22,7 @@
 namespace machine {
 
 constexpr int RamSize = 4096;
-static_assert(RamSize == kBreakpointBytes);
+static_assert(RamSize == kBreakpointBytes && RamSize == kWatchMapBytes);
 constexpr int CoreCount = 1;
 constexpr int MaxCores = 5;
 constexpr int LargestWidth = 64;
@@ -173,8 +173,9 @@ struct Machine {
     bool PauseRequested = false;
     bool Paused = false;
     // The stops checked as the run goes (stops.h): watched ranges, breakpoints with a condition
-    // or a hit count, conditions without an address. With any of them set the run goes cycle
-    // by cycle through the ordinary cycle; with none the fast loop never looks at them.
+    // or a hit count, conditions without an address. With a condition set the run goes cycle
+    // by cycle through the ordinary cycle; with watchpoints alone the fast loop looks up loads
+    // and stores in their maps; with none the fast loop never looks at them.
     Watchpoints watchpoints;
     ConditionalBreaks conditions;
     // Why the last run stopped before its end (a breakpoint too); why is None otherwise.

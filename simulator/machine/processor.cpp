@@ -25,6 +25,8 @@ void ClearProgram(Machine& m) {
 }
 
 void ResetPC(Machine& m) {
+    // The program starts again: the breakpoints' hits are counted anew.
+    m.conditions.ResetHits();
     for (int core = 0; core < CoreCount; ++core) {
         const int64_t start = m.cores[static_cast<size_t>(core)].StartAddress;
         if (start == -1) {

@@ -11,6 +11,9 @@ inline constexpr const char* kReportTitle = "Отчет о выполнении 
 inline constexpr const char* kNoProgram = "Нет программы!";
 
 void ClearProgram(Machine& m);
+// Every core with a program back at its start address, ReadyToStart (sp at the end of RAM with
+// the services); the hits of the conditional breakpoints are counted anew. Every start of a
+// program goes through here: a load, "с начала", "сброс PC", "сброс машины", orvanta-cli.
 void ResetPC(Machine& m);
 bool NoProgramLoaded(const Machine& m);
 void StopCores(Machine& m);

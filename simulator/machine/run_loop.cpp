@@ -63,11 +63,10 @@ bool Is32BitWord(uint32_t word) {
     return (word & 0x3) == 0x3 && (word & 0x1C) != 0x1C;
 }
 
-// What the fast slots were worked out for: the width, whether compressed code and multiply
-// and divide run, and whether watchpoints are set (loads and stores are then left to the
-// ordinary cycle, which tells the watchpoints about them).
+// What the fast slots were worked out for: the width, and whether compressed code and multiply
+// and divide run.
 int SlotsKey(const Machine& m) {
-    return m.BitMode + (m.Rvc ? 1 : 0) + (m.ExtensionM ? 2 : 0) + (m.watchpoints.Any() ? 4 : 0);
+    return m.BitMode + (m.Rvc ? 1 : 0) + (m.ExtensionM ? 2 : 0);
 }
 
 // The handler of a decoded word: its operation's, in the form the word needs (the immediate form
@@ -322,18 +321,24 @@ struct Stretch {
         m.codeMap[static_cast<size_t>(a)] = 0;
 }
 
-// Whether a byte of the `size` bytes at `address` lies in a filled slot's word.
+// Whether a byte of the `size` bytes at `address` is marked in a map of RAM's bytes.
 template <int size>
-bool HoldsCode(const Machine& m, uint32_t address) {
+bool AnyMarked(const uint8_t* map, uint32_t address) {
     if constexpr (size == 1) {
-        return m.codeMap[address] != 0;
+        return map[address] != 0;
     } else {
         using Bits = std::conditional_t<size == 2, uint16_t,
                                         std::conditional_t<size == 4, uint32_t, uint64_t>>;
         Bits marks;
-        std::memcpy(&marks, &m.codeMap[address], size);
+        std::memcpy(&marks, map + address, size);
         return marks != 0;
     }
+}
+
+// Whether a byte of the `size` bytes at `address` lies in a filled slot's word.
+template <int size>
+bool HoldsCode(const Machine& m, uint32_t address) {
+    return AnyMarked<size>(m.codeMap.data(), address);
 }
 
 // Runs handlers from st.pc while cycles are allowed and the slot at the PC has a handler.
@@ -344,6 +349,11 @@ bool HoldsCode(const Machine& m, uint32_t address) {
 // table. Only a jump or a branch can lead outside RAM; the PC after any other instruction is
 // at most RamSize, whose slot is empty.
 // kNote: also note what a display must be told (the registers written, a store).
+// kWatch (with kNote; the run while watchpoints are set): also look up each load's and store's
+// bytes in the watchpoints' maps: an access that touches a watched byte is told to the
+// watchpoints as the ordinary cycle tells them (NoteLoad, NoteStore, before a store writes),
+// and the stretch ends after its instruction. The other two loops never look. The two noting
+// loops share the machine's noting code per slot, worked out again when the run switches loop.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"  // label addresses: the threaded dispatch
 #if defined(__clang__)
@@ -353,7 +363,7 @@ bool HoldsCode(const Machine& m, uint32_t address) {
 #else
 #define NO_UB_CHECKS_WITH_CLANG
 #endif
-template <bool kNote>
+template <bool kNote, bool kWatch = false>
 [[gnu::hot, gnu::noinline, gnu::noclone, gnu::optimize("no-gcse", "no-crossjumping")]]
 NO_UB_CHECKS_WITH_CLANG Exit RunHandlers(Machine& m, Stretch& st) {
     using namespace operations;
@@ -428,6 +438,12 @@ NO_UB_CHECKS_WITH_CLANG Exit RunHandlers(Machine& m, Stretch& st) {
     std::memcpy(x, m.cores[0].x, sizeof m.cores[0].x);
     const FastSlot* const slots = m.fastSlots.data();
     uint8_t* const ram = m.RAM.data();
+    // The watchpoints' maps while any is set (this loop only), and whether an access of the
+    // instruction running touched a watched byte.
+    static_assert(kNote || !kWatch, "the loop that looks at accesses notes");
+    [[maybe_unused]] const uint8_t* const watchRead = m.watchpoints.ReadMap();
+    [[maybe_unused]] const uint8_t* const watchWrite = m.watchpoints.WriteMap();
+    [[maybe_unused]] bool watchHit = false;
     const FastSlot* s = nullptr;     // the slot at the PC
     const FastSlot* last = nullptr;  // the slot of the last instruction run
     uint64_t pc = st.pc;             // the PC when it has no slot (outside RAM)
@@ -475,6 +491,16 @@ NO_UB_CHECKS_WITH_CLANG Exit RunHandlers(Machine& m, Stretch& st) {
     s = (to);                  \
     if (--left == 0) goto out; \
     DISPATCH_FROM_REGISTERS()
+    // The end of a handler whose access touched a watched byte: the stretch ends after it.
+#define NEXT_AFTER_WATCH_HIT()                  \
+    if constexpr (kWatch) {                     \
+        if (watchHit) [[unlikely]] {            \
+            last = s;                           \
+            s = next;                           \
+            --left;                             \
+            goto out;                           \
+        }                                       \
+    }
 #define WRITE()                       \
     if constexpr (narrow) r = Cut(r); \
     x[s->rd] = r;                     \
@@ -550,7 +576,13 @@ ordinary:
             const auto address =                                                                  \
                 static_cast<uint32_t>(static_cast<uint64_t>(a1) + static_cast<uint64_t>(s->imm)); \
             if (address > RamSize - sizeof(type)) goto ordinary; type value;                      \
-            std::memcpy(&value, ram + address, sizeof value); a = a1, r = value; WRITE(); NEXT();)
+            std::memcpy(&value, ram + address, sizeof value);                                     \
+            if constexpr (kWatch) {                                                               \
+                if (AnyMarked<sizeof(type)>(watchRead, address)) [[unlikely]] {                   \
+                    NoteLoad(m, static_cast<int64_t>(PC_OF(s)), address, sizeof(type), value);    \
+                    watchHit = m.watchpoints.hit;                                                 \
+                }                                                                                 \
+            } a = a1, r = value; WRITE(); NEXT_AFTER_WATCH_HIT(); NEXT();)
     // A store into decoded code empties the slots it touched: the next fetch of one decodes
     // the new word.
 #define HANDLERS_Store(name, type)                                                                \
@@ -559,10 +591,16 @@ ordinary:
                 static_cast<uint32_t>(static_cast<uint64_t>(a1) + static_cast<uint64_t>(s->imm)); \
             if (address > RamSize - sizeof(type)) goto ordinary;                                  \
             const auto value = static_cast<type>(RS2);                                            \
-            std::memcpy(ram + address, &value, sizeof value);                                     \
+            if constexpr (kWatch) {                                                               \
+                if (AnyMarked<sizeof(type)>(watchWrite, address)) [[unlikely]] {                  \
+                    NoteStore(m, static_cast<int64_t>(PC_OF(s)), address, sizeof(type),           \
+                              static_cast<int64_t>(value));                                       \
+                    watchHit = m.watchpoints.hit;                                                 \
+                }                                                                                 \
+            } std::memcpy(ram + address, &value, sizeof value);                                   \
             if (HoldsCode<sizeof(type)>(m, address))                                              \
                 [[unlikely]] ForgetWritten(m, address, sizeof(type));                             \
-            if constexpr (kNote) stored = true; NEXT();)
+            if constexpr (kNote) stored = true; NEXT_AFTER_WATCH_HIT(); NEXT();)
     // Branches: Result is the offset taken, 0 when not taken; a taken branch with offset 0
     // jumps to itself. The slot's imm is the offset in slots.
 #define HANDLERS_Branch(name, ...)                               \
@@ -613,6 +651,7 @@ ordinary:
 #undef RS2
 #undef DISPATCH_FROM_REGISTERS
 #undef WRITE
+#undef NEXT_AFTER_WATCH_HIT
 #undef NEXT
 #undef NEXT_TO
 #undef NEXT_TO_SLOT
@@ -709,12 +748,8 @@ bool FillAt(Machine& m, uint64_t pc) {
     FastSlot& f = m.fastSlots[pc / 2];
     FillFastSlot(f, pc, DecodedAt(m, pc, word), m.ExtensionM);
     m.fastWords[pc / 2] = word;
-    // At a breakpoint the stretch ends: the run stops there, or the ordinary cycle runs it. So it
-    // does at a load or store while watchpoints are set: the ordinary cycle checks its access.
-    const OperationKind kind = KindOf(f.handler);
-    const bool accessWatched = m.watchpoints.Any() && Runs(f.handler) &&
-                               (kind == OperationKind::Load || kind == OperationKind::Store);
-    SetHandler(m, f, m.breakpoints.Has(pc) || accessWatched ? Handler::Ordinary : f.handler);
+    // At a breakpoint the stretch ends: the run stops there, or the ordinary cycle runs it.
+    SetHandler(m, f, m.breakpoints.Has(pc) ? Handler::Ordinary : f.handler);
     if (!m.fastListed[pc / 2]) {
         m.fastListed[pc / 2] = true;
         m.filledSlots[static_cast<size_t>(m.filledCount++)] = static_cast<uint16_t>(pc / 2);
@@ -847,12 +882,17 @@ uint64_t RunCycles(Machine& m, const uint64_t allowed) {
         Stretch st;
         st.pc = static_cast<uint64_t>(m.cores[0].PC);
         st.left = limit;
-        const Exit exit = m.display ? RunHandlers<true>(m, st) : RunHandlers<false>(m, st);
+        // With watchpoints set the loop that looks at the loads and stores runs.
+        const Exit exit = m.watchpoints.Any() ? RunHandlers<true, true>(m, st)
+                          : m.display         ? RunHandlers<true>(m, st)
+                                              : RunHandlers<false>(m, st);
         const uint64_t ran = limit - st.left;
         cycles -= ran;
         if (m.history) [[unlikely]]
             m.history->CyclesRan(ran);
         FinishStretch(m, st);
+        if (m.watchpoints.hit && StopAtWatchHit(m)) [[unlikely]]
+            break;
         if (exit == Exit::Done) continue;
         if (exit == Exit::Miss && FillAt(m, st.pc)) continue;
         if (breaks && m.breakpoints.Has(st.pc)) {

@@ -1,9 +1,9 @@
 // The stops a run checks as it goes: watchpoints (watchpoints.h), breakpoints that carry a
 // condition or a hit count, and conditions without an address ("stop when"). While none is
-// set the run loop never looks at them. While watchpoints alone are set, the fast loop leaves
-// every load and store to the ordinary cycle and the run stops after one that touched a range
-// (StopAtWatchHit); while a condition is set, the run goes cycle by cycle through the ordinary
-// cycle and asks StopBefore and StopAfter around each one (run_loop.cpp).
+// set the run loop never looks at them. While watchpoints alone are set, the fast loop looks up
+// every load and store in the watchpoints' maps and the run stops after one that touched a
+// range (StopAtWatchHit); while a condition is set, the run goes cycle by cycle through the
+// ordinary cycle and asks StopBefore and StopAfter around each one (run_loop.cpp).
 //
 // A conditional breakpoint stops before the instruction at its address, as a breakpoint does,
 // when its condition holds there, from its hitCount-th such arrival on. A condition without an
@@ -69,7 +69,8 @@ class ConditionalBreaks {
     int enabled_ = 0;
 };
 
-// A load or store of the ordinary cycle, while watchpoints are set (before the store writes).
+// A load or store that may touch a watched range, while watchpoints are set (before the store
+// writes): the ordinary cycle's, and the fast loop's that touch a byte marked in the maps.
 void NoteLoad(Machine& m, int64_t pc, int64_t address, int size, int64_t value);
 void NoteStore(Machine& m, int64_t pc, int64_t address, int size, int64_t value);
 

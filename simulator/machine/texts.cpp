@@ -197,6 +197,39 @@ constexpr ConditionTexts kConditionEnglish = {
 
 }  // namespace
 
+namespace {
+
+constexpr ReverseTexts kReverseRussian = {
+    .memory = "ОЗУ[%1] (байт: %2)",
+    .stopped = "Назад до остановки: PC = %1.",
+    .startOfHistory = "Начало истории (PC = %1): раньше остановок нет.",
+    .written = "%1 записан инструкцией по адресу %2.",
+    .nothingWrote = "В истории нет записи в %1.",
+    .callsBeforeHistory = "Вызовы, сделанные до начала истории, не видны.",
+    .stepEnded = "Программа завершилась, не вернувшись из функции.",
+};
+
+constexpr ReverseTexts kReverseEnglish = {
+    .memory = "RAM[%1] (bytes: %2)",
+    .stopped = "Back to a stop: PC = %1.",
+    .startOfHistory = "The start of the history (PC = %1): no earlier stop.",
+    .written = "%1 was written by the instruction at %2.",
+    .nothingWrote = "Nothing in the history wrote %1.",
+    .callsBeforeHistory = "Calls made before the start of the history are not shown.",
+    .stepEnded = "The program ended without returning from the function.",
+};
+
+}  // namespace
+
+const ReverseTexts& ReverseTextsFor(Language language) {
+    return language == Language::English ? kReverseEnglish : kReverseRussian;
+}
+
+std::array<std::string_view, 7> ReverseTextList(const ReverseTexts& t) {
+    return {t.memory,       t.stopped,           t.startOfHistory, t.written,
+            t.nothingWrote, t.callsBeforeHistory, t.stepEnded};
+}
+
 const ConditionTexts& ConditionTextsFor(Language language) {
     return language == Language::English ? kConditionEnglish : kConditionRussian;
 }

@@ -107,6 +107,21 @@ struct ConditionTexts {
 const ConditionTexts& ConditionTextsFor(Language language);
 std::array<std::string_view, 11> ConditionTextList(const ConditionTexts& texts);
 
+// The sentences of running backwards and of the call stack (reverse.h, call_stack.h), one
+// catalog per language.
+struct ReverseTexts {
+    std::string_view memory;          // "RAM[%1] (bytes: %2)": %1 the address, %2 the bytes
+    std::string_view stopped;         // at an earlier stop; %1 the PC
+    std::string_view startOfHistory;  // no earlier stop; %1 the PC
+    std::string_view written;         // %1 the register or the memory, %2 the PC
+    std::string_view nothingWrote;    // %1 the register or the memory
+    std::string_view callsBeforeHistory;  // the call stack misses the calls before the history
+    std::string_view stepEnded;           // step over or out: the program ended on the way
+};
+
+const ReverseTexts& ReverseTextsFor(Language language);
+std::array<std::string_view, 7> ReverseTextList(const ReverseTexts& texts);
+
 // `pattern` with "%1".."%9" replaced by the values in order; any other '%' stays.
 std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> values);
 

@@ -1,9 +1,11 @@
 #include "simulator/machine/watchpoints.h"
 
+#include <algorithm>
+
 namespace machine {
 
 namespace {
-constexpr int64_t kRamBytes = 4096;  // RamSize (machine.h includes this header)
+constexpr int64_t kRamBytes = kWatchMapBytes;
 }
 
 bool Watchpoints::Add(const WatchRange& range) {
@@ -44,7 +46,17 @@ bool Watchpoints::Sees(int64_t address, int size, bool write) const {
 
 void Watchpoints::Count() {
     enabled_ = 0;
-    for (const WatchRange& r : ranges_) enabled_ += r.enabled ? 1 : 0;
+    readMap_.fill(0);
+    writeMap_.fill(0);
+    for (const WatchRange& r : ranges_) {
+        if (!r.enabled) continue;
+        ++enabled_;
+        const int64_t end = std::min(r.address + r.bytes, kRamBytes);
+        for (int64_t a = r.address; a < end; ++a) {
+            if (r.kind != WatchKind::Write) readMap_[static_cast<size_t>(a)] = 1;
+            if (r.kind != WatchKind::Read) writeMap_[static_cast<size_t>(a)] = 1;
+        }
+    }
 }
 
 }  // namespace machine

@@ -2,14 +2,20 @@
 // that touched them. Only an instruction's own loads and stores count: fetches and the windows'
 // reads through ReadMem do not. The ordinary cycle tells the ranges about every load and store
 // while any is set (NoteLoad, NoteStore); the first touch of a cycle is kept as the hit, and the
-// run control stops after that cycle (stops.h).
+// run control stops after that cycle (stops.h). The fast loop keeps loads and stores while
+// ranges are set: it looks up each access in two maps of RAM's bytes (watched for reads, for
+// writes) and goes the ordinary cycle's way (NoteLoad, NoteStore) only when one is marked.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace machine {
+
+// The bytes of RAM the maps cover (RamSize; machine.h includes this header and checks).
+inline constexpr int kWatchMapBytes = 4096;
 
 enum class WatchKind { Write, Read, Both };
 
@@ -45,6 +51,10 @@ class Watchpoints {
     // Whether an enabled range of a kind that sees this access holds one of its bytes.
     bool Sees(int64_t address, int size, bool write) const;
 
+    // One byte per RAM byte, not 0 where an enabled range sees a read (a write) of it.
+    const uint8_t* ReadMap() const { return readMap_.data(); }
+    const uint8_t* WriteMap() const { return writeMap_.data(); }
+
     // The first access of the current cycle that touched a range; taken (and forgotten) by the
     // run control after the cycle.
     bool hit = false;
@@ -54,6 +64,8 @@ class Watchpoints {
     void Count();
     std::vector<WatchRange> ranges_;
     int enabled_ = 0;
+    std::array<uint8_t, kWatchMapBytes> readMap_{};
+    std::array<uint8_t, kWatchMapBytes> writeMap_{};
 };
 
 }  // namespace machine

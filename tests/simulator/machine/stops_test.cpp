@@ -3,6 +3,9 @@
 // and runs with checks that never fire ending exactly as unchecked ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -238,6 +241,96 @@ TEST(Watchpoints, AStoreThatFaultsOutsideRamIsNoHit) {
     EXPECT_EQ(t.m.stop.why, StopWhy::None);
 }
 
+// A random program of loads and stores around 0x400 (x2), additions and short loops, ending
+// with ECALL.
+void PlaceAccesses(Machine& m, uint32_t seed) {
+    std::mt19937 rng(seed);
+    const auto pick = [&](uint32_t n) { return int(rng() % n); };
+    SetUpMachine(m);
+    ClearRam(m);
+    m.ReportFlag[0] = false;
+    std::vector<uint32_t> words;
+    for (int i = 0; i < 30; ++i) {
+        const int rd = 5 + pick(5), rs = 5 + pick(5), offset = pick(64);
+        switch (pick(10)) {
+            case 0:
+            case 1:
+            case 2:  // LB, LH, LW, LBU, LHU
+                words.push_back(
+                    IType(offset, 2, uint32_t(std::array{0, 1, 2, 4, 5}[pick(5)]), rd, 0x03));
+                break;
+            case 3:
+            case 4:
+            case 5:  // SB, SH, SW
+                words.push_back(SType(offset, rs, 2, uint32_t(pick(3))));
+                break;
+            case 6:  // a short loop back while x5 and x6 differ
+                words.push_back(i > 0 ? BType(-4 * (1 + pick(std::min(i, 4))), 6, 5, 1) : kEcall);
+                break;
+            default:
+                words.push_back(Addi(rd, rs, pick(7) - 3));
+                break;
+        }
+    }
+    words.push_back(kEcall);
+    for (size_t i = 0; i < words.size(); ++i) {
+        for (int k = 0; k < 4; ++k) m.RAM[4 * i + size_t(k)] = uint8_t(words[i] >> (8 * k));
+    }
+    for (int r = 5; r < 10; ++r) m.cores[0].x[r] = pick(9);
+    m.cores[0].x[2] = 0x400;
+    SetStart(m, 0, 0);
+    ResetPC(m);
+}
+
+// Random programs under watched ranges: the fast loop, which looks up each access in the
+// watchpoints' maps, stops where the ordinary cycle stops, with the same hit, registers and RAM.
+TEST(Watchpoints, TheFastLoopStopsWhereTheOrdinaryCycleStops) {
+    const WatchRange ranges[] = {
+        {0, 4096, WatchKind::Both},      // every access
+        {0x400, 16, WatchKind::Both},    // the first words
+        {0x420, 8, WatchKind::Write},    // two words further on
+        {0x41E, 3, WatchKind::Read},     // bytes across a word's end
+        {0, 124, WatchKind::Write},      // the code: nothing stores there
+    };
+    int reads = 0, writes = 0;
+    for (const WatchRange& range : ranges) {
+        for (uint32_t seed = 1; seed <= 60; ++seed) {
+            TestMachine ordinary;  // its display sees every cycle: the ordinary cycle runs
+            Machine fast;          // no display, no report: the fast loop runs
+            for (Machine* m : {&ordinary.m, &fast}) {
+                PlaceAccesses(*m, seed);
+                ASSERT_TRUE(m->watchpoints.Add(range));
+            }
+            SCOPED_TRACE("range at " + std::to_string(range.address) + ", seed " +
+                         std::to_string(seed));
+            uint64_t left = 400;
+            while (left > 0 && AnyCoreActive(fast)) {
+                const uint64_t ranOrdinary = RunCycles(ordinary.m, left);
+                const uint64_t ranFast = RunCycles(fast, left);
+                ASSERT_EQ(ranOrdinary, ranFast);
+                left -= ranFast;
+                const StopReason& a = ordinary.m.stop;
+                const StopReason& b = fast.stop;
+                ASSERT_EQ(a.why, b.why);
+                ASSERT_EQ(a.pc, b.pc);
+                ASSERT_EQ(a.address, b.address);
+                ASSERT_EQ(a.size, b.size);
+                ASSERT_EQ(a.oldValue, b.oldValue);
+                ASSERT_EQ(a.newValue, b.newValue);
+                ASSERT_EQ(ordinary.core().PC, fast.cores[0].PC);
+                ASSERT_EQ(ordinary.core().state, fast.cores[0].state);
+                for (int r = 0; r < 32; ++r) ASSERT_EQ(ordinary.x(r), fast.cores[0].x[r]) << r;
+                ASSERT_EQ(ordinary.m.RAM, fast.RAM);
+                if (b.why == StopWhy::None) break;
+                ++(b.why == StopWhy::Read ? reads : writes);
+            }
+        }
+    }
+    // The programs did touch the ranges.
+    EXPECT_GT(reads, 200);
+    EXPECT_GT(writes, 200);
+}
+
 // ---- Conditions and conditional breakpoints ----
 
 TEST(Conditions, AConditionWithoutAddressStopsAfterTheInstructionThatMadeItTrue) {
@@ -274,6 +367,38 @@ TEST(Conditions, AHitCountStopsFromThatHitOn) {
     }
     EXPECT_EQ(seen, (std::vector<int64_t>{4, 5, 6, 7, 8, 9, 10}));
     EXPECT_EQ(t.core().state, CoreState::NormalEnd);
+}
+
+// A run from the start (ResetPC: a load, "с начала", a reset) counts the hits anew: every run
+// stops at the hit the first one stopped at.
+TEST(Conditions, ARunFromTheStartCountsHitsAnew) {
+    struct Row {
+        const char* condition;
+        int hitCount;
+        int64_t x10;  // at the stop
+    } rows[] = {
+        {"x10 >= 3", 2, 4},
+        {"x10 >= 1", 6, 6},
+        {"x10 != 0", 9, 9},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.condition);
+        TestMachine t;
+        PlaceCounter(t);
+        ConditionalBreak b;
+        b.address = 8;
+        b.condition = Parsed(row.condition);
+        b.hitCount = row.hitCount;
+        t.m.conditions.Add(b);
+        for (int run = 0; run < 3; ++run) {
+            t.m.cores[0].x[10] = 0;
+            t.m.cores[0].x[11] = 0;
+            ResetPC(t.m);
+            RunProgram(t.m);
+            ASSERT_EQ(t.core().state, CoreState::Running);
+            EXPECT_EQ(t.x(10), row.x10) << "run " << run;
+        }
+    }
 }
 
 TEST(Conditions, AConditionThatNeverHoldsOrIsDisabledStopsNothing) {
