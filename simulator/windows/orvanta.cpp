@@ -94,17 +94,15 @@ Orvanta::Orvanta(machine::Machine& m, machine::MessageBoxes& messages, Dialogs& 
             return QPoint(area.right() + 1 - size.width(), area.bottom() + 1 - size.height());
         },
         [this] { return Windows(); });
-    // The stops: opened from the "Окна" menu or by a watch asked in the memory window; the hits
-    // count anew when the program starts again.
+    // The stops: opened from the "Окна" menu or by a watch asked in the memory or watch window;
+    // the hits, which count anew when the program starts again (ResetPC), shown again.
     stops_ = std::make_unique<StopsWindow>(m, dialogs);
     QObject::connect(mainWindow_->Find("showStops"), &QAction::triggered, mainWindow_.get(),
                      [this] { mainWindow_->ShowTool(stops_.get()); });
     QObject::connect(mainWindow_.get(), &MainWindow::stopsChanged, stops_.get(),
                      &StopsWindow::Refresh);
-    QObject::connect(mainWindow_.get(), &MainWindow::programRestarted, stops_.get(), [this] {
-        m_.conditions.ResetHits();
-        stops_->Refresh();
-    });
+    QObject::connect(mainWindow_.get(), &MainWindow::programRestarted, stops_.get(),
+                     &StopsWindow::Refresh);
     QObject::connect(stops_.get(), &StopsWindow::changed, mainWindow_.get(),
                      [this] { mainWindow_->Code()->Margin()->update(); });
     const auto watch = [this](qint64 address, int bytes, int kind) {
