@@ -150,6 +150,33 @@ Starts %1 and opens the file (%3, *.%2 or *.%4).
     </message>
 </context>
 <context>
+    <name>windows::CallStackWindow</name>
+    <message>
+        <source>Вызовы, сделанные раньше, чем помнит история шагов назад, не показаны.</source>
+        <translation>Calls made before what the step-back history remembers are not shown.</translation>
+    </message>
+    <message>
+        <source>Вызовов нет: выполняется код вне функций.</source>
+        <translation>No calls: the code running is outside any function.</translation>
+    </message>
+    <message>
+        <source>Стек вызовов</source>
+        <translation>Call stack</translation>
+    </message>
+    <message>
+        <source>функция</source>
+        <translation>function</translation>
+    </message>
+    <message>
+        <source>возврат на</source>
+        <translation>returns to</translation>
+    </message>
+    <message>
+        <source>sp при вызове</source>
+        <translation>sp at the call</translation>
+    </message>
+</context>
+<context>
     <name>windows::CodeText</name>
     <message>
         <source>точки останова</source>
@@ -700,6 +727,42 @@ Released under the MIT licence (the file LICENSE).</translation>
         <source>Останов: </source>
         <translation>Stop: </translation>
     </message>
+    <message>
+        <source>шаг с обходом</source>
+        <translation>step over</translation>
+    </message>
+    <message>
+        <source>выполнить до возврата</source>
+        <translation>run to return</translation>
+    </message>
+    <message>
+        <source>назад до остановки</source>
+        <translation>back to the last stop</translation>
+    </message>
+    <message>
+        <source>назад до записи...</source>
+        <translation>back to the write...</translation>
+    </message>
+    <message>
+        <source>стек вызовов</source>
+        <translation>call stack</translation>
+    </message>
+    <message>
+        <source>назад до записи</source>
+        <translation>back to the write</translation>
+    </message>
+    <message>
+        <source>регистр (x10, a0) или адрес ячейки (0x100, 256)</source>
+        <translation>a register (x10, a0) or a cell's address (0x100, 256)</translation>
+    </message>
+    <message>
+        <source>откуда это значение?</source>
+        <translation>where does this value come from?</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; - не регистр x1..x31 и не адрес в ОЗУ.</source>
+        <translation>&quot;%1&quot; is neither a register x1..x31 nor an address in RAM.</translation>
+    </message>
 </context>
 <context>
     <name>windows::MemoryWindow</name>
@@ -742,6 +805,10 @@ Released under the MIT licence (the file LICENSE).</translation>
     <message>
         <source>следить за записью и чтением</source>
         <translation>watch writes and reads</translation>
+    </message>
+    <message>
+        <source>назад до записи</source>
+        <translation>back to the write</translation>
     </message>
 </context>
 <context>

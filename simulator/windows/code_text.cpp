@@ -226,6 +226,33 @@ QString CodeText::SourceLine(int line) const {
     return Q(source_[static_cast<size_t>(n - 1)]).trimmed();
 }
 
+QString CodeText::LabelAt(int line) const {
+    const QTextBlock block = document()->findBlockByNumber(line);
+    if (!block.isValid() || source_.empty()) return {};
+    int n = SourceLineNumber(block.text());
+    if (n < 1 || static_cast<size_t>(n) > source_.size()) return {};
+    // "name:" at the start of a line, the rest blank, a comment or the instruction.
+    const auto labelOf = [this](int k, bool alone) -> QString {
+        QString text = Q(source_[static_cast<size_t>(k - 1)]).trimmed();
+        const qsizetype hash = text.indexOf('#');
+        if (hash >= 0) text = text.left(hash).trimmed();
+        const qsizetype colon = text.indexOf(':');
+        if (colon <= 0) return {};
+        const QString name = text.left(colon).trimmed();
+        for (const QChar c : name)
+            if (!c.isLetterOrNumber() && c != '_' && c != '.' && c != '$') return {};
+        if (alone && !text.mid(colon + 1).trimmed().isEmpty()) return {};
+        return name;
+    };
+    if (QString own = labelOf(n, false); !own.isEmpty()) return own;
+    for (int k = n - 1; k >= 1; --k) {
+        QString text = Q(source_[static_cast<size_t>(k - 1)]).trimmed();
+        if (text.isEmpty() || text.startsWith('#')) continue;
+        return labelOf(k, true);
+    }
+    return {};
+}
+
 QColor CodeText::InstructionColour() const {
     return desktop::Readable(QColor(0, 0, 0x80), palette().color(QPalette::Base));
 }

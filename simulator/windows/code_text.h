@@ -33,6 +33,9 @@ class CodeText : public QPlainTextEdit {
     // What the column shows beside line n (from 0): empty for a line without an instruction.
     QString Instruction(int line) const;
     QString SourceLine(int line) const;
+    // The label the source gives the instruction of line n: on its own source line ("sum: add
+    // ...") or on the lines just before it that hold a label alone; empty when there is none.
+    QString LabelAt(int line) const;
     // The instruction of line n explained, as lines of plain text; empty for a line without one.
     QString Explanation(int line) const;
 

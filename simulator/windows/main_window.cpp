@@ -6,6 +6,10 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -34,9 +38,13 @@
 #include "common/textfile.h"
 #include "simulator/machine/hex.h"
 #include "simulator/machine/loader.h"
+#include "simulator/machine/call_stack.h"
 #include "simulator/machine/processor.h"
+#include "simulator/machine/reverse.h"
+#include "simulator/machine/stepping.h"
 #include "simulator/machine/stops.h"
 #include "simulator/machine/trace.h"
+#include "simulator/windows/call_stack_window.h"
 #include "simulator/windows/code_text.h"
 #include "simulator/windows/console_window.h"
 #include "simulator/windows/core_window.h"
@@ -196,6 +204,14 @@ MainWindow::MainWindow(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& di
     AddAction(run, QT_TR_NOOP("шаг назад"), QKeySequence(Qt::SHIFT | Qt::Key_F7),
               &MainWindow::StepBack);
     run->addSeparator();
+    AddAction(run, QT_TR_NOOP("шаг с обходом"), Qt::Key_F8, &MainWindow::StepOverCall);
+    AddAction(run, QT_TR_NOOP("выполнить до возврата"), QKeySequence(Qt::SHIFT | Qt::Key_F8),
+              &MainWindow::StepOutOfCall);
+    AddAction(run, QT_TR_NOOP("назад до остановки"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F9),
+              &MainWindow::ReverseContinue);
+    AddAction(run, QT_TR_NOOP("назад до записи..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F7),
+              &MainWindow::AskBackToWrite);
+    run->addSeparator();
     AddAction(run, QT_TR_NOOP("точка останова"), Qt::Key_F2, &MainWindow::ToggleBreakpoint);
     AddAction(run, QT_TR_NOOP("убрать все точки"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F2),
               &MainWindow::ClearBreakpoints);
@@ -221,6 +237,8 @@ MainWindow::MainWindow(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& di
         ->setObjectName("showMemory");
     AddAction(windows_, QT_TR_NOOP("остановы"), QKeySequence(Qt::CTRL | Qt::Key_B), nullptr)
         ->setObjectName("showStops");
+    AddAction(windows_, QT_TR_NOOP("стек вызовов"), QKeySequence(Qt::CTRL | Qt::Key_K),
+              &MainWindow::ShowCallStack);
     windows_->addSeparator();
     QAction* abi = AddAction(windows_, QT_TR_NOOP("имена регистров ABI"), {}, nullptr);
     abi->setCheckable(true);
@@ -467,6 +485,7 @@ void MainWindow::EndCommand() {
     HighlightPcLine();
     UpdateStepBack();
     UpdateStatus();
+    RefreshCallStack();
     emit stopsChanged();
 }
 
@@ -995,6 +1014,131 @@ void MainWindow::StepBack() {
     history_.StepBack(m_);
     if (tools_.watchWindow) tools_.watchWindow->RefreshWatch();
     EndCommand();
+}
+
+namespace {
+
+// x0..x31 or an ABI name (zero, ra, sp, gp, tp, t0..t6, s0/fp, s1..s11, a0..a7); -1 otherwise.
+int RegisterOfName(const QString& text) {
+    const QString t = text.trimmed().toLower();
+    if (t.size() >= 2 && t[0] == 'x') {
+        bool ok = false;
+        const int n = t.mid(1).toInt(&ok);
+        if (ok && n >= 0 && n < 32) return n;
+    }
+    static const char* const kAbi[32] = {"zero", "ra", "sp", "gp", "tp",  "t0",  "t1", "t2",
+                                         "s0",   "s1", "a0", "a1", "a2",  "a3",  "a4", "a5",
+                                         "a6",   "a7", "s2", "s3", "s4",  "s5",  "s6", "s7",
+                                         "s8",   "s9", "s10", "s11", "t3", "t4", "t5", "t6"};
+    for (int r = 0; r < 32; ++r)
+        if (t == kAbi[r]) return r;
+    return t == "fp" ? 8 : -1;
+}
+
+}  // namespace
+
+void MainWindow::AfterBackwards(const machine::ReverseResult& r) {
+    if (tools_.watchWindow) tools_.watchWindow->RefreshWatch();
+    EndCommand();
+    const machine::Language language = m_.texts == &machine::TextsFor(machine::Language::English)
+                                           ? machine::Language::English
+                                           : machine::Language::Russian;
+    statusBar()->showMessage(Q(machine::ReverseMessage(r, machine::ReverseTextsFor(language))),
+                             15000);
+}
+
+void MainWindow::ReverseContinue() {
+    if (running_ || loading_ || closed_) return;
+    BeginCommand();
+    AfterBackwards(machine::ReverseContinue(m_, history_));
+}
+
+void MainWindow::BackToWrite(int reg, int64_t address, int bytes) {
+    if (running_ || loading_ || closed_) return;
+    BeginCommand();
+    AfterBackwards(reg > 0 ? machine::BackToRegisterWrite(m_, history_, reg)
+                           : machine::BackToMemoryWrite(m_, history_, address, bytes));
+}
+
+void MainWindow::AskBackToWrite() {
+    if (running_ || loading_ || closed_) return;
+    QDialog dialog(this);
+    dialog.setObjectName("backToWriteDialog");
+    dialog.setWindowTitle(tr("назад до записи"));
+    auto* form = new QFormLayout(&dialog);
+    auto* what = new QLineEdit(&dialog);
+    what->setObjectName("what");
+    what->setPlaceholderText(tr("регистр (x10, a0) или адрес ячейки (0x100, 256)"));
+    form->addRow(tr("откуда это значение?"), what);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    dialogs_.RunModal(dialog);
+    if (dialog.result() != QDialog::Accepted) return;
+    const QString text = what->text().trimmed();
+    const int reg = RegisterOfName(text);
+    if (reg >= 1) {
+        BackToWrite(reg, 0, 0);
+        return;
+    }
+    bool ok = false;
+    const qlonglong address = text.startsWith("0x", Qt::CaseInsensitive) ? text.mid(2).toLongLong(&ok, 16)
+                                                                         : text.toLongLong(&ok, 10);
+    if (!ok || address < 0 || address >= machine::RamSize || reg == 0) {
+        machine::ShowError(m_, tr("\"%1\" - не регистр x1..x31 и не адрес в ОЗУ.").arg(text).toStdString());
+        return;
+    }
+    BackToWrite(-1, address, machine::CellSize(m_));
+}
+
+void MainWindow::Stepping(bool out) {
+    if (running_ || loading_ || closed_) return;
+    if (machine::NoProgramLoaded(m_)) {
+        machine::ShowWarning(m_, m_.texts->noProgram);
+        return;
+    }
+    BeginCommand();
+    running_ = true;
+    m_.Paused = false;
+    UpdateStatus();
+    const machine::StepResult r = out ? machine::StepOut(m_) : machine::StepOver(m_);
+    running_ = false;
+    if (tools_.watchWindow) tools_.watchWindow->RefreshWatch();
+    EndCommand();
+    if (r.end == machine::StepEnd::Ended && machine::AnyCoreActive(m_) == false) {
+        const machine::Language language = m_.texts == &machine::TextsFor(machine::Language::English)
+                                               ? machine::Language::English
+                                               : machine::Language::Russian;
+        statusBar()->showMessage(Q(std::string(machine::ReverseTextsFor(language).stepEnded)), 15000);
+    }
+}
+
+void MainWindow::StepOverCall() {
+    Stepping(false);
+}
+
+void MainWindow::StepOutOfCall() {
+    Stepping(true);
+}
+
+void MainWindow::ShowCallStack() {
+    if (!callStack_) {
+        callStack_ = std::make_unique<CallStackWindow>([this](int64_t address) {
+            if (!lineStartsValid_) LineAddress(0);
+            for (size_t i = 0; i < lineStarts_.size(); ++i)
+                if (lineStarts_[i] == address) return prog_->LabelAt(static_cast<int>(i));
+            return QString();
+        });
+        callStack_->move(pos() + QPoint(width() / 3, height() / 3));
+    }
+    ShowTool(callStack_.get());
+    RefreshCallStack();
+}
+
+void MainWindow::RefreshCallStack() {
+    if (callStack_ && callStack_->isVisible())
+        callStack_->Show(machine::CallStack(m_, history_), m_.BitMode);
 }
 
 void MainWindow::ToggleBreakpoint() {

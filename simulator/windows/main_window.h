@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QSize>
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "common/program_needs.h"
 #include "simulator/machine/history.h"
 #include "simulator/machine/machine.h"
+#include "simulator/machine/reverse.h"
+#include "simulator/windows/call_stack_window.h"
 
 class QAction;
 class QCheckBox;
@@ -113,6 +116,21 @@ class MainWindow : public QMainWindow {
     // "с начала", a change made by hand), one JSON object a line, as orvanta-cli --trace
     // writes it; run again from the history's first copy, so the machine is not touched.
     void SaveTrace();
+    // "шаг с обходом" (F8): a call runs to its return as one step; "выполнить до возврата"
+    // (Shift+F8): the function the PC is in runs until it returns. Both stop early where a run
+    // would, and "пауза" ends them.
+    void StepOverCall();
+    void StepOutOfCall();
+    // "назад до остановки" (Ctrl+Shift+F9): back to the last point where a run would have
+    // stopped; "назад до записи..." (Ctrl+Shift+F7): back to the instruction that last wrote a
+    // register or a cell asked for (BackToWrite: reg 1..31, or -1 and the cell). The status
+    // line says where they went.
+    void ReverseContinue();
+    void AskBackToWrite();
+    void BackToWrite(int reg, int64_t address, int bytes);
+    // "стек вызовов" (Ctrl+K): the calls not yet returned from, in a window of their own.
+    void ShowCallStack();
+    CallStackWindow* CallStack() const { return callStack_.get(); }
     void RunFromStart();
     void Continue();
     void StepOne();
@@ -175,6 +193,9 @@ class MainWindow : public QMainWindow {
     void UpdateStatus();
     // Why a watched range, a condition or a breakpoint stopped the last run, in words.
     QString StopText() const;
+    void AfterBackwards(const machine::ReverseResult& r);
+    void Stepping(bool out);
+    void RefreshCallStack();
     // The speed of a run: instructions per second, or "макс." (a remembered choice).
     QComboBox* SpeedBox() const { return speed_; }
     // Instructions per second of the chosen speed; 0 for full speed.
@@ -275,6 +296,7 @@ class MainWindow : public QMainWindow {
     QPushButton* run_ = nullptr;
     QPushButton* pause_ = nullptr;
     QLabel* status_ = nullptr;
+    std::unique_ptr<CallStackWindow> callStack_;
     QComboBox* speed_ = nullptr;
     QMenu* file_ = nullptr;
     QMenu* runMenu_ = nullptr;

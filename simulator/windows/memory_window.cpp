@@ -169,6 +169,12 @@ MemoryWindow::MemoryWindow(machine::Machine& m, QWidget* parent)
         });
         watchActions_[i] = action;
     }
+    backToWrite_ = new QAction(this);
+    connect(backToWrite_, &QAction::triggered, this, [this] {
+        const int at = grid_->currentIndex().isValid() ? grid_->currentIndex().row() : -1;
+        if (at < 0 || at >= model_.FilledRows()) return;
+        emit backToWriteRequested(static_cast<qint64>(at) * model_.GroupWidth(), model_.GroupWidth());
+    });
     watchActions_[0]->setShortcut(Qt::Key_F2);
     watchActions_[0]->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     grid_->addAction(watchActions_[0]);
@@ -202,6 +208,8 @@ void MemoryWindow::ShowWatchMenu(const QPoint& at) {
     grid_->setCurrentIndex(index);
     QMenu menu(this);
     for (QAction* action : watchActions_) menu.addAction(action);
+    menu.addSeparator();
+    menu.addAction(backToWrite_);
     menu.exec(grid_->viewport()->mapToGlobal(at));
 }
 
@@ -225,6 +233,7 @@ void MemoryWindow::Retranslate() {
     watchActions_[0]->setText(tr("следить за записью"));
     watchActions_[1]->setText(tr("следить за чтением"));
     watchActions_[2]->setText(tr("следить за записью и чтением"));
+    backToWrite_->setText(tr("назад до записи"));
     emit model_.headerDataChanged(Qt::Horizontal, 0, 1);
     // The address column: an address, or its head where that is wider.
     const QHeaderView* head = grid_->horizontalHeader();

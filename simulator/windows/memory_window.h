@@ -68,6 +68,8 @@ class MemoryWindow : public QWidget {
 
   signals:
     void watchRequested(qint64 address, int bytes, int kind);
+    // "назад до записи" on a row: back to the instruction that last wrote its bytes.
+    void backToWriteRequested(qint64 address, int bytes);
 
   protected:
     void changeEvent(QEvent* event) override;
@@ -77,6 +79,7 @@ class MemoryWindow : public QWidget {
     void Retranslate();
     void ShowWatchMenu(const QPoint& at);
     std::array<QAction*, 3> watchActions_{};
+    QAction* backToWrite_ = nullptr;
 
     QSize natural_;
     QLabel* size_ = nullptr;

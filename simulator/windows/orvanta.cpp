@@ -111,6 +111,8 @@ Orvanta::Orvanta(machine::Machine& m, machine::MessageBoxes& messages, Dialogs& 
     };
     QObject::connect(memoryWindow_.get(), &MemoryWindow::watchRequested, stops_.get(), watch);
     QObject::connect(watchWindow_.get(), &WatchWindow::watchRequested, stops_.get(), watch);
+    QObject::connect(memoryWindow_.get(), &MemoryWindow::backToWriteRequested, mainWindow_.get(),
+                     [this](qint64 address, int bytes) { mainWindow_->BackToWrite(-1, address, bytes); });
     stopsPlace_ = new desktop::BesideOthers(
         *stops_,
         [](const QRect& area, const QSize& size) {

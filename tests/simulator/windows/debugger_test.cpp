@@ -53,6 +53,8 @@ class DebuggerTest : public QObject {
         fixture::Program p;
         QCOMPARE(fixture::MenuTexts(p.form(), "Запуск"),
                  QStringList({"с начала", "продолжить", "1 инструкция", "шаг назад", "",
+                              "шаг с обходом", "выполнить до возврата", "назад до остановки",
+                              "назад до записи...", "",
                               "точка останова", "убрать все точки", "", "пауза", "остановить",
                               "", "сброс PC", "сброс машины"}));
         QCOMPARE(p.form().Find("пауза")->shortcut(), QKeySequence(Qt::Key_Pause));
@@ -571,6 +573,66 @@ class DebuggerTest : public QObject {
         QCOMPARE(list->rowCount(), 1);
         QCOMPARE(list->item(0, windows::StopsWindow::Kind)->text(), QString("чтение памяти"));
         QCOMPARE(list->item(0, windows::StopsWindow::Where)->text(), QString("0x0000 (0), байт: 4"));
+    }
+
+    // A call: step into it, the call stack names the function from the source beside the code
+    // file, step out returns; step over runs the call as one step; "назад до записи" and "назад
+    // до остановки" go back to where a value was written and to a breakpoint.
+    void CallsStepsAndRunningBackwards() {
+        QTemporaryDir dir;
+        fixture::Program p;
+        const std::vector<std::string> code = {
+            "00 10 05 13 # Line 1; PC=0",  "00 C0 00 EF # Line 2; PC=4",
+            "00 05 05 93 # Line 3; PC=8",  "00 00 00 73 # Line 4; PC=12",
+            "00 55 05 13 # Line 5; PC=16", "00 00 80 67 # Line 6; PC=20"};
+        fixture::WriteFile(dir, "c.ASM",
+                           {"        ADDI x10, x0, 1", "        JAL x1, f", "        ADDI x11, x10, 0",
+                            "        ECALL", "f:      ADDI x10, x10, 5", "        JALR x0, 0(x1)"});
+        p.dialogs.openAnswers = {fixture::WriteFile(dir, "c.COD", code)};
+        p.Trigger("загрузить...");
+        p.Trigger("1 инструкция");
+        p.Trigger("1 инструкция");
+        QCOMPARE(p.core0().PC, int64_t{16});
+        p.Trigger("стек вызовов");
+        QTableWidget* frames = p.form().CallStack()->List();
+        QCOMPARE(frames->rowCount(), 1);
+        QCOMPARE(frames->item(0, 0)->text(), QString("f  (0x0010)"));
+        QCOMPARE(frames->item(0, 1)->text(), QString("0x0008"));
+        p.Trigger("выполнить до возврата");
+        QCOMPARE(p.core0().PC, int64_t{8});
+        QCOMPARE(frames->rowCount(), 0);
+
+        p.Trigger("с начала");
+        p.Trigger("сброс PC");
+        p.Trigger("1 инструкция");
+        p.Trigger("шаг с обходом");
+        QCOMPARE(p.core0().PC, int64_t{8});
+        QCOMPARE(p.core0().x[10], int64_t{6});
+        // Where did x10's 6 come from? The ADDI in f.
+        p.dialogs.onModal = [](QDialog& d) {
+            d.findChild<QLineEdit*>("what")->setText("a0");
+            d.accept();
+        };
+        p.Trigger("назад до записи...");
+        QCOMPARE(p.core0().PC, int64_t{16});
+        QCOMPARE(p.core0().x[10], int64_t{1});
+
+        // Run to the end, then back to the breakpoint put on f.
+        p.Trigger("продолжить");
+        QCOMPARE(p.core0().state, CoreState::NormalEnd);
+        ClickMargin(p.form(), 4);
+        p.Trigger("назад до остановки");
+        QCOMPARE(p.core0().PC, int64_t{16});
+        QCOMPARE(p.core0().state, CoreState::Running);
+        // Something that is neither a register nor an address: said, nothing moves.
+        p.dialogs.onModal = [](QDialog& d) {
+            d.findChild<QLineEdit*>("what")->setText("x99");
+            d.accept();
+        };
+        const size_t boxes = p.messages.shown.size();
+        p.Trigger("назад до записи...");
+        QCOMPARE(p.messages.shown.size(), boxes + 1);
+        QCOMPARE(p.core0().PC, int64_t{16});
     }
 };
 
