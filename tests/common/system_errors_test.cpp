@@ -54,8 +54,12 @@ TEST_F(SystemErrors, FileErrorsInBothLanguages) {
     }
     // No code of ours: the system's own text, in either language; none is no reason at all.
     for (int other : {EAGAIN, ECONNREFUSED, 9999}) {
-        EXPECT_EQ(common::SystemErrorText(other, common::Language::Russian), std::strerror(other));
-        EXPECT_EQ(common::SystemErrorText(other, common::Language::English), std::strerror(other));
+        // Copied at once: the next strerror may free the text of an unknown code.
+        const std::string russian = common::SystemErrorText(other, common::Language::Russian);
+        const std::string english = common::SystemErrorText(other, common::Language::English);
+        const std::string system = std::strerror(other);
+        EXPECT_EQ(russian, system);
+        EXPECT_EQ(english, system);
     }
     EXPECT_EQ(common::SystemErrorText(0, common::Language::Russian), "Ошибка ввода-вывода");
 }
