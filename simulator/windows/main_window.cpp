@@ -778,6 +778,9 @@ void MainWindow::ReadSettings(const std::string& path) {
     }
     tools_.watchWindow->Cfg() = std::move(cfg);
     tools_.watchWindow->ReadWatchSettings(QFileInfo(Q(path)).fileName());
+    // The stops the file brought.
+    prog_->Margin()->update();
+    emit stopsChanged();
 }
 
 void MainWindow::CopyCodeToRam() {
