@@ -753,7 +753,7 @@ Released under the MIT licence (the file LICENSE).</translation>
     </message>
     <message>
         <source>регистр (x10, a0) или адрес ячейки (0x100, 256)</source>
-        <translation>a register (x10, a0) or a cell's address (0x100, 256)</translation>
+        <translation>a register (x10, a0) or a cell&apos;s address (0x100, 256)</translation>
     </message>
     <message>
         <source>откуда это значение?</source>
@@ -1209,6 +1209,10 @@ All input is ignored!!!</translation>
     <message>
         <source>следить за записью и чтением</source>
         <translation>watch writes and reads</translation>
+    </message>
+    <message>
+        <source>непонятная строка останова &quot;%1&quot;.</source>
+        <translation>not a stop: &quot;%1&quot;.</translation>
     </message>
 </context>
 </TS>

@@ -237,7 +237,7 @@ MainWindow::MainWindow(machine::Machine& m, Dialogs& dialogs, WindowsDisplay& di
         ->setObjectName("showMemory");
     AddAction(windows_, QT_TR_NOOP("остановы"), QKeySequence(Qt::CTRL | Qt::Key_B), nullptr)
         ->setObjectName("showStops");
-    AddAction(windows_, QT_TR_NOOP("стек вызовов"), QKeySequence(Qt::CTRL | Qt::Key_K),
+    AddAction(windows_, QT_TR_NOOP("стек вызовов"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K),
               &MainWindow::ShowCallStack);
     windows_->addSeparator();
     QAction* abi = AddAction(windows_, QT_TR_NOOP("имена регистров ABI"), {}, nullptr);
@@ -778,6 +778,9 @@ void MainWindow::ReadSettings(const std::string& path) {
     }
     tools_.watchWindow->Cfg() = std::move(cfg);
     tools_.watchWindow->ReadWatchSettings(QFileInfo(Q(path)).fileName());
+    // The stops the file brought.
+    prog_->Margin()->update();
+    emit stopsChanged();
 }
 
 void MainWindow::CopyCodeToRam() {

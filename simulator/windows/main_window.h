@@ -128,7 +128,7 @@ class MainWindow : public QMainWindow {
     void ReverseContinue();
     void AskBackToWrite();
     void BackToWrite(int reg, int64_t address, int bytes);
-    // "стек вызовов" (Ctrl+K): the calls not yet returned from, in a window of their own.
+    // "стек вызовов" (Ctrl+Shift+K): the calls not yet returned from, in a window of their own.
     void ShowCallStack();
     CallStackWindow* CallStack() const { return callStack_.get(); }
     void RunFromStart();

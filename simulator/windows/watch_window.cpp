@@ -18,7 +18,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <charconv>
+#include <limits>
+#include <sstream>
 
+#include "simulator/machine/condition.h"
 #include "simulator/machine/hex.h"
 #include "simulator/windows/address_dialog.h"
 #include "simulator/windows/look.h"
@@ -341,6 +344,81 @@ void WatchWindow::WriteWatchSettings() {
     cfg_.push_back("===");
     cfg_.push_back(std::to_string(blocks_.A1) + " " + std::to_string(blocks_.C1));
     cfg_.push_back(std::to_string(blocks_.A2) + " " + std::to_string(blocks_.C2));
+    // The stops of the program (the stops window) follow, when there are any: a file without
+    // them is the eleven lines it always was.
+    const std::vector<int64_t> breaks = m_.breakpoints.Addresses();
+    const auto& ranges = m_.watchpoints.Ranges();
+    const auto& conditions = m_.conditions.List();
+    if (breaks.empty() && ranges.empty() && conditions.empty()) return;
+    cfg_.push_back(kStopsHeading);
+    for (int64_t a : breaks) cfg_.push_back("break " + std::to_string(a));
+    for (const machine::WatchRange& w : ranges) {
+        const char* kind = w.kind == machine::WatchKind::Write  ? "w"
+                           : w.kind == machine::WatchKind::Read ? "r"
+                                                                : "rw";
+        cfg_.push_back("watch " + std::to_string(w.address) + " " + std::to_string(w.bytes) + " " +
+                       kind + (w.enabled ? " 1" : " 0"));
+    }
+    for (const machine::ConditionalBreak& b : conditions) {
+        cfg_.push_back("condition " + std::to_string(b.address) + " " + std::to_string(b.hitCount) +
+                       (b.enabled ? " 1 " : " 0 ") + b.condition.text);
+    }
+}
+
+bool WatchWindow::ReadStops(const QString& fileName) {
+    if (cfg_.size() <= 11 || cfg_[11] != kStopsHeading) return true;
+    machine::Breakpoints breaks;
+    machine::Watchpoints ranges;
+    machine::ConditionalBreaks conditions;
+    for (size_t i = 12; i < cfg_.size(); ++i) {
+        const int line = static_cast<int>(i + 1);
+        std::istringstream in(cfg_[i]);
+        std::string word;
+        in >> word;
+        int64_t address = 0, count = 0, on = 0;
+        std::string kind;
+        if (word.empty()) continue;
+        const auto bad = [&] {
+            return Fail(fileName, line, tr("непонятная строка останова \"%1\".")
+                                            .arg(Q(cfg_[i]).left(kQuotedFieldChars)));
+        };
+        if (word == "break") {
+            if (!(in >> address) || address < 0 || address >= machine::RamSize) return bad();
+            breaks.Set(address, true);
+        } else if (word == "watch") {
+            if (!(in >> address >> count >> kind >> on) || (kind != "w" && kind != "r" && kind != "rw"))
+                return bad();
+            const machine::WatchKind k = kind == "w"   ? machine::WatchKind::Write
+                                         : kind == "r" ? machine::WatchKind::Read
+                                                       : machine::WatchKind::Both;
+            if (count < 1 || count > machine::RamSize ||
+                !ranges.Add({address, static_cast<int>(count), k, on != 0}))
+                return bad();
+        } else if (word == "condition") {
+            if (!(in >> address >> count >> on) || address < -1 || address >= machine::RamSize ||
+                count < 1 || count > std::numeric_limits<int>::max())
+                return bad();
+            std::string text;
+            std::getline(in >> std::ws, text);
+            const machine::ConditionParse parse =
+                machine::ParseCondition(text, machine::ConditionTextsFor(machine::Language::Russian));
+            if (!parse.error.empty()) return bad();
+            machine::ConditionalBreak b;
+            b.address = address;
+            b.condition = parse.condition;
+            b.hitCount = static_cast<int>(count);
+            b.enabled = on != 0;
+            conditions.Add(std::move(b));
+        } else {
+            return bad();
+        }
+    }
+    // The file's stops take the place of those set: a file read whole, or nothing changed.
+    m_.breakpoints.Clear();
+    for (int64_t a : breaks.Addresses()) m_.breakpoints.Set(a, true);
+    m_.watchpoints = ranges;
+    m_.conditions = conditions;
+    return true;
 }
 
 bool WatchWindow::Fail(const QString& fileName, int line, const QString& what) {
@@ -438,7 +516,7 @@ bool WatchWindow::ReadWatchSettings(const QString& fileName) {
         dialog_->SetCount2(static_cast<int>(c2));
     }
     RefreshWatch();
-    return true;
+    return ReadStops(fileName);
 }
 
 }  // namespace windows

@@ -82,6 +82,10 @@ class WatchWindow : public QWidget {
     // Whether the first cell of a block at `address` lies wholly in RAM.
     bool CellFits(int64_t address) const;
     bool Fail(const QString& fileName, int line, const QString& what);
+    // The lines after the eleven: the program's breakpoints, watched ranges and conditions
+    // ("=== stops", then "break A", "watch A BYTES w|r|rw ON", "condition A HITS ON TEXT").
+    static constexpr const char* kStopsHeading = "=== stops";
+    bool ReadStops(const QString& fileName);
 
     machine::Machine& m_;
     QWidget* content_ = nullptr;  // everything, in a scroll area

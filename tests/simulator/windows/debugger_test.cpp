@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QSettings>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -633,6 +634,57 @@ class DebuggerTest : public QObject {
         p.Trigger("назад до записи...");
         QCOMPARE(p.messages.shown.size(), boxes + 1);
         QCOMPARE(p.core0().PC, int64_t{16});
+    }
+
+    // The stops are kept with the watch settings (.wat): after the eleven lines, only when there
+    // are any; loading the file brings them back, and a damaged stop line changes nothing.
+    void StopsAreSavedAndLoadedWithTheSettings() {
+        QTemporaryDir dir;
+        fixture::Program p;
+        p.dialogs.openAnswers = {fixture::WriteFile(dir, "small.COD", fixture::kSmall)};
+        p.Trigger("загрузить...");
+        ClickMargin(p.form(), 1);
+        p.app->memoryWindow().Watch(0x100 / 4, machine::WatchKind::Both);
+        p.dialogs.onModal = [](QDialog& d) {
+            d.findChild<QLineEdit*>("condition")->setText("x6 == 5");
+            d.findChild<QSpinBox*>("hitCount")->setValue(3);
+            d.accept();
+        };
+        p.app->stopsWindow().AskCondition();
+        const std::string path = dir.filePath("s.wat").toStdString();
+        p.dialogs.saveAnswer = path;
+        p.Trigger("сохранить .WAT ...");
+        std::vector<std::string> lines;
+        std::string error;
+        QVERIFY(common::ReadTextLines(path, lines, error));
+        QCOMPARE(lines.size(), size_t{15});
+        QCOMPARE(lines[11], std::string("=== stops"));
+        QCOMPARE(lines[12], std::string("break 4"));
+        QCOMPARE(lines[13], std::string("watch 256 4 rw 1"));
+        QCOMPARE(lines[14], std::string("condition -1 3 1 x6 == 5"));
+
+        p.Trigger("убрать все точки");
+        p.m->watchpoints.Clear();
+        p.m->conditions.Clear();
+        p.dialogs.openAnswers = {path};
+        p.Trigger("загрузить .WAT ...");
+        QVERIFY(p.m->breakpoints.Has(4));
+        QCOMPARE(p.m->watchpoints.Ranges().size(), size_t{1});
+        QCOMPARE(p.m->conditions.List().size(), size_t{1});
+        QCOMPARE(p.m->conditions.List()[0].hitCount, 3);
+        QCOMPARE(p.app->stopsWindow().List()->rowCount(), 3);
+
+        // A line that is no stop: said with its line, the stops as they were.
+        lines[14] = "condition -1 3 1 x6 ==";
+        QVERIFY(common::WriteTextLines(path, lines, error));
+        p.m->watchpoints.Clear();
+        const size_t boxes = p.messages.shown.size();
+        p.dialogs.openAnswers = {path};
+        p.Trigger("загрузить .WAT ...");
+        QCOMPARE(p.messages.shown.size(), boxes + 1);
+        QVERIFY(p.messages.shown.back().text.find("строка 15") != std::string::npos);
+        QVERIFY(p.m->watchpoints.Ranges().empty());
+        QCOMPARE(p.m->conditions.List().size(), size_t{1});
     }
 };
 

@@ -1,4 +1,5 @@
 // The main window's commands, driven as a user would through the menu actions.
+#include <QMap>
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
@@ -85,6 +86,23 @@ class MainWindowTest : public QObject {
         QAction* a = p.form().Find(action);
         QVERIFY(a);
         QCOMPARE(a->shortcut(), key);
+    }
+
+    // Two commands of the main window on one key: Qt runs neither of them.
+    void NoTwoCommandsShareAKey() {
+        fixture::Program p;
+        QMap<QString, QString> taken;
+        for (QAction* a : p.form().findChildren<QAction*>()) {
+            // A menu item that only shows the key its action carries does not count.
+            if (a->shortcut().isEmpty() || a->shortcutContext() == Qt::WidgetShortcut) continue;
+            const QString key = a->shortcut().toString();
+            QVERIFY2(!taken.contains(key), qPrintable(key + ": " + taken.value(key) + " / " +
+                                                       a->objectName()));
+            taken[key] = a->objectName();
+        }
+        // The menus' keys were all seen, the console's too.
+        QVERIFY(taken.contains(QKeySequence(Qt::Key_F9).toString()));
+        QVERIFY(taken.contains(QKeySequence(Qt::CTRL | Qt::Key_K).toString()));
     }
 
     void LoadingACodeFileLoadsRunsAndOffersItsSettings() {
