@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "assembler/translation/encode.h"
+#include "assembler/translation/bit_text.h"
 
 namespace translation {
 
