@@ -7,7 +7,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QCoreApplication>
@@ -46,6 +45,7 @@
 #include "simulator/machine/trace.h"
 #include "simulator/windows/call_stack_window.h"
 #include "simulator/windows/code_text.h"
+#include "simulator/windows/stops_window.h"
 #include "simulator/windows/console_window.h"
 #include "simulator/windows/core_window.h"
 #include "simulator/windows/display.h"
@@ -1043,10 +1043,7 @@ int RegisterOfName(const QString& text) {
 void MainWindow::AfterBackwards(const machine::ReverseResult& r) {
     if (tools_.watchWindow) tools_.watchWindow->RefreshWatch();
     EndCommand();
-    const machine::Language language = m_.texts == &machine::TextsFor(machine::Language::English)
-                                           ? machine::Language::English
-                                           : machine::Language::Russian;
-    statusBar()->showMessage(Q(machine::ReverseMessage(r, machine::ReverseTextsFor(language))),
+    statusBar()->showMessage(Q(machine::ReverseMessage(r, machine::ReverseTextsFor(LanguageOf(m_)))),
                              15000);
 }
 
@@ -1073,10 +1070,7 @@ void MainWindow::AskBackToWrite() {
     what->setObjectName("what");
     what->setPlaceholderText(tr("регистр (x10, a0) или адрес ячейки (0x100, 256)"));
     form->addRow(tr("откуда это значение?"), what);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    form->addRow(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    AddOkCancel(dialog, *form);
     dialogs_.RunModal(dialog);
     if (dialog.result() != QDialog::Accepted) return;
     const QString text = what->text().trimmed();
@@ -1085,10 +1079,8 @@ void MainWindow::AskBackToWrite() {
         BackToWrite(reg, 0, 0);
         return;
     }
-    bool ok = false;
-    const qlonglong address = text.startsWith("0x", Qt::CaseInsensitive) ? text.mid(2).toLongLong(&ok, 16)
-                                                                         : text.toLongLong(&ok, 10);
-    if (!ok || address < 0 || address >= machine::RamSize || reg == 0) {
+    const int64_t address = ParseAddress(text);
+    if (address < 0 || address >= machine::RamSize || reg == 0) {
         machine::ShowError(m_, tr("\"%1\" - не регистр x1..x31 и не адрес в ОЗУ.").arg(text).toStdString());
         return;
     }
@@ -1109,11 +1101,9 @@ void MainWindow::Stepping(bool out) {
     running_ = false;
     if (tools_.watchWindow) tools_.watchWindow->RefreshWatch();
     EndCommand();
-    if (r.end == machine::StepEnd::Ended && machine::AnyCoreActive(m_) == false) {
-        const machine::Language language = m_.texts == &machine::TextsFor(machine::Language::English)
-                                               ? machine::Language::English
-                                               : machine::Language::Russian;
-        statusBar()->showMessage(Q(std::string(machine::ReverseTextsFor(language).stepEnded)), 15000);
+    if (r.end == machine::StepEnd::Ended) {
+        statusBar()->showMessage(Q(std::string(machine::ReverseTextsFor(LanguageOf(m_)).stepEnded)),
+                                 15000);
     }
 }
 

@@ -30,7 +30,8 @@ QString Address(int64_t a) {
     return QString("0x%1 (%2)").arg(QString::fromStdString(machine::HexMin(a, 4))).arg(a);
 }
 
-// An address as a student writes it: decimal, or hexadecimal with 0x. -1: not a number.
+}  // namespace
+
 int64_t ParseAddress(const QString& text) {
     const QString t = text.trimmed();
     bool ok = false;
@@ -39,7 +40,17 @@ int64_t ParseAddress(const QString& text) {
     return ok && v >= 0 ? v : -1;
 }
 
-}  // namespace
+machine::Language LanguageOf(const machine::Machine& m) {
+    return m.texts == &machine::TextsFor(machine::Language::English) ? machine::Language::English
+                                                                     : machine::Language::Russian;
+}
+
+void AddOkCancel(QDialog& dialog, QFormLayout& form) {
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    form.addRow(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+}
 
 StopsWindow::StopsWindow(machine::Machine& m, Dialogs& dialogs, QWidget* parent)
     : QWidget(parent, Qt::Window), m_(m), dialogs_(dialogs) {
@@ -75,11 +86,6 @@ StopsWindow::StopsWindow(machine::Machine& m, Dialogs& dialogs, QWidget* parent)
     });
     Retranslate();
     resize(560, 260);
-}
-
-machine::Language StopsWindow::Language() const {
-    return m_.texts == &machine::TextsFor(machine::Language::English) ? machine::Language::English
-                                                                      : machine::Language::Russian;
 }
 
 void StopsWindow::Retranslate() {
@@ -189,10 +195,7 @@ void StopsWindow::AskWatch() {
     form->addRow(tr("адрес:"), address);
     form->addRow(tr("байт:"), bytes);
     form->addRow(tr("останов при:"), kind);
-    auto* ok = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    form->addRow(ok);
-    connect(ok, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(ok, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    AddOkCancel(dialog, *form);
     dialogs_.RunModal(dialog);
     if (dialog.result() != QDialog::Accepted) return;
     const int64_t a = ParseAddress(address->text());
@@ -225,10 +228,7 @@ void StopsWindow::AskCondition() {
     form->addRow(tr("условие:"), text);
     form->addRow(tr("адрес инструкции:"), address);
     form->addRow(tr("останов с раза:"), hit);
-    auto* ok = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    form->addRow(ok);
-    connect(ok, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(ok, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    AddOkCancel(dialog, *form);
     dialogs_.RunModal(dialog);
     if (dialog.result() != QDialog::Accepted) return;
     int64_t at = -1;
@@ -243,7 +243,7 @@ void StopsWindow::AskCondition() {
         }
     }
     const machine::ConditionParse parse = machine::ParseCondition(
-        text->text().toStdString(), machine::ConditionTextsFor(Language()));
+        text->text().toStdString(), machine::ConditionTextsFor(LanguageOf(m_)));
     if (!parse.error.empty()) {
         if (m_.messages)
             m_.messages->Error(

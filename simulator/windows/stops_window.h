@@ -12,11 +12,21 @@
 
 #include "simulator/machine/machine.h"
 
+class QDialog;
+class QFormLayout;
 class QLabel;
 class QPushButton;
 class QTableWidget;
 
 namespace windows {
+
+// Shared by the small dialogs of the stops and of "назад до записи...".
+// An address as a student writes it: decimal, or hexadecimal with 0x; -1 when it is no number.
+int64_t ParseAddress(const QString& text);
+// The language of the machine's texts.
+machine::Language LanguageOf(const machine::Machine& m);
+// OK and Cancel as the last row of a dialog's form.
+void AddOkCancel(QDialog& dialog, QFormLayout& form);
 
 class Dialogs;
 
@@ -58,7 +68,6 @@ class StopsWindow : public QWidget {
     };
     void Retranslate();
     void Toggled(int row, bool on);
-    machine::Language Language() const;
 
     machine::Machine& m_;
     Dialogs& dialogs_;
